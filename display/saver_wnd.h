@@ -1,0 +1,15 @@
+// The full-screen topmost saver window with its OpenGL context.
+#pragma once
+#include "display/gl_context.h"
+#include "platform/handles.h"
+
+class CSaverWnd {
+public:
+    CSaverWnd();
+    virtual ~CSaverWnd();
+    bool Create(InstanceHandle instance);  // trail frame "CSaverWnd::Create"
+    int Present();                         // glWrapper.Swap()
+
+    CWinGLWrapper glWrapper;
+    WindowHandle hWnd;
+};

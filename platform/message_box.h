@@ -1,0 +1,15 @@
+// The one message box the program shows: the fatal report.
+#pragma once
+
+class CMessageBoxSink {
+public:
+    virtual ~CMessageBoxSink() {}
+    // Windows: MessageBoxA(none, text, caption, flags). Linux: a modal GTK dialog.
+    virtual void Show(const char* text, const char* caption, unsigned flags) = 0;
+};
+
+CMessageBoxSink& GetMessageBoxSink();
+void SetMessageBoxSink(CMessageBoxSink* sink);
+CMessageBoxSink& PlatformMessageBoxSink();
+
+constexpr unsigned MESSAGE_BOX_SYSTEMMODAL_INFORMATION = 0x1040;

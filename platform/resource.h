@@ -1,0 +1,19 @@
+// The executable's own resources: the pack image (RCDATA 144 on Windows, an image
+// linked into the program on Linux).
+#pragma once
+#include <cstdint>
+
+class CResourceSource {
+public:
+    virtual ~CResourceSource() {}
+    // Finds, loads and locks an RCDATA resource; false when it is missing or empty.
+    virtual bool LockRCData(int id, const uint8_t** data, uint32_t* size) = 0;
+};
+
+CResourceSource& GetResourceSource();
+void SetResourceSource(CResourceSource* source);
+CResourceSource& PlatformResourceSource();
+
+inline bool LockRCDataResource(int id, const uint8_t** data, uint32_t* size) {
+    return GetResourceSource().LockRCData(id, data, size);
+}

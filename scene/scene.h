@@ -1,0 +1,53 @@
+// The desk scene: textured triangle meshes with per-corner normals, loaded from "out.3db".
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gl.h"
+
+struct SVertex {
+    float x, y, z, u, v;
+};
+
+struct SNormal {
+    float x, y, z;
+};
+
+struct SFace {
+    uint16_t a, b, c;
+    uint16_t na, nb, nc;
+    int16_t material;
+};
+
+struct SMat {
+    int32_t kind;
+    GLuint texture;
+};
+
+struct SObject {
+    std::vector<SVertex> vertices;
+    std::vector<SNormal> normals;
+    std::vector<SFace> faces;
+};
+
+class CSceneStream;
+
+class CScene {
+public:
+    CScene();
+    virtual ~CScene();
+    bool Load(const char* name);
+    void BuildNormals(SObject& object);
+    bool FitToBox(const float boxMin[3], const float boxMax[3]);
+    bool Draw();
+
+    float boundsMin[3];
+    float boundsMax[3];
+    float scale[3];
+    float translation[3];
+    std::vector<SObject*> objects;
+    std::vector<SMat> materials;
+};
+
+int32_t MaterialKindFromName(const std::string& name);
