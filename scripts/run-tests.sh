@@ -10,4 +10,6 @@ status=0
 (cd build/asan && ctest -L unit --output-on-failure -j"$(nproc)") || status=1
 # Offscreen GL, end-to-end and short fuzz runs (optimised host build).
 (cd build/host && ctest -LE unit --output-on-failure -j"$(nproc)") || status=1
+# Short bounded fuzz runs (clang + libFuzzer build of its own).
+if [ -f scripts/run-fuzz.sh ]; then bash scripts/run-fuzz.sh "${FUZZ_SECONDS:-10}" || status=1; fi
 exit $status
