@@ -1,7 +1,86 @@
-// The saver run. Placeholder until the saver window and drawer land.
+// The saver run: cover, display mode, window and context, drawer, sound, the frame
+// loop, and a teardown in a fixed order. Portable: both back ends run this.
+#include <cstdint>
+
 #include "app/saver_app.h"
+#include "base/holders.h"
+#include "base/settings.h"
 #include "base/trail.h"
+#include "display/black_wnd.h"
+#include "display/display.h"
+#include "display/saver_wnd.h"
+#include "platform/message_pump.h"
+#include "render/gl_drawer.h"
+#include "sound/sound_api.h"
+
+namespace {
+// Identifies this run's own sound requests; must differ from the ambient owner.
+int RunOwnerId(const void* app) {
+    int id = static_cast<int>(reinterpret_cast<uintptr_t>(app) & 0x7fffffff);
+    return id == AMBIENT_OWNER_ID ? id + 1 : id;
+}
+}  // namespace
 
 void CSaverApp::DoSaver() {
-    TrailFrame("CSaverApp::DoSaver", [] {});
+    TrailFrame("CSaverApp::DoSaver", [this] {
+        try {
+            // Declared in this order so that unwinding releases drawer, window, cover.
+            CSmartPtr<CBlackWnd> cover(new CSmartPtrWrap<CBlackWnd>);
+            // Without a cover the run goes on; the password dialog then has no owner.
+            cover->Create(instance);
+            CSmartPtr<CSaverWnd> window(new CSmartPtrWrap<CSaverWnd>);
+            CSmartPtr<CGLDrawer> drawer(new CSmartPtrWrap<CGLDrawer>);
+
+            if (Settings.desktop == 0) {
+                if (!SetDisplayMode(Settings.width, Settings.height, Settings.depth)) {
+                    ErrorMessage = "\"Could not set specified video mode\"";
+                    throw 0;
+                }
+                PlatformSleep(0);
+            }
+            if (!window->Create(instance)) {
+                ErrorMessage = "\"Could not create main window\"";
+                throw 0;
+            }
+            drawer->Init(window);
+            if (Settings.sounds != 0) StartSound(window->hWnd);
+            // The ambient scheduler is created and initialised here, and ticked after
+            // each Present, once the sound system brings it.
+
+            // Made also when sounds are off: without a sound system they do nothing.
+            SetSoundVolume(1.0f);
+            const SVector3 origin = {0.0f, 0.0f, 0.0f};
+            const SVector3 front = {0.0f, 0.0f, -1.0f};
+            const SVector3 top = {0.0f, 1.0f, 0.0f};
+            SetSoundListener(&origin, &front, &top, 20.0f);
+            // Instance -1: no other request ever takes the looping voice over.
+            PlaySample("_loop.wav", RunOwnerId(this), -1, PLAY_LOOP, 0.3f, 0.0f, 1.0f, &origin, &origin);
+            SetScreenSaverRunning(1);
+
+            // One message or one frame per pass, no cap: pending messages go first,
+            // so a posted WM_CLOSE stops the loop before another frame is drawn.
+            while (KeepRunning != 0) {
+                if (PumpOneMessage()) continue;
+                drawer->Draw();
+                window->Present();
+                UpdateSound();
+            }
+
+            ShutdownSound();
+            drawer.Reset();  // while the context still exists, so it can free its textures
+            window.Reset();
+            VerifyPassword(cover->GetHandle());
+            cover.Reset();
+            SetScreenSaverRunning(0);
+            if (Settings.desktop == 0) RestoreDisplayMode();
+            SaveSettings();
+        } catch (...) {
+            // The holders are gone by now; undo the global effects so the report
+            // appears on a restored desktop. No password, no saved settings.
+            SetScreenSaverRunning(0);
+            ShutdownSound();
+            if (Settings.desktop == 0) RestoreDisplayMode();
+            throw;
+        }
+    });
 }
