@@ -11,6 +11,7 @@
 #include "display/saver_wnd.h"
 #include "platform/message_pump.h"
 #include "render/gl_drawer.h"
+#include "sound/ambient_scheduler.h"
 #include "sound/sound_api.h"
 
 namespace {
@@ -44,8 +45,8 @@ void CSaverApp::DoSaver() {
             }
             drawer->Init(window);
             if (Settings.sounds != 0) StartSound(window->hWnd);
-            // The ambient scheduler is created and initialised here, and ticked after
-            // each Present, once the sound system brings it.
+            CAmbientScheduler scheduler;
+            scheduler.Init();
 
             // Made also when sounds are off: without a sound system they do nothing.
             SetSoundVolume(1.0f);
@@ -63,6 +64,7 @@ void CSaverApp::DoSaver() {
                 if (PumpOneMessage()) continue;
                 drawer->Draw();
                 window->Present();
+                scheduler.Tick();
                 UpdateSound();
             }
 

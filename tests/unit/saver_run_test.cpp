@@ -1,0 +1,239 @@
+// The saver run's order of work, its teardown and its failure path, against
+// recording stand-ins for the windows, the drawer, the display and the sound.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/saver_app.h"
+#include "base/settings.h"
+#include "base/trail.h"
+#include "display/black_wnd.h"
+#include "display/display.h"
+#include "display/saver_wnd.h"
+#include "platform/message_pump.h"
+#include "render/gl_drawer.h"
+#include "sound/ambient_scheduler.h"
+#include "sound/sound_api.h"
+
+namespace {
+std::vector<std::string> Log;
+// What the stand-ins do; reset for every case.
+struct SScript {
+    bool coverCreates = true;
+    bool modeSwitches = true;
+    bool windowCreates = true;
+    bool drawerInitThrows = false;
+    int drawThrowsAt = -1;  // frame index that throws, -1 = never
+    int framesBeforeClose = 2;
+} Script;
+int framesDrawn = 0;
+int startSoundWindow = 0;
+int loopOwner = 0;
+
+void Note(const std::string& s) { Log.push_back(s); }
+}  // namespace
+
+CBlackWnd::CBlackWnd() : hWnd(0) { Note("cover.new"); }
+CBlackWnd::~CBlackWnd() { Note("cover.delete"); }
+bool CBlackWnd::Create(InstanceHandle) {
+    Note("cover.Create");
+    if (Script.coverCreates) hWnd = 77;
+    return Script.coverCreates;
+}
+CWinGLWrapper::CWinGLWrapper() : hDC(0), hWnd(0), hGLRC(0) {}
+CWinGLWrapper::~CWinGLWrapper() {}
+CSaverWnd::CSaverWnd() : hWnd(0) { Note("window.new"); }
+CSaverWnd::~CSaverWnd() { Note("window.delete"); }
+bool CSaverWnd::Create(InstanceHandle) {
+    Note("window.Create");
+    if (Script.windowCreates) hWnd = 55;
+    return Script.windowCreates;
+}
+int CSaverWnd::Present() {
+    Note("Present");
+    return 1;
+}
+CGLDrawer::CGLDrawer() { Note("drawer.new"); }
+CGLDrawer::~CGLDrawer() { Note("drawer.delete"); }
+void CGLDrawer::Init(CSmartPtr<CSaverWnd>& window) {
+    Note(window->hWnd == 55 ? "drawer.Init" : "drawer.Init without window");
+    if (Script.drawerInitThrows) throw CMemoryException();
+}
+void CGLDrawer::InitWithPresenter(const std::function<void()>&) {}
+bool CGLDrawer::Draw() {
+    Note("Draw");
+    if (framesDrawn++ == Script.drawThrowsAt) throw CUserException();
+    return true;
+}
+CAmbientScheduler::CAmbientScheduler() { Note("scheduler.new"); }
+void CAmbientScheduler::Init() { Note("scheduler.Init"); }
+void CAmbientScheduler::Tick() { Note("Tick"); }
+
+bool SetDisplayMode(int32_t w, int32_t h, int32_t d) {
+    Note("SetDisplayMode " + std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(d));
+    return Script.modeSwitches;
+}
+void RestoreDisplayMode() { Note("RestoreDisplayMode"); }
+bool PumpOneMessage() {
+    // Frames until the script says stop, then the posted WM_CLOSE arrives.
+    if (framesDrawn < Script.framesBeforeClose) return false;
+    Note("WM_CLOSE");
+    KeepRunning = 0;
+    return true;
+}
+void WaitForMessages(unsigned) {}
+void PlatformSleep(unsigned ms) { Note("Sleep " + std::to_string(ms)); }
+
+int StartSound(WindowHandle w) {
+    startSoundWindow = static_cast<int>(w);
+    Note("StartSound");
+    return 1;
+}
+int ShutdownSound() {
+    Note("ShutdownSound");
+    return 1;
+}
+int SetSoundListener(const SVector3* p, const SVector3* f, const SVector3* t, float maxDistance) {
+    bool ok = p->x == 0 && p->y == 0 && p->z == 0 && f->z == -1 && t->y == 1 && maxDistance == 20.0f;
+    Note(ok ? "SetSoundListener" : "SetSoundListener wrong");
+    return 1;
+}
+int SetSoundVolume(float v) {
+    Note(v == 1.0f ? "SetSoundVolume" : "SetSoundVolume wrong");
+    return 1;
+}
+int UpdateSound() {
+    Note("UpdateSound");
+    return 1;
+}
+int PlaySample(const char* name, int owner, int instance, int flags, float volume, float pan, float freq,
+               const SVector3*, const SVector3*) {
+    loopOwner = owner;
+    bool ok = std::string(name) == "_loop.wav" && instance == -1 && flags == PLAY_LOOP && volume == 0.3f &&
+              pan == 0.0f && freq == 1.0f && owner != AMBIENT_OWNER_ID;
+    Note(ok ? "PlaySample loop" : "PlaySample wrong");
+    return 1;
+}
+
+CSaverApp::CSaverApp(int c, char** v, InstanceHandle i) : hMutex(0), argc(c), argv(v), instance(i) {}
+CSaverApp::~CSaverApp() {}
+int CSaverApp::SetScreenSaverRunning(int flag) {
+    Note("Running " + std::to_string(flag));
+    return 1;
+}
+void CSaverApp::VerifyPassword(WindowHandle w) { Note("VerifyPassword " + std::to_string(w)); }
+long CSaverApp::SaveSettings() {
+    Note("SaveSettings");
+    return 0;
+}
+
+namespace {
+
+const std::vector<std::string> START = {"cover.new", "cover.Create", "window.new", "drawer.new"};
+const std::vector<std::string> OPEN = {"window.Create", "drawer.Init"};
+const std::vector<std::string> SOUND_UP = {"scheduler.new", "scheduler.Init", "SetSoundVolume", "SetSoundListener",
+                                           "PlaySample loop", "Running 1"};
+const std::vector<std::string> FRAME = {"Draw", "Present", "Tick", "UpdateSound"};
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+class SaverRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log.clear();
+        Script = SScript();
+        framesDrawn = 0;
+        KeepRunning = 1;
+        ErrorMessage.clear();
+        ErrorTrail.clear();
+        SetDefaultSettings();
+    }
+    // Runs the saver; true when it threw.
+    bool Run() {
+        CSaverApp app(2, nullptr, 1);
+        try {
+            app.DoSaver();
+        } catch (...) {
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(SaverRunTest, DesktopModeRunDrawsUntilCloseAndTearsDownInOrder) {
+    Settings.desktop = 1;
+    Settings.sounds = 1;
+    ASSERT_FALSE(Run());
+    EXPECT_EQ(Log, Join({START, OPEN, {"StartSound"}, SOUND_UP, FRAME, FRAME, {"WM_CLOSE"},
+                         {"ShutdownSound", "drawer.delete", "window.delete", "VerifyPassword 77", "cover.delete",
+                          "Running 0", "SaveSettings"}}));
+    EXPECT_EQ(startSoundWindow, 55);
+    EXPECT_NE(loopOwner, AMBIENT_OWNER_ID);
+}
+
+TEST_F(SaverRunTest, OwnModeIsSwitchedAndRestoredSoundsOffSkipsOnlyStartSound) {
+    Settings.desktop = 0;
+    Settings.sounds = 0;
+    Settings.width = 800;
+    Settings.height = 600;
+    Settings.depth = 32;
+    Script.framesBeforeClose = 1;
+    ASSERT_FALSE(Run());
+    EXPECT_EQ(Log, Join({START, {"SetDisplayMode 800x600x32", "Sleep 0"}, OPEN, SOUND_UP, FRAME, {"WM_CLOSE"},
+                         {"ShutdownSound", "drawer.delete", "window.delete", "VerifyPassword 77", "cover.delete",
+                          "Running 0", "RestoreDisplayMode", "SaveSettings"}}));
+}
+
+TEST_F(SaverRunTest, MissingCoverDoesNotStopTheRun) {
+    Script.coverCreates = false;
+    Script.framesBeforeClose = 0;
+    ASSERT_FALSE(Run());
+    EXPECT_EQ(Log, Join({START, OPEN, {"StartSound"}, SOUND_UP, {"WM_CLOSE"},
+                         {"ShutdownSound", "drawer.delete", "window.delete", "VerifyPassword 0", "cover.delete",
+                          "Running 0", "SaveSettings"}}));
+}
+
+// Every failure: objects released drawer first, then the global effects undone,
+// no password asked, no settings saved, and the trail names the saver run.
+TEST_F(SaverRunTest, FailuresRestoreEverythingBeforeTheReport) {
+    const std::vector<std::string> RELEASE = {"drawer.delete", "window.delete", "cover.delete"};
+    struct SCase {
+        const char* what;
+        int desktop;
+        SScript script;
+        std::vector<std::string> expected;
+        const char* message;
+    } cases[] = {
+        {"display refuses the mode", 0, [] { SScript s; s.modeSwitches = false; return s; }(),
+         Join({START, {"SetDisplayMode 640x480x16"}, RELEASE, {"Running 0", "ShutdownSound", "RestoreDisplayMode"}}),
+         "\"Could not set specified video mode\""},
+        {"window cannot be created, own mode", 0, [] { SScript s; s.windowCreates = false; return s; }(),
+         Join({START, {"SetDisplayMode 640x480x16", "Sleep 0", "window.Create"}, RELEASE,
+               {"Running 0", "ShutdownSound", "RestoreDisplayMode"}}),
+         "\"Could not create main window\""},
+        {"window cannot be created, desktop mode", 1, [] { SScript s; s.windowCreates = false; return s; }(),
+         Join({START, {"window.Create"}, RELEASE, {"Running 0", "ShutdownSound"}}), "\"Could not create main window\""},
+        {"drawer set-up throws", 1, [] { SScript s; s.drawerInitThrows = true; return s; }(),
+         Join({START, OPEN, RELEASE, {"Running 0", "ShutdownSound"}}), ""},
+        {"a frame throws", 0, [] { SScript s; s.drawThrowsAt = 1; return s; }(),
+         Join({START, {"SetDisplayMode 640x480x16", "Sleep 0"}, OPEN, {"StartSound"}, SOUND_UP, FRAME, {"Draw"},
+               RELEASE, {"Running 0", "ShutdownSound", "RestoreDisplayMode"}}),
+         ""},
+    };
+    for (const SCase& c : cases) {
+        SetUp();
+        Settings.desktop = c.desktop;
+        Script = c.script;
+        EXPECT_TRUE(Run()) << c.what;
+        EXPECT_EQ(Log, c.expected) << c.what;
+        EXPECT_EQ(ErrorMessage, c.message) << c.what;
+        EXPECT_EQ(ErrorTrail, "CSaverApp::DoSaver()") << c.what;
+    }
+}
+
+}  // namespace
