@@ -1,9 +1,28 @@
-// Placeholder drawer until the renderer lands: a cleared frame.
 #include "render/gl_drawer.h"
 
-#include "platform/gl.h"
+#include <cmath>
+#include <cstdio>
 
-CGLDrawer::CGLDrawer() {}
+#include "base/settings.h"
+#include "base/trail.h"
+#include "platform/gl.h"
+#include "render/liquid_surface.h"
+
+double AnimTime = 0.0;
+double AnimStep = 0.0;
+SBillboardCorners BillboardCorners = {};
+float LightPosition[4] = {3.0f, 0.0f, 5.0f, 1.0f};
+float LightDiffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+CGLDrawer::CGLDrawer() : prevTime(0.0), animTime(0.0), smoothStep(0.0), frameStep(0.0) {
+    clock.Start();
+    rippleTicker.interval = 0.05;
+    spawnTicker.interval = 0.05;
+    flickerTicker.interval = 0.05;
+}
+
+// Members go in reverse order: the scene, then the moon, forest and fog textures,
+// while the context still exists. The font's texture goes with the context.
 CGLDrawer::~CGLDrawer() {}
 
 void CGLDrawer::Init(CSmartPtr<CSaverWnd>& window) {
@@ -11,12 +30,155 @@ void CGLDrawer::Init(CSmartPtr<CSaverWnd>& window) {
 }
 
 void CGLDrawer::InitWithPresenter(const std::function<void()>& present) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    present();
+    TrailFrame("CGLDrawer::Init", [&] {
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1.0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glFrontFace(GL_CCW);
+        glCullFace(GL_BACK);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_DITHER);
+
+        fogTexture.Load("fog.jpg");
+        forestTexture.Load("forest.tga");
+        moonTexture.Load("moon.jpg");
+
+        font.Load("texture/font.tga", true);
+
+        // Something on screen before the long loads.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor3f(1, 1, 1);
+        font.DrawString(0.02f, 0.96f, 0.02f, 0.02f, "LOADING...");
+        present();
+
+        const GLfloat modelAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
+        glEnable(GL_LIGHT0);
+        const GLfloat black[4] = {0, 0, 0, 1};
+        const GLfloat white[4] = {1, 1, 1, 1};
+        glLightfv(GL_LIGHT0, GL_AMBIENT, black);
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+        glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+        glMaterialfv(GL_FRONT, GL_AMBIENT, white);
+        glMaterialfv(GL_FRONT, GL_DIFFUSE, white);
+        glMaterialfv(GL_FRONT, GL_SPECULAR, black);
+        glMaterialf(GL_FRONT, GL_SHININESS, 64);
+        glEnable(GL_NORMALIZE);
+
+        scene.Load("out.3db");
+        effects.LoadTextures();
+        GetLiquidSurface().Init();
+
+        // Timing starts when loading ends, so the first frame does not jump.
+        clock.Restart();
+    });
 }
 
 bool CGLDrawer::Draw() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return true;
+    return TrailFrame("CGLDrawer::Draw", [&] {
+        double t = clock.GetTime() / 1000.0;
+        frameStep = t - prevTime;
+        prevTime = t;
+        smoothStep = 0.1 * frameStep + 0.9 * smoothStep;
+        if (smoothStep > 0.1) smoothStep = 0.1;
+        animTime += smoothStep;
+        AnimStep = smoothStep;
+        AnimTime = animTime;
+
+        // Surface steps first: each reseeds the generator the spawns go on drawing from.
+        int n = rippleTicker.Advance(smoothStep);
+        for (int i = 0; i < n; ++i) GetLiquidSurface().Step();
+        n = spawnTicker.Advance(smoothStep);
+        for (int i = 0; i < n; ++i) effects.Spawn();
+
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawGeometry();
+        return true;
+    });
+}
+
+SVector3 CameraEye(float azimuth, float elevation, float distance) {
+    SVector3 e;
+    e.x = static_cast<float>(distance * std::cos(azimuth) * std::cos(elevation));
+    e.y = static_cast<float>(distance * std::sin(azimuth) * std::cos(elevation));
+    e.z = static_cast<float>(distance * std::sin(elevation));
+    return e;
+}
+
+void CGLDrawer::SetupCamera(float azimuth, float elevation, float distance) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    GLdouble viewport[4];
+    glGetDoublev(GL_VIEWPORT, viewport);
+    gluPerspective(60.0, viewport[2] / viewport[3], 0.5, 100.0);
+
+    SVector3 e = CameraEye(azimuth, elevation, distance);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(e.x, e.y, e.z, 0, 0, 0, 0, 0, 1);
+
+    const SVector3 up = {0, 0, 1};
+    SVector3 f = {-e.x, -e.y, -e.z};
+    Normalize(f);
+    SVector3 r, u;
+    Cross(f, up, r);
+    Normalize(r);
+    Cross(r, f, u);
+    Normalize(u);
+    SBillboardCorners& b = BillboardCorners;
+    Subtract(u, r, b.TopLeft);
+    Add(u, r, b.TopRight);
+    Subtract(r, u, b.BottomRight);
+    Add(u, r, b.BottomLeft);
+    Scale(b.BottomLeft, -1.0f, b.BottomLeft);
+}
+
+void CGLDrawer::DrawGeometry() {
+    TrailFrame("CGLDrawer::DrawGeometry", [&] {
+        double t = (Settings.cameraTime / 100.0) * animTime;
+        double distance = 5 * std::sin(t * 0.5) + 20;
+        double elevation = 0.4 * std::sin(t / 5) + 0.2;
+        double azimuth = std::sin(t / 3) - 1.570795;
+        float az = static_cast<float>(azimuth), el = static_cast<float>(elevation);
+        float dist = static_cast<float>(distance);
+        SetupCamera(az, el, dist);
+        DrawBackdrop(CameraEye(az, el, dist));
+
+        glEnable(GL_LIGHTING);
+        LightPosition[0] = 3.0f;
+        LightPosition[1] = 0.0f;
+        LightPosition[2] = 5.0f;
+        LightPosition[3] = 1.0f;
+        int n = flickerTicker.Advance(smoothStep);
+        for (int i = 0; i < n; ++i) {
+            float v = RandomRange(0.75f, 1.0f);
+            LightDiffuse[0] = v;
+            LightDiffuse[1] = v;
+            LightDiffuse[2] = v;
+        }
+        glLightfv(GL_LIGHT0, GL_POSITION, LightPosition);
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, LightDiffuse);
+        glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, 0.1f);
+
+        const float boxMin[3] = {-15.0f, -15.0f, -6.0f};
+        const float boxMax[3] = {15.0f, 15.0f, 0.4f};
+        scene.FitToBox(boxMin, boxMax);
+        scene.Draw();
+
+        glDisable(GL_LIGHTING);
+        effects.DrawAll();
+
+        glPushAttrib(GL_ENABLE_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        if (Settings.fps) {
+            glColor3f(1, 1, 1);
+            if (frameStep < 0.0001) frameStep = 1.0;
+            char text[64];
+            std::snprintf(text, sizeof text, "%4.2f fps", 1.0 / frameStep);
+            font.DrawString(0.02f, 0.02f, 0.02f, 0.02f, text);
+        }
+        glPopAttrib();
+    });
 }

@@ -1,0 +1,329 @@
+#include "render/gl_effects.h"
+
+#include <cmath>
+
+#include "base/random.h"
+#include "base/settings.h"
+#include "platform/gl.h"
+#include "render/frame_state.h"
+#include "render/liquid_surface.h"
+#include "resources/texture.h"
+
+CParticlePool<SBubble, 256> Bubbles;
+CParticlePool<SSparkle, 128> Sparkles;
+CParticlePool<SFlameParticle, 128> Flames;
+CParticlePool<SVapourPuff, 256> VapourPuffs;
+
+const SVector3 FlamePoint = {9.75f, 0.05f, -0.2f};
+
+namespace {
+
+CGLTexture smokeTexture;
+CGLTexture sparkleTexture;
+CGLTexture bubbleTexture;
+CGLTexture skullTexture;
+CGLTexture flareTexture;
+
+inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+// One fresh value mod m; the draws below happen in exactly the written order.
+inline int Draw(int m) { return RandomNext() % m; }
+
+inline void Corner(const SVector3& centre, const SVector3& offset, float scale) {
+    glVertex3f(centre.x + offset.x * scale, centre.y + offset.y * scale, centre.z + offset.z * scale);
+}
+
+// The state every particle pass starts with; the caller picks the blend function.
+void BeginParticlePass(CGLTexture& texture) {
+    glPushAttrib(GL_ENABLE_BIT);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    texture.Bind();
+    glEnable(GL_BLEND);
+}
+
+void EndParticlePass() {
+    glDepthMask(GL_TRUE);
+    glPopAttrib();
+}
+
+}  // namespace
+
+void ClearEffectPools() {
+    Bubbles.Clear();
+    Sparkles.Clear();
+    Flames.Clear();
+    VapourPuffs.Clear();
+}
+
+bool CGLEffects::LoadTextures() {
+    smokeTexture.Load("smoke.tga");
+    sparkleTexture.Load("sparkle.jpg");
+    bubbleTexture.Load("bubble.jpg");
+    skullTexture.Load("scull.tga");
+    flareTexture.Load("flare.jpg");
+    return true;
+}
+
+void CGLEffects::Spawn() {
+    SVapourPuff puff;
+    puff.position.x = static_cast<float>((Draw(100) - 50) * 0.04);
+    puff.position.y = static_cast<float>((Draw(100) - 50) * 0.04);
+    puff.position.z = 0.0f;
+    puff.riseSpeed = static_cast<float>((Draw(100) - 50) * 0.01 + 1.0);
+    puff.endColour.x = static_cast<float>(Draw(100) * 0.01);
+    puff.endColour.y = static_cast<float>(Draw(100) * 0.01);
+    puff.endColour.z = static_cast<float>(Draw(100) * 0.01);
+    puff.startColour = {1.0f, 1.0f, 1.0f};
+    puff.age = 0.0f;
+    puff.life = 8.0f;
+    puff.halfSize = 0.1f;
+    VapourPuffs.Add(puff);
+
+    SSparkle sparkle;
+    float angle = static_cast<float>(Draw(1000) * 0.001 * 2 * 3.1419);
+    float c = std::cos(angle);
+    float s = std::sin(angle);
+    sparkle.velocity.x = c;
+    sparkle.velocity.y = s;
+    sparkle.velocity.z = static_cast<float>(Draw(100) * 0.005 + 0.5);
+    Normalize(sparkle.velocity);
+    sparkle.position.x = 2 * c;
+    sparkle.position.y = 2 * s;
+    sparkle.position.z = static_cast<float>(Draw(1000) * 0.001 + 0.2);
+    sparkle.startColour.x = static_cast<float>(Draw(100) * 0.01);
+    sparkle.startColour.y = static_cast<float>(Draw(100) * 0.01);
+    sparkle.startColour.z = static_cast<float>(Draw(100) * 0.01);
+    sparkle.endColour = {1.0f, 1.0f, 1.0f};
+    sparkle.age = 0.0f;
+    sparkle.life = 3.0f;
+    Sparkles.Add(sparkle);
+
+    SBubble bubble;
+    bubble.position.x = static_cast<float>((Draw(100) - 50) * 0.041);
+    bubble.position.y = static_cast<float>((Draw(100) - 50) * 0.041);
+    bubble.position.z = -2.3f;
+    bubble.velocity = {0.0f, 0.0f, 0.0f};
+    Bubbles.Add(bubble);
+
+    SFlameParticle flame;
+    int k = Draw(100);
+    if (k > 70) {
+        // smoke
+        flame.riseSpeed = static_cast<float>((Draw(100) - 50) * 0.01 + 1.0);
+        const float start[4] = {0.3f, 0.3f, 0.3f, 0.5f};
+        const float end[4] = {0.5f, 0.5f, 0.5f, 0.0f};
+        for (int i = 0; i < 4; ++i) {
+            flame.startColour[i] = start[i];
+            flame.endColour[i] = end[i];
+        }
+        flame.halfSize = 0.6f;
+        flame.position.x = static_cast<float>(FlamePoint.x + (Draw(100) - 50) * 0.002);
+        flame.position.y = static_cast<float>(FlamePoint.y + (Draw(100) - 50) * 0.002);
+        flame.position.z = static_cast<float>(FlamePoint.z + 0.2);
+        flame.age = 0.0f;
+        flame.life = 4.0f;
+    } else {
+        flame.riseSpeed = static_cast<float>((Draw(100) - 50) * 0.005 + 1.0);
+        const float start[4] = {1.0f, 1.0f, 0.3f, 1.0f};
+        const float end[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+        for (int i = 0; i < 4; ++i) {
+            flame.startColour[i] = start[i];
+            flame.endColour[i] = end[i];
+        }
+        flame.halfSize = 0.3f;
+        flame.position.x = static_cast<float>(FlamePoint.x + (Draw(100) - 50) * 0.002);
+        flame.position.y = static_cast<float>(FlamePoint.y + (Draw(100) - 50) * 0.002);
+        flame.position.z = FlamePoint.z;
+        flame.age = 0.0f;
+        flame.life = 2.0f;
+    }
+    Flames.Add(flame);
+}
+
+void CGLEffects::DrawBillboard(const SVector3& centre, float h) {
+    const SBillboardCorners& b = BillboardCorners;
+    glBegin(GL_QUADS);
+    glTexCoord2f(1, 1);
+    Corner(centre, b.TopLeft, h);
+    glTexCoord2f(0, 1);
+    Corner(centre, b.TopRight, h);
+    glTexCoord2f(0, 0);
+    Corner(centre, b.BottomRight, h);
+    glTexCoord2f(1, 0);
+    Corner(centre, b.BottomLeft, h);
+    glEnd();
+}
+
+void CGLEffects::DrawWobblingBillboard(const SVector3& centre, float h) {
+    const SBillboardCorners& b = BillboardCorners;
+    double t = AnimTime;
+    glBegin(GL_QUADS);
+    glTexCoord2f(1, 1);
+    Corner(centre, b.TopLeft, static_cast<float>(h * (1 + 0.2 * std::sin(3 * t + 0.2))));
+    glTexCoord2f(0, 1);
+    Corner(centre, b.TopRight, static_cast<float>(h * (1 + 0.2 * std::sin(3.5 * t + 2.2))));
+    glTexCoord2f(0, 0);
+    Corner(centre, b.BottomRight, static_cast<float>(h * (1 + 0.2 * std::sin(2.5 * t + 3.4))));
+    glTexCoord2f(1, 0);
+    Corner(centre, b.BottomLeft, static_cast<float>(h * (1 + 0.2 * std::sin(4 * t + 1.6))));
+    glEnd();
+}
+
+void CGLEffects::DrawBubbles() {
+    BeginParticlePass(bubbleTexture);
+    glBlendFunc(GL_ONE, GL_ONE);
+    float rise = static_cast<float>(AnimStep * 0.1);
+    for (int i = 0; i < Bubbles.GetCount(); ++i) {
+        SBubble& b = Bubbles.GetAt(i);
+        b.velocity.z += rise;
+        Add(b.position, b.velocity, b.position);
+        if (b.position.z > 0.0f) {
+            // The record moved into slot i waits for the next frame.
+            Bubbles.RemoveAt(i);
+        } else {
+            glColor3f(1, 1, 1);
+            DrawBillboard(b.position, 0.15f);
+        }
+    }
+    EndParticlePass();
+}
+
+void CGLEffects::DrawSparkles() {
+    BeginParticlePass(sparkleTexture);
+    glBlendFunc(GL_ONE, GL_ONE);
+    float fall = static_cast<float>(AnimStep * 0.3);
+    float move = static_cast<float>(AnimStep * 0.5);
+    for (int i = 0; i < Sparkles.GetCount(); ++i) {
+        SSparkle& p = Sparkles.GetAt(i);
+        p.velocity.z -= fall;
+        SVector3 delta;
+        Scale(p.velocity, move, delta);
+        Add(p.position, delta, p.position);
+        p.age = static_cast<float>(p.age + AnimStep);
+        if (p.life < p.age) {
+            Sparkles.RemoveAt(i);
+        } else {
+            float f = Clamp01(p.age / p.life);
+            SVector3 range, c;
+            Subtract(p.endColour, p.startColour, range);
+            Scale(range, f, range);
+            Add(p.startColour, range, c);
+            glColor4f(c.x * (1 - f), c.y * (1 - f), c.z * (1 - f), 1.0f);
+            DrawBillboard(p.position, 0.1f);
+        }
+    }
+    EndParticlePass();
+}
+
+void CGLEffects::DrawFlames() {
+    BeginParticlePass(smokeTexture);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    for (int i = 0; i < Flames.GetCount();) {
+        SFlameParticle& p = Flames.GetAt(i);
+        p.age = static_cast<float>(p.age + AnimStep);
+        if (p.life < p.age) {
+            // The moved record is handled in this pass: slot i again.
+            Flames.RemoveAt(i);
+            continue;
+        }
+        float f = Clamp01(p.age / p.life);
+        float g = Clamp01(1 - p.age / p.life);
+        p.position.z = static_cast<float>(p.position.z + p.riseSpeed * AnimStep);
+        glColor4f(p.startColour[0] * g + p.endColour[0] * f, p.startColour[1] * g + p.endColour[1] * f,
+                  p.startColour[2] * g + p.endColour[2] * f, p.startColour[3] * g + p.endColour[3] * f);
+        DrawBillboard(p.position, p.halfSize);
+        ++i;
+    }
+    EndParticlePass();
+}
+
+void CGLEffects::DrawVapourAndSkull() {
+    BeginParticlePass(smokeTexture);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (int i = 0; i < VapourPuffs.GetCount();) {
+        SVapourPuff& p = VapourPuffs.GetAt(i);
+        p.age = static_cast<float>(p.age + AnimStep);
+        if (p.life < p.age) {
+            VapourPuffs.RemoveAt(i);
+            continue;
+        }
+        float a = Clamp01(1 - p.age / p.life);
+        p.position.z = static_cast<float>(p.position.z + p.riseSpeed * AnimStep);
+        p.halfSize = static_cast<float>(p.halfSize + AnimStep * 0.4);
+        SVector3 range, c;
+        Subtract(p.startColour, p.endColour, range);
+        Scale(range, a, range);
+        Add(p.endColour, range, c);
+        glColor4f(c.x, c.y, c.z, a);
+        DrawBillboard(p.position, p.halfSize);
+        ++i;
+    }
+
+    // The skull continues under the state saved for the vapour.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    skullTexture.Bind();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0, 0, 0, static_cast<float>(0.3 * std::sin(AnimTime + 2.6) + 0.3));
+    if (Settings.demon) {
+        const SVector3 centre = {0.0f, 0.0f, 4.8f};
+        DrawWobblingBillboard(centre, 3.8f);
+    }
+    EndParticlePass();
+}
+
+void CGLEffects::DrawGlow() {
+    GLdouble modelview[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble wx = 0, wy = 0, wz = 0;
+    gluProject(FlamePoint.x, FlamePoint.y, FlamePoint.z, modelview, projection, viewport, &wx, &wy, &wz);
+    int h = viewport[2] / 10;
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, viewport[2], 0, viewport[3], 0.5, 60);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glPushAttrib(GL_ENABLE_BIT);
+    flareTexture.Bind();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glColor3f(0.3f, 0.3f, 0.3f);
+    float left = static_cast<float>(wx - h), right = static_cast<float>(wx + h);
+    float bottom = static_cast<float>(wy - h), top = static_cast<float>(wy + h);
+    glBegin(GL_POLYGON);
+    glTexCoord2f(0, 0);
+    glVertex3f(left, bottom, -1.5f);
+    glTexCoord2f(1, 0);
+    glVertex3f(right, bottom, -1.5f);
+    glTexCoord2f(1, 1);
+    glVertex3f(right, top, -1.5f);
+    glTexCoord2f(0, 1);
+    glVertex3f(left, top, -1.5f);
+    glEnd();
+    glPopAttrib();
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+void CGLEffects::DrawAll() {
+    DrawBubbles();
+    GetLiquidSurface().Draw(0.6f);
+    DrawSparkles();
+    DrawFlames();
+    DrawVapourAndSkull();
+    DrawGlow();
+}
