@@ -1,0 +1,151 @@
+// The ambient scheduler on a fake clock: tick pacing, what it asks for, and
+// that it draws the same random numbers whether or not a sound system exists.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "base/random.h"
+#include "platform/clock.h"
+#include "resources/pack.h"
+#include "sound/ambient_scheduler.h"
+#include "sound/sound_api.h"
+#include "sound/sound_system.h"
+#include "tests/unit/sound_fake_audio.h"
+
+namespace {
+
+// Counts are milliseconds.
+class CFakeClock : public CClockSource {
+public:
+    bool QueryPerformanceFrequency(int64_t* f) override {
+        *f = 1000;
+        return true;
+    }
+    bool QueryPerformanceCounter(int64_t* c) override {
+        *c = now;
+        return true;
+    }
+    uint32_t TimeGetTime() override { return static_cast<uint32_t>(now); }
+    int64_t now = 5000;
+};
+
+class SoundSchedulerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetClockSource(&clock);
+        SetAudioDeviceFactory(&fake);
+        GetGlobalPack().Clear();
+        for (const char* name : {"_bird1.wav", "_th1.wav", "_th2.wav"}) {
+            auto w = MakeWav(1, 8000, 8, 400);
+            GetGlobalPack().AddRecord(name, w.data(), static_cast<uint32_t>(w.size()));
+        }
+        auto bad = MakeWav(1, 8000, 4, 400);
+        bad[36] = 'f';  // no data chunk where it must be
+        GetGlobalPack().AddRecord("_bird3.wav", bad.data(), static_cast<uint32_t>(bad.size()));
+    }
+    void TearDown() override {
+        ShutdownSound();
+        SetAudioDeviceFactory(nullptr);
+        SetClockSource(nullptr);
+        GetGlobalPack().Clear();
+    }
+    // Runs frames of frameMs each; returns the ticks they produced.
+    int RunFrames(CAmbientScheduler& scheduler, int frames, int64_t frameMs) {
+        int ticks = 0;
+        for (int i = 0; i < frames; ++i) {
+            clock.now += frameMs;
+            scheduler.Tick();
+            ticks += scheduler.ticker.ticks;
+        }
+        return ticks;
+    }
+
+    CFakeClock clock;
+    CFakeAudio fake;
+};
+
+TEST_F(SoundSchedulerTest, ASlowFrameYieldsOneTickAtMost) {
+    CAmbientScheduler scheduler;
+    clock.now += 777;  // time before Init does not count
+    scheduler.Init();
+    EXPECT_EQ(scheduler.ticker.interval, 0.1);
+    struct {
+        int64_t frameMs;
+        int expectedTicks;
+    } frames[] = {{2000, 1}, {2000, 1}, {250, 1}, {60, 0}, {60, 1}, {30, 0}, {30, 0}, {30, 1}};
+    for (const auto& f : frames) {
+        EXPECT_EQ(RunFrames(scheduler, 1, f.frameMs), f.expectedTicks) << f.frameMs << " ms";
+    }
+}
+
+TEST_F(SoundSchedulerTest, TicksFollowTheFrameRate) {
+    CAmbientScheduler scheduler;
+    scheduler.Init();
+    // 1800 frames of 16 ms (about 60 a second): 28.8 s, ten ticks a second.
+    EXPECT_NEAR(RunFrames(scheduler, 1800, 16), 288, 1);
+    // 5 frames a second: each frame is capped, so only five ticks a second.
+    EXPECT_EQ(RunFrames(scheduler, 50, 200), 50);
+}
+
+TEST_F(SoundSchedulerTest, RequestsCarryTheirRowsLimits) {
+    ASSERT_EQ(StartSound(3), 1);
+    CSoundSystem& s = *GetSoundSystem();
+    RandomSeed(77);
+    CAmbientScheduler scheduler;
+    scheduler.Init();
+    const std::map<std::string, int> rows = {{"_bird1.wav", 0}, {"_th1.wav", 2}, {"_th2.wav", 3}};
+    int plays = 0;
+    for (int i = 0; i < 6000; ++i) {
+        RunFrames(scheduler, 1, 100);
+        for (const SVoice& v : s.voices) {
+            // A voice whose request failed to load keeps its old sound, stopped.
+            if (v.sample.IsEmpty() || !v.sample->IsPlaying()) continue;
+            ASSERT_EQ(v.ownerId, AMBIENT_OWNER_ID);
+            auto row = rows.find(v.sample->name);
+            ASSERT_NE(row, rows.end()) << v.sample->name;
+            const SAmbientSound& sound = AmbientSounds[row->second];
+            EXPECT_EQ(v.instanceId % 4, row->second);
+            EXPECT_GE(v.instanceId, 0);
+            EXPECT_LE(v.instanceId, 399);
+            EXPECT_EQ(v.flags, 0);
+            EXPECT_GT(v.volume, 0.0f);
+            EXPECT_LE(v.volume, sound.maxVolume);
+            EXPECT_GE(v.pan, -1.0f);
+            EXPECT_LE(v.pan, 1.0f);
+            EXPECT_GE(v.frequencyFactor, 0.8f);
+            EXPECT_LE(v.frequencyFactor, 1.2f);
+        }
+        // Short sounds: each is over before the next tick.
+        for (auto& b : fake.buffers) b->playing = false;
+    }
+    plays = fake.CountCalls("Play #");
+    // 600 s of ticks: about 86 birds and 80 thunders; the broken row never sounds.
+    EXPECT_GT(plays, 100);
+    EXPECT_LT(plays, 250);
+    EXPECT_EQ(s.cache.Find("_bird3.wav"), nullptr);
+    EXPECT_NE(s.cache.Find("_bird1.wav"), nullptr);
+    EXPECT_NE(s.cache.Find("_th2.wav"), nullptr);
+}
+
+TEST_F(SoundSchedulerTest, DrawsTheSameNumbersWithAndWithoutASystem) {
+    auto runAndDrawNext = [&](bool withSystem) {
+        if (withSystem) {
+            EXPECT_EQ(StartSound(3), 1);
+        }
+        RandomSeed(4242);
+        CAmbientScheduler scheduler;
+        scheduler.Init();
+        RunFrames(scheduler, 2000, 100);
+        int next = RandomNext();
+        ShutdownSound();
+        return next;
+    };
+    int without = runAndDrawNext(false);
+    EXPECT_EQ(fake.CountCalls("Play #"), 0);
+    int with = runAndDrawNext(true);
+    EXPECT_GT(fake.CountCalls("Play #"), 10);
+    EXPECT_EQ(with, without);
+}
+
+}  // namespace
