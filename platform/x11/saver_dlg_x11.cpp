@@ -1,0 +1,257 @@
+// The settings dialog on Linux: a GTK 3 modal dialog laid out like the Windows
+// template, around the portable dialog logic. Without a display it ends as a Cancel.
+#include <gtk/gtk.h>
+
+#include <map>
+
+#include "base/settings.h"
+#include "base/trail.h"
+#include "dialog/saver_dlg.h"
+
+namespace {
+constexpr int ID_OK = 1;
+constexpr int ID_CANCEL = 2;
+
+class CGtkControls : public CDialogControls {
+public:
+    std::map<int, GtkWidget*> widgets;
+    // Programmatic changes must not run the handlers that react to the user.
+    int quiet = 0;
+
+    GtkWidget* Get(int id) {
+        auto it = widgets.find(id);
+        return it == widgets.end() ? nullptr : it->second;
+    }
+    void ResetCombo(int id) override {
+        if (GtkWidget* w = Get(id)) {
+            ++quiet;
+            gtk_combo_box_text_remove_all(GTK_COMBO_BOX_TEXT(w));
+            --quiet;
+        }
+    }
+    void InsertComboString(int id, int index, const char* text) override {
+        if (GtkWidget* w = Get(id)) gtk_combo_box_text_insert_text(GTK_COMBO_BOX_TEXT(w), index, text);
+    }
+    int GetComboSelection(int id) override {
+        GtkWidget* w = Get(id);
+        return w ? gtk_combo_box_get_active(GTK_COMBO_BOX(w)) : -1;
+    }
+    void SetComboSelection(int id, int index) override {
+        if (GtkWidget* w = Get(id)) {
+            ++quiet;
+            gtk_combo_box_set_active(GTK_COMBO_BOX(w), index);
+            --quiet;
+        }
+    }
+    int GetCheck(int id) override {
+        GtkWidget* w = Get(id);
+        return w && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w)) ? 1 : 0;
+    }
+    void SetCheck(int id, int state) override {
+        if (GtkWidget* w = Get(id)) {
+            ++quiet;
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(w), state != 0);
+            --quiet;
+        }
+    }
+    void SetSliderRange(int id, int minimum, int maximum, bool) override {
+        if (GtkWidget* w = Get(id)) {
+            ++quiet;
+            gtk_range_set_range(GTK_RANGE(w), minimum, maximum);
+            --quiet;
+        }
+    }
+    int GetSliderPosition(int id) override {
+        GtkWidget* w = Get(id);
+        return w ? static_cast<int>(gtk_range_get_value(GTK_RANGE(w)) + 0.5) : 0;
+    }
+    void SetSliderPosition(int id, int position, bool) override {
+        if (GtkWidget* w = Get(id)) {
+            ++quiet;
+            gtk_range_set_value(GTK_RANGE(w), position);
+            --quiet;
+        }
+    }
+    void EnableControl(int id, bool enable) override {
+        if (GtkWidget* w = Get(id)) gtk_widget_set_sensitive(w, enable);
+    }
+    void SetControlText(int id, const char* text) override {
+        if (GtkWidget* w = Get(id)) gtk_label_set_text(GTK_LABEL(w), text);
+    }
+};
+
+struct SDialogState {
+    CSaverDlg* dialog;
+    CGtkControls* controls;
+};
+
+// A failure inside a handler cannot cross GTK's C frames: it is kept and rethrown
+// once the modal loop has returned.
+std::exception_ptr pendingFailure;
+
+template <class F>
+void Guarded(GtkWidget* window, F&& body) {
+    if (pendingFailure) return;
+    try {
+        body();
+    } catch (...) {
+        pendingFailure = std::current_exception();
+        if (window) gtk_dialog_response(GTK_DIALOG(window), ID_CANCEL);
+    }
+}
+
+void OnToggled(GtkToggleButton*, gpointer data) {
+    SDialogState* state = static_cast<SDialogState*>(data);
+    if (state->controls->quiet) return;
+    Guarded(reinterpret_cast<GtkWidget*>(state->dialog->hWnd), [&] { state->dialog->data->OnSettingChanged(); });
+}
+
+void OnSlider(GtkRange*, gpointer data) {
+    SDialogState* state = static_cast<SDialogState*>(data);
+    if (state->controls->quiet) return;
+    Guarded(reinterpret_cast<GtkWidget*>(state->dialog->hWnd), [&] { state->dialog->data->OnHScroll(); });
+}
+
+void OnDefaults(GtkButton*, gpointer data) {
+    SDialogState* state = static_cast<SDialogState*>(data);
+    Guarded(reinterpret_cast<GtkWidget*>(state->dialog->hWnd), [&] { state->dialog->data->OnLoadDefaults(); });
+}
+
+void OnMoreInfo(GtkButton*, gpointer data) {
+    SDialogState* state = static_cast<SDialogState*>(data);
+    Guarded(reinterpret_cast<GtkWidget*>(state->dialog->hWnd),
+            [&] { TrailFrame("CSaverDlg::OnAbout", [] { ShowHelp(); }); });
+}
+
+GtkWidget* Check(CGtkControls& controls, int id, const char* text) {
+    GtkWidget* w = gtk_check_button_new_with_label(text);
+    controls.widgets[id] = w;
+    return w;
+}
+
+GtkWidget* Group(const char* title, GtkWidget* content) {
+    GtkWidget* frame = gtk_frame_new(title);
+    gtk_container_set_border_width(GTK_CONTAINER(content), 6);
+    gtk_container_add(GTK_CONTAINER(frame), content);
+    return frame;
+}
+}  // namespace
+
+void ShowHelp() {
+    TrailFrame("ShowHelp", [] {
+        // Opened by the desktop's handler for the file, never through a shell, so
+        // no character of the stored path can become a command.
+        gchar* absolute = g_canonicalize_filename(HelpFilePath().c_str(), nullptr);
+        gchar* uri = absolute ? g_filename_to_uri(absolute, nullptr, nullptr) : nullptr;
+        if (uri) g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
+        g_free(uri);
+        g_free(absolute);
+    });
+}
+
+CSaverDlg::CSaverDlg(InstanceHandle inst, WindowHandle owner) : instance(inst), parent(owner) {}
+
+CSaverDlg::~CSaverDlg() {}
+
+int CSaverDlg::DoModal() {
+    if (!gtk_init_check(nullptr, nullptr)) return ID_CANCEL;
+    CGtkControls* gtkControls = new CGtkControls;
+    controls.reset(gtkControls);
+    data.reset(new CSaverDlgData(*controls));
+    CGtkControls& c = *gtkControls;
+    SDialogState state = {this, gtkControls};
+
+    GtkWidget* window = gtk_dialog_new();
+    hWnd = reinterpret_cast<WindowHandle>(window);
+    gtk_window_set_title(GTK_WINDOW(window), "Zenthor 3D: Settings");
+    gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+    gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+
+    GtkWidget* grid = gtk_grid_new();
+    gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
+    gtk_grid_set_column_spacing(GTK_GRID(grid), 6);
+    gtk_container_set_border_width(GTK_CONTAINER(grid), 8);
+
+    GtkWidget* video = gtk_box_new(GTK_ORIENTATION_VERTICAL, 4);
+    GtkWidget* combo = gtk_combo_box_text_new();
+    c.widgets[IDC_MODE_COMBO] = combo;
+    gtk_box_pack_start(GTK_BOX(video), combo, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(video), Check(c, IDC_USE_DESKTOP, "Use desktop settings"), FALSE, FALSE, 0);
+    gtk_grid_attach(GTK_GRID(grid), Group("Video Mode", video), 0, 0, 1, 1);
+
+    GtkWidget* options = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
+    gtk_box_pack_start(GTK_BOX(options), Check(c, IDC_ENABLE_SOUNDS, "Enable sounds"), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(options), Check(c, IDC_SHOW_DEMON, "Show Demon"), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(options), Check(c, IDC_SHOW_FPS, "Show FPS"), FALSE, FALSE, 0);
+    gtk_grid_attach(GTK_GRID(grid), Group("Settings", options), 1, 0, 1, 1);
+
+    GtkWidget* camera = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    GtkWidget* label = gtk_label_new("Camera Speed [60%]");
+    gtk_widget_set_size_request(label, 170, -1);
+    gtk_label_set_xalign(GTK_LABEL(label), 1.0f);
+    c.widgets[IDC_CAMERA_LABEL] = label;
+    GtkWidget* slider = gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 10, 100, 1);
+    gtk_scale_set_draw_value(GTK_SCALE(slider), FALSE);
+    gtk_widget_set_hexpand(slider, TRUE);
+    c.widgets[IDC_CAMERA_SLIDER] = slider;
+    gtk_box_pack_start(GTK_BOX(camera), label, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(camera), slider, TRUE, TRUE, 0);
+    gtk_grid_attach(GTK_GRID(grid), Group("Camera Control", camera), 0, 1, 2, 1);
+
+    GtkWidget* title = gtk_label_new("Zenthor 3D Screen Saver\nKorvello Software");
+    gtk_label_set_justify(GTK_LABEL(title), GTK_JUSTIFY_CENTER);
+    c.widgets[IDC_TITLE_TEXT] = title;
+    gtk_grid_attach(GTK_GRID(grid), title, 0, 2, 1, 1);
+    GtkWidget* more = gtk_button_new_with_label("More Info...");
+    gtk_grid_attach(GTK_GRID(grid), more, 1, 2, 1, 1);
+    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(window))), grid, TRUE, TRUE, 0);
+
+    GtkWidget* defaults = gtk_button_new_with_label("Load Defaults");
+    gtk_dialog_add_action_widget(GTK_DIALOG(window), defaults, GTK_RESPONSE_NONE);
+    // Load Defaults sits apart from OK and Cancel, as in the template.
+    gtk_button_box_set_child_secondary(GTK_BUTTON_BOX(gtk_widget_get_parent(defaults)), defaults, TRUE);
+    gtk_dialog_add_button(GTK_DIALOG(window), "OK", ID_OK);
+    gtk_dialog_add_button(GTK_DIALOG(window), "Cancel", ID_CANCEL);
+    gtk_dialog_set_default_response(GTK_DIALOG(window), ID_OK);
+
+    for (int id : {IDC_USE_DESKTOP, IDC_ENABLE_SOUNDS, IDC_SHOW_FPS, IDC_SHOW_DEMON})
+        g_signal_connect(c.widgets[id], "toggled", G_CALLBACK(OnToggled), &state);
+    g_signal_connect(slider, "value-changed", G_CALLBACK(OnSlider), &state);
+    g_signal_connect(defaults, "clicked", G_CALLBACK(OnDefaults), &state);
+    g_signal_connect(more, "clicked", G_CALLBACK(OnMoreInfo), &state);
+
+    pendingFailure = nullptr;
+    int result = ID_CANCEL;
+    try {
+        TrailFrame("CSaverDlg::OnInitDialog", [&] {
+            data->OnInitDialog();
+            data->SyncSettings(true, true);
+        });
+        gtk_widget_show_all(window);
+        for (;;) {
+            int response = gtk_dialog_run(GTK_DIALOG(window));
+            if (pendingFailure) break;
+            if (response == ID_OK) {
+                TrailFrame("CSaverDlg::OnOk", [&] { data->OnOK(); });
+                result = ID_OK;
+                break;
+            }
+            // Load Defaults answers without ending the dialog.
+            if (response == GTK_RESPONSE_NONE) continue;
+            break;
+        }
+    } catch (...) {
+        gtk_widget_destroy(window);
+        hWnd = 0;
+        throw;
+    }
+    gtk_widget_destroy(window);
+    hWnd = 0;
+    while (gtk_events_pending()) gtk_main_iteration();
+    if (pendingFailure) {
+        std::exception_ptr failure = pendingFailure;
+        pendingFailure = nullptr;
+        std::rethrow_exception(failure);
+    }
+    return result;
+}

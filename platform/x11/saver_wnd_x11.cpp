@@ -1,0 +1,271 @@
+// The saver window on X11: an override-redirect window over the whole screen with a
+// blank cursor. X events become the portable saver messages, and the reaction the
+// core decides is carried out here; a close is queued and handled by the pump, so
+// the frame loop stops before it draws again.
+#include <GL/gl.h>
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
+
+#include <map>
+
+#include "base/settings.h"
+#include "base/trail.h"
+#include "display/saver_input.h"
+#include "display/saver_wnd.h"
+#include "platform/x11/x11_display.h"
+
+namespace {
+const char* const CLASS_NAME = "Korvello OpenGL Window";
+const char* const TITLE = "OpenGL Window";
+
+// Like the system's display count: the cursor shows while it is 0 or more.
+int cursorCount = 0;
+Cursor blankCursor = 0;
+// The class may be taken once per process; a second window fails like a second
+// registration of the class would.
+bool classTaken = false;
+
+SSaverEvent MakeEvent(ESaverMessage message, uintptr_t wParam = 0) {
+    SSaverEvent event = {message, wParam, 0, 0};
+    return event;
+}
+
+// Screen position of the pointer, asked of the server like GetCursorPos.
+void QueryCursor(Display* display, SSaverEvent* event) {
+    Window root, child;
+    int rootX = 0, rootY = 0, winX, winY;
+    unsigned mask;
+    if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX, &winY, &mask)) {
+        event->cursorX = rootX;
+        event->cursorY = rootY;
+    }
+}
+
+Cursor BlankCursor(Display* display, Window window) {
+    if (blankCursor == 0) {
+        static const char bits[1] = {0};
+        Pixmap pixmap = XCreateBitmapFromData(display, window, bits, 1, 1);
+        XColor black = {};
+        blankCursor = XCreatePixmapCursor(display, pixmap, pixmap, &black, &black, 0, 0);
+        XFreePixmap(display, pixmap);
+    }
+    return blankCursor;
+}
+
+// Alt held, Alt itself and F10 are the keys the system treats as menu keys:
+// they do not end the run.
+ESaverMessage KeyMessage(XKeyEvent key) {
+    KeySym sym = XLookupKeysym(&key, 0);
+    if (sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L || sym == XK_Meta_R || sym == XK_F10 ||
+        (key.state & Mod1Mask) != 0)
+        return SAVER_MSG_SYSKEYDOWN;
+    return SAVER_MSG_KEYDOWN;
+}
+
+// The X side of one saver window. The core's rules stay in SaverWindowReaction.
+class CSaverTarget : public CX11EventTarget {
+public:
+    Window window = 0;
+    Window glWindow = 0;   // the window GL draws into (a child when embedding needs one)
+    bool embedded = false;
+    bool gone = false;     // destroyed by someone else (the embedding daemon)
+
+    void Apply(const SSaverReaction& reaction) {
+        Display* display = X11PeekDisplay();
+        if (!display || embedded || gone) return;
+        if (reaction.hideCursor && --cursorCount == -1) XDefineCursor(display, window, BlankCursor(display, window));
+        if (reaction.showCursor && ++cursorCount == 0) XUndefineCursor(display, window);
+        if (reaction.postClose) X11PostClose(window);
+        XFlush(display);
+    }
+
+    void Send(SSaverEvent event) { Apply(SaverWindowReaction(event)); }
+
+    void OnPostedClose() override { Send(MakeEvent(SAVER_MSG_CLOSE)); }
+
+    void OnXEvent(const XEvent& event) override {
+        Display* display = X11PeekDisplay();
+        if (embedded) {
+            OnEmbeddedEvent(event);
+            return;
+        }
+        switch (event.type) {
+        case KeyPress:
+            Send(MakeEvent(KeyMessage(event.xkey)));
+            break;
+        case ButtonPress:
+            // Wheel and extra buttons are not the three buttons that end the run.
+            Send(MakeEvent(event.xbutton.button >= 1 && event.xbutton.button <= 3 ? SAVER_MSG_BUTTONDOWN
+                                                                                 : SAVER_MSG_OTHER));
+            break;
+        case MotionNotify: {
+            SSaverEvent move = MakeEvent(SAVER_MSG_MOUSEMOVE);
+            QueryCursor(display, &move);
+            Send(move);
+            break;
+        }
+        case FocusIn:
+        case FocusOut:
+            // Grabs and focus moving inside the window are not a change of activation.
+            if (event.xfocus.mode != NotifyNormal && event.xfocus.mode != NotifyWhileGrabbed) break;
+            if (event.xfocus.detail == NotifyInferior || event.xfocus.detail == NotifyPointer) break;
+            Send(MakeEvent(SAVER_MSG_ACTIVATE, event.type == FocusIn ? 1 : 0));
+            break;
+        case DestroyNotify:
+            if (event.xdestroywindow.window == window && !gone) {
+                gone = true;
+                Send(MakeEvent(SAVER_MSG_DESTROY));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Inside a daemon's window no input is ours to judge; the daemon ends us.
+    void OnEmbeddedEvent(const XEvent& event) {
+        Display* display = X11PeekDisplay();
+        if (event.type == ConfigureNotify && event.xconfigure.window == window) {
+            int w = event.xconfigure.width, h = event.xconfigure.height;
+            if (glWindow != window) XResizeWindow(display, glWindow, w, h);
+            glViewport(0, 0, w, h);
+        } else if (event.type == DestroyNotify && event.xdestroywindow.window == window) {
+            gone = true;
+            KeepRunning = 0;
+        }
+    }
+};
+
+CSaverTarget* TargetOf(CSaverWnd* owner, std::map<CSaverWnd*, CSaverTarget*>& all) {
+    auto it = all.find(owner);
+    return it == all.end() ? nullptr : it->second;
+}
+
+std::map<CSaverWnd*, CSaverTarget*>& Targets() {
+    static std::map<CSaverWnd*, CSaverTarget*> all;
+    return all;
+}
+
+// A GL-capable window: the full-screen saver window, or a child of a daemon's window
+// whose own visual cannot take a context.
+Window MakeGLWindow(Display* display, Window parent, int width, int height, bool overrideRedirect, long events) {
+    int screen = DefaultScreen(display);
+    XVisualInfo* visual = X11ChooseGLVisual(display, screen);
+    if (!visual) return 0;
+    XSetWindowAttributes attributes = {};
+    attributes.colormap = XCreateColormap(display, RootWindow(display, screen), visual->visual, AllocNone);
+    attributes.background_pixel = BlackPixel(display, screen);
+    attributes.border_pixel = 0;
+    attributes.override_redirect = overrideRedirect ? True : False;
+    attributes.event_mask = events;
+    X11BeginErrorTrap();
+    Window window = XCreateWindow(display, parent, 0, 0, width, height, 0, visual->depth, InputOutput, visual->visual,
+                                  CWColormap | CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWEventMask,
+                                  &attributes);
+    XFree(visual);
+    if (X11EndErrorTrap() != 0) return 0;
+    return window;
+}
+
+void NameWindow(Display* display, Window window) {
+    XStoreName(display, window, TITLE);
+    XClassHint hint;
+    hint.res_name = const_cast<char*>("zenthor3d");
+    hint.res_class = const_cast<char*>(CLASS_NAME);
+    XSetClassHint(display, window, &hint);
+}
+}  // namespace
+
+CSaverWnd::CSaverWnd() : hWnd(0) {}
+
+CSaverWnd::~CSaverWnd() {
+    glWrapper.Release();
+    CSaverTarget* target = TargetOf(this, Targets());
+    Display* display = X11PeekDisplay();
+    if (target && display) {
+        if (!target->embedded && target->window != 0) {
+            if (!target->gone) {
+                // As with DestroyWindow, the window's own destroy handling runs now.
+                target->gone = true;
+                SSaverReaction reaction = SaverWindowReaction(MakeEvent(SAVER_MSG_DESTROY));
+                if (reaction.showCursor) ++cursorCount;
+                X11BeginErrorTrap();
+                XDestroyWindow(display, target->window);
+                X11EndErrorTrap();
+            }
+            --X11TeardownGuard;
+        } else if (target->embedded && target->glWindow != target->window && !target->gone) {
+            X11BeginErrorTrap();
+            XDestroyWindow(display, target->glWindow);
+            X11EndErrorTrap();
+        }
+        X11UnregisterWindow(target->window);
+        if (target->glWindow != target->window) X11UnregisterWindow(target->glWindow);
+        XSync(display, False);
+    }
+    Targets().erase(this);
+    delete target;
+}
+
+bool CSaverWnd::Create(InstanceHandle) {
+    return TrailFrame("CSaverWnd::Create", [&]() -> bool {
+        Display* display = X11GetDisplay();
+        if (!display || classTaken) return false;
+        classTaken = true;
+        CSaverTarget* target = new CSaverTarget;
+        Targets()[this] = target;
+
+        Window embed = X11GetEmbedWindow();
+        if (embed != 0) {
+            target->embedded = true;
+            XWindowAttributes attributes;
+            X11BeginErrorTrap();
+            Status got = XGetWindowAttributes(display, embed, &attributes);
+            XSelectInput(display, embed, StructureNotifyMask);
+            if (X11EndErrorTrap() != 0 || !got) return false;
+            target->window = embed;
+            target->glWindow = embed;
+            X11RegisterWindow(embed, target);
+            if (!X11VisualTakesGL(display, XVisualIDFromVisual(attributes.visual))) {
+                Window child = MakeGLWindow(display, embed, attributes.width, attributes.height, false, 0);
+                if (child == 0) return false;
+                target->glWindow = child;
+                XMapWindow(display, child);
+                XSync(display, False);
+            }
+            hWnd = target->glWindow;
+            return glWrapper.Init(hWnd);
+        }
+
+        // The screen's size now, after any mode switch of this run.
+        Window root = DefaultRootWindow(display);
+        Window rootReturn;
+        int x, y;
+        unsigned width = 0, height = 0, border, depth;
+        if (!XGetGeometry(display, root, &rootReturn, &x, &y, &width, &height, &border, &depth)) return false;
+
+        const long events = KeyPressMask | ButtonPressMask | PointerMotionMask | FocusChangeMask | StructureNotifyMask;
+        Window window = MakeGLWindow(display, root, static_cast<int>(width), static_cast<int>(height), true, events);
+        if (window == 0) return false;
+        NameWindow(display, window);
+        target->window = window;
+        target->glWindow = window;
+        X11RegisterWindow(window, target);
+        hWnd = window;
+        ++X11TeardownGuard;
+
+        SSaverEvent create = MakeEvent(SAVER_MSG_CREATE);
+        QueryCursor(display, &create);
+        target->Apply(SaverWindowReaction(create));
+
+        XMapRaised(display, window);
+        // Focus can only go to a viewable window.
+        X11WaitForWindowEvent(window, MapNotify, 2000);
+        X11BeginErrorTrap();
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        X11EndErrorTrap();
+        return glWrapper.Init(hWnd);
+    });
+}
+
+int CSaverWnd::Present() { return glWrapper.Swap(); }

@@ -1,0 +1,159 @@
+// The shared X connection, event routing and the small helpers every X11 window uses.
+#include "platform/x11/x11_display.h"
+
+#include <GL/glx.h>
+#include <poll.h>
+#include <time.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+
+volatile sig_atomic_t X11TeardownGuard = 0;
+
+namespace {
+Display* display = nullptr;
+bool openTried = false;
+Window embedWindow = 0;
+std::map<Window, CX11EventTarget*> targets;
+std::deque<Window> posted;
+
+int trapDepth = 0;
+int trappedError = 0;
+
+// A failed request (a window that went away under us, a mode the server refuses)
+// is the caller's soft failure, never the end of the program.
+int RecordError(Display*, XErrorEvent* error) {
+    if (trapDepth > 0 && trappedError == 0) trappedError = error->error_code;
+    return 0;
+}
+
+uint64_t NowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+Window EventWindow(const XEvent& event) {
+    switch (event.type) {
+    case DestroyNotify: return event.xdestroywindow.window;
+    case ConfigureNotify: return event.xconfigure.window;
+    case MapNotify: return event.xmap.window;
+    case UnmapNotify: return event.xunmap.window;
+    default: return event.xany.window;
+    }
+}
+}  // namespace
+
+Display* X11GetDisplay() {
+    if (!display && !openTried) {
+        openTried = true;
+        display = XOpenDisplay(nullptr);
+        if (display) XSetErrorHandler(RecordError);
+    }
+    return display;
+}
+
+Display* X11PeekDisplay() { return display; }
+
+void X11RegisterWindow(Window window, CX11EventTarget* target) { targets[window] = target; }
+
+void X11UnregisterWindow(Window window) {
+    targets.erase(window);
+    for (auto it = posted.begin(); it != posted.end();) {
+        if (*it == window)
+            it = posted.erase(it);
+        else
+            ++it;
+    }
+}
+
+void X11PostClose(Window window) { posted.push_back(window); }
+
+bool X11DispatchOne() {
+    if (!posted.empty()) {
+        Window window = posted.front();
+        posted.pop_front();
+        auto it = targets.find(window);
+        if (it != targets.end()) it->second->OnPostedClose();
+        return true;
+    }
+    if (!display || XPending(display) <= 0) return false;
+    XEvent event;
+    XNextEvent(display, &event);
+    auto it = targets.find(EventWindow(event));
+    if (it != targets.end()) it->second->OnXEvent(event);
+    return true;
+}
+
+void X11WaitForEvents(unsigned milliseconds) {
+    if (!posted.empty()) return;
+    if (!display) {
+        timespec ts = {static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+        nanosleep(&ts, nullptr);
+        return;
+    }
+    if (XPending(display) > 0) return;
+    pollfd fd = {ConnectionNumber(display), POLLIN, 0};
+    poll(&fd, 1, static_cast<int>(milliseconds));
+}
+
+bool X11WaitForWindowEvent(Window window, int type, unsigned milliseconds) {
+    if (!display) return false;
+    const uint64_t end = NowMs() + milliseconds;
+    XEvent event;
+    for (;;) {
+        if (XCheckTypedWindowEvent(display, window, type, &event)) {
+            // Keep it for the window's own handler, which may care too.
+            XPutBackEvent(display, &event);
+            return true;
+        }
+        uint64_t now = NowMs();
+        if (now >= end) return false;
+        XFlush(display);
+        pollfd fd = {ConnectionNumber(display), POLLIN, 0};
+        poll(&fd, 1, static_cast<int>(end - now < 10 ? end - now : 10));
+    }
+}
+
+void X11BeginErrorTrap() {
+    if (display) XSync(display, False);
+    if (trapDepth++ == 0) trappedError = 0;
+}
+
+int X11EndErrorTrap() {
+    if (display) XSync(display, False);
+    int code = trappedError;
+    if (--trapDepth == 0) trappedError = 0;
+    return code;
+}
+
+XVisualInfo* X11ChooseGLVisual(Display* d, int screen) {
+    // Depth of at least 16 bits: GLX prefers the deepest buffer it has, and a
+    // shallower one still draws correctly.
+    int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1,
+                        GLX_BLUE_SIZE, 1, GLX_DEPTH_SIZE, 16, None};
+    return glXChooseVisual(d, screen, attributes);
+}
+
+bool X11VisualTakesGL(Display* d, VisualID visual) {
+    XVisualInfo templ;
+    templ.visualid = visual;
+    int count = 0;
+    XVisualInfo* info = XGetVisualInfo(d, VisualIDMask, &templ, &count);
+    if (!info) return false;
+    bool ok = false;
+    for (int i = 0; i < count && !ok; ++i) {
+        int useGL = 0, rgba = 0, doubleBuffer = 0, depth = 0;
+        if (glXGetConfig(d, &info[i], GLX_USE_GL, &useGL) != 0 || !useGL) continue;
+        glXGetConfig(d, &info[i], GLX_RGBA, &rgba);
+        glXGetConfig(d, &info[i], GLX_DOUBLEBUFFER, &doubleBuffer);
+        glXGetConfig(d, &info[i], GLX_DEPTH_SIZE, &depth);
+        ok = rgba && doubleBuffer && depth > 0;
+    }
+    XFree(info);
+    return ok;
+}
+
+void X11SetEmbedWindow(Window window) { embedWindow = window; }
+Window X11GetEmbedWindow() { return embedWindow; }

@@ -1,0 +1,53 @@
+// The program's one X connection and the little window system built on it: event
+// routing per window, posted close requests, the GL-capable visual, and the window
+// an embedding screen-saver daemon hands us. Only platform/x11 includes this.
+#pragma once
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <csignal>
+
+// Opened on first use; null when no X server answers. Stays open for the process.
+Display* X11GetDisplay();
+// The connection when it is already open, without trying to open it.
+Display* X11PeekDisplay();
+
+// Receives what the pump takes for one window.
+class CX11EventTarget {
+public:
+    virtual ~CX11EventTarget() {}
+    virtual void OnXEvent(const XEvent& event) = 0;
+    virtual void OnPostedClose() = 0;
+};
+void X11RegisterWindow(Window window, CX11EventTarget* target);
+// Also drops the close requests still queued for the window.
+void X11UnregisterWindow(Window window);
+// Queues a close request; the pump hands it over before any X event.
+void X11PostClose(Window window);
+// One queued close request or one X event, dispatched. False when nothing waited.
+bool X11DispatchOne();
+// Returns when a request or an event waits, or when the time is up.
+void X11WaitForEvents(unsigned milliseconds);
+
+// Waits (bounded) for an event of the given type on the window, leaving all other
+// events queued. True when it came.
+bool X11WaitForWindowEvent(Window window, int type, unsigned milliseconds);
+
+// Errors of X requests never end the program: the handler records them. Trap
+// around a request sequence to learn whether one of them failed.
+void X11BeginErrorTrap();
+int X11EndErrorTrap();  // syncs; the first error code seen since the trap began, or 0
+
+// A double-buffered RGBA visual with a depth buffer (caller frees with XFree), or null.
+XVisualInfo* X11ChooseGLVisual(Display* display, int screen);
+// Whether windows of this visual can take such a context.
+bool X11VisualTakesGL(Display* display, VisualID visual);
+
+// The window the saver draws into instead of a full-screen window of its own
+// (root window or a daemon's window); 0 when the saver owns its window.
+void X11SetEmbedWindow(Window window);
+Window X11GetEmbedWindow();
+
+// Global effects that a termination signal must let the teardown undo (a saver
+// window on screen, a switched display mode). While it is non-zero a signal only
+// ends the frame loop; otherwise the signal ends the process at once.
+extern volatile sig_atomic_t X11TeardownGuard;
