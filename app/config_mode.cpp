@@ -1,7 +1,11 @@
-// The settings mode. Placeholder until the dialog lands.
+// The settings mode: the dialog edits Settings in place; only OK stores them.
 #include "app/saver_app.h"
 #include "base/trail.h"
+#include "dialog/saver_dlg.h"
 
 void CSaverApp::DoConfig() {
-    TrailFrame("CSaverApp::DoConfig", [] {});
+    TrailFrame("CSaverApp::DoConfig", [this] {
+        CSaverDlg dialog(instance, 0);
+        if (dialog.DoModal() == 1) SaveSettings();
+    });
 }

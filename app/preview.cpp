@@ -1,7 +1,21 @@
-// The preview mode. Placeholder until the picture window lands.
+// The preview mode: the still picture inside the control panel's window, until
+// that window (and with it ours) is destroyed.
 #include "app/saver_app.h"
+#include "app/splash_wnd.h"
+#include "base/settings.h"
 #include "base/trail.h"
+#include "platform/message_pump.h"
+
+constexpr int PREVIEW_BITMAP_ID = 146;
 
 void CSaverApp::DoPreview() {
-    TrailFrame("CSaverApp::DoPreview", [] {});
+    TrailFrame("CSaverApp::DoPreview", [this] {
+        CSplashWnd picture;
+        WindowHandle parent = argc > 2 ? HandleArgument(argv[2]) : 0;
+        // Without a window nothing would ever clear KeepRunning: end at once.
+        if (!picture.Create(instance, parent, PREVIEW_BITMAP_ID)) return;
+        while (KeepRunning != 0) {
+            if (!PumpOneMessage()) WaitForMessages(10);
+        }
+    });
 }

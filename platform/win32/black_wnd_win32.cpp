@@ -1,0 +1,48 @@
+// The black cover window: a plain popup painted by its class brush.
+#include <windows.h>
+
+#include "base/trail.h"
+#include "display/black_wnd.h"
+#include "platform/win32/win32_handles.h"
+
+namespace {
+const char BLACK_CLASS[] = "Korvello Black Window";
+
+LRESULT CALLBACK BlackWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+}  // namespace
+
+CBlackWnd::CBlackWnd() : hWnd(0) {}
+
+CBlackWnd::~CBlackWnd() {
+    if (hWnd != 0 && IsWindow(ToHwnd(hWnd))) DestroyWindow(ToHwnd(hWnd));
+}
+
+bool CBlackWnd::Create(InstanceHandle instance) {
+    return TrailFrame("CBlackWnd::Create", [&]() -> bool {
+        WNDCLASSEXA wc;
+        ZeroMemory(&wc, sizeof(wc));
+        wc.cbSize = sizeof(WNDCLASSEXA);
+        wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = BlackWndProc;
+        wc.hInstance = ToHinstance(instance);
+        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        wc.lpszClassName = BLACK_CLASS;
+        if (!RegisterClassExA(&wc)) {
+            WNDCLASSEXA existing;
+            existing.cbSize = sizeof(WNDCLASSEXA);
+            if (!GetClassInfoExA(ToHinstance(instance), BLACK_CLASS, &existing)) return false;
+        }
+        HWND w = CreateWindowExA(0, BLACK_CLASS, "Black Window", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                 GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, ToHinstance(instance), nullptr);
+        hWnd = FromHwnd(w);
+        if (w == nullptr) return false;
+        ShowWindow(w, SW_SHOW);
+        UpdateWindow(w);
+        SetForegroundWindow(w);
+        SetFocus(w);
+        return true;
+    });
+}
