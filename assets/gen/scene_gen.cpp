@@ -1,0 +1,518 @@
+#include "assets/gen/scene_gen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "assets/gen/noise.h"
+#include "assets/gen/rng.h"
+
+namespace {
+
+const double PI = 3.14159265358979323846;
+const double DESK_TOP = -5.5;
+
+SMesh Named(const char* name, const char* texture) {
+    SMesh m;
+    m.name = name;
+    m.texture = texture;
+    return m;
+}
+
+// ---- desk ----------------------------------------------------------------
+
+SMesh Desk() {
+    SMesh m = Named("Desk", "oldwood.jpg");
+    // The top is a fine grid so the point light leaves a pool on it.
+    AddBox(m, {-15, -15, -6}, {15, 15, DESK_TOP}, 1.0 / 10.0, 22);
+    return m;
+}
+
+// ---- bowl ----------------------------------------------------------------
+
+SMesh Bowl() {
+    SMesh m = Named("Bowl", "copr.jpg");
+    // Outside from the bottom up, over the rolled rim (its top at 0.4 is the
+    // highest point of the desk), then down the inside to the bottom centre.
+    std::vector<SProfilePoint> p = {
+        {0.0, -3.72}, {0.9, -3.72}, {1.6, -3.52}, {2.35, -3.15}, {3.0, -2.6}, {3.5, -1.95}, {3.82, -1.25},
+        {3.97, -0.6}, {3.98, -0.2}, {3.9, 0.05}, {3.84, 0.18}, {3.86, 0.3}, {3.8, 0.38}, {3.7, 0.4},
+        {3.56, 0.4}, {3.48, 0.34}, {3.46, 0.22}, {3.48, 0.0}, {3.6, -0.55}, {3.58, -1.1}, {3.36, -1.8},
+        {2.9, -2.4}, {2.2, -2.9}, {1.3, -3.22}, {0.0, -3.34}};
+    AddLathe(m, p, 40, {0, 0, 0}, 3.0, 0.25);
+    return m;
+}
+
+SMesh BowlFoot() {
+    SMesh m = Named("BowlFoot", "brnz.jpg");
+    std::vector<SProfilePoint> p = {{0.0, DESK_TOP}, {2.55, DESK_TOP}, {2.7, -5.4}, {2.62, -5.28}, {2.3, -5.18},
+                                    {1.7, -5.05}, {1.15, -4.88}, {0.8, -4.66}, {0.66, -4.42}, {0.7, -4.26},
+                                    {1.0, -4.14}, {1.02, -4.0}, {0.78, -3.9}, {0.86, -3.8}, {1.25, -3.74},
+                                    {1.2, -3.66}, {0.0, -3.66}};
+    AddLathe(m, p, 24, {0, 0, 0}, 2.0, 0.5);
+    return m;
+}
+
+// ---- candle --------------------------------------------------------------
+
+const SP3 CANDLE_AXIS{9.75, 0.05, 0};
+
+SMesh CandleHolder() {
+    SMesh m = Named("CandleHolder", "brnz.jpg");
+    std::vector<SProfilePoint> p = {{0.0, DESK_TOP}, {1.75, DESK_TOP}, {1.9, -5.38}, {1.86, -5.22}, {1.7, -5.2},
+                                    {1.2, -5.28}, {0.82, -5.24}, {0.74, -5.1}, {0.7, -4.86}, {0.62, -4.82},
+                                    {0.58, -4.95}, {0.0, -4.95}};
+    AddLathe(m, p, 24, CANDLE_AXIS, 2.0, 0.5);
+    return m;
+}
+
+// Wax column with drips running down from the melted top.
+SMesh Candle() {
+    SMesh m = Named("Candle", "candle_e.jpg");
+    const double bottom = -4.95, rim = -0.52, radius = 0.56;
+    struct SDrip {
+        double angle, length, width;
+    };
+    CGenRandom rng(401);
+    std::vector<SDrip> drips;
+    for (int i = 0; i < 7; ++i) drips.push_back({rng.Range(0, 2 * PI), rng.Range(0.6, 3.2), rng.Range(0.12, 0.22)});
+    auto dripAt = [&](double a, double z) {
+        double bump = 0;
+        for (const SDrip& d : drips) {
+            double da = std::remainder(a - d.angle, 2 * PI) / d.width;
+            double end = rim - d.length;
+            if (z < end - 0.15) continue;
+            double along = z > end ? 1.0 : std::sqrt(std::max(0.0, 1 - std::pow((end - z) / 0.15, 2)));
+            double tipSwell = 1 + 0.6 * std::exp(-std::pow((z - end) / 0.18, 2));
+            bump = std::max(bump, 0.09 * tipSwell * along * std::exp(-da * da));
+        }
+        return bump;
+    };
+    const int seg = 24, rows = 14;
+    auto sideRadius = [&](double ang, double z) { return radius + dripAt(ang, z) + 0.015 * std::sin(z * 3.0); };
+    // Side, bottom to rim: a = angle, b = height.
+    AddSurface(m, seg, rows, [&](double a, double b) {
+        double ang = (a < 1 ? a : 0) * 2 * PI;
+        double z = bottom + (rim - bottom) * b;
+        double r = sideRadius(ang, z);
+        return SSurfacePoint{{CANDLE_AXIS.x + r * std::cos(ang), CANDLE_AXIS.y + r * std::sin(ang), z}, a, b};
+    });
+    // Melted top: a rounded lip falling into a shallow pool round the wick. Its
+    // outer ring is the side's top ring, position for position.
+    const std::vector<SProfilePoint> top = {{1.0, 0.0}, {0.9, 0.04}, {0.76, 0.02}, {0.6, -0.06}, {0.36, -0.1}, {0.0, -0.1}};
+    AddSurface(m, seg, int(top.size()) - 1, [&](double a, double b) {
+        double ang = (a < 1 ? a : 0) * 2 * PI;
+        size_t k = static_cast<size_t>(std::lround(b * (top.size() - 1)));
+        double r = sideRadius(ang, rim) * top[k].r;
+        double z = rim + top[k].z;
+        return SSurfacePoint{{CANDLE_AXIS.x + r * std::cos(ang), CANDLE_AXIS.y + r * std::sin(ang), z}, a, 1 + b * 0.3};
+    });
+    std::vector<SProfilePoint> base = {{0.0, bottom}, {radius, bottom}};
+    AddLathe(m, base, seg, {CANDLE_AXIS.x, CANDLE_AXIS.y, 0}, 1.0, 0.5);
+    return m;
+}
+
+// Tube along a polyline-defined path with a varying radius; closed at both ends.
+void AddTube(SMesh& m, const std::function<SP3(double)>& path, const std::function<double(double)>& radius,
+             int around, int along, double uRepeat, double vRepeat) {
+    auto frame = [&](double s, SP3& t, SP3& n, SP3& b) {
+        double e = 1e-3;
+        t = Unit(path(std::min(1.0, s + e)) - path(std::max(0.0, s - e)));
+        SP3 ref = std::fabs(t.z) < 0.9 ? SP3{0, 0, 1} : SP3{1, 0, 0};
+        n = Unit(CrossP(ref, t));
+        b = CrossP(t, n);
+    };
+    AddSurface(m, around, along, [&](double a, double s) {
+        SP3 t, n, b;
+        frame(s, t, n, b);
+        double ang = (a < 1 ? a : 0) * 2 * PI;
+        double r = radius(s);
+        SP3 p = path(s) + n * (r * std::cos(ang)) + b * (r * std::sin(ang));
+        return SSurfacePoint{p, a * uRepeat, s * vRepeat};
+    });
+    for (int end = 0; end < 2; ++end) {
+        double s = end;
+        SP3 t, n, b;
+        frame(s, t, n, b);
+        int c = m.AddVertex(path(s), 0.5, s * vRepeat);
+        std::vector<int> ring;
+        for (int i = 0; i <= around; ++i) {
+            double ang = (i < around ? double(i) / around : 0) * 2 * PI;
+            double r = radius(s);
+            ring.push_back(m.AddVertex(path(s) + n * (r * std::cos(ang)) + b * (r * std::sin(ang)), 0.5 + 0.5 * std::cos(ang),
+                                       0.5 + 0.5 * std::sin(ang)));
+        }
+        for (int i = 0; i < around; ++i) {
+            if (end == 1) m.AddTriangle(c, ring[i], ring[i + 1]);
+            else m.AddTriangle(c, ring[i + 1], ring[i]);
+        }
+    }
+}
+
+SMesh Wick() {
+    SMesh m = Named("Wick", "black.jpg");
+    // Its tip sits just under the flame point (9.75, 0.05, -0.2).
+    AddTube(
+        m, [](double s) { return SP3{9.75 + 0.05 * s * s, 0.05 - 0.02 * s, -0.66 + 0.41 * s}; },
+        [](double s) { return 0.045 * (1 - 0.5 * s); }, 6, 5, 1, 1);
+    return m;
+}
+
+// ---- books ---------------------------------------------------------------
+
+struct SBookSize {
+    double width, depth, thickness;
+};
+
+// A closed book in local coordinates: spine along y at x = 0, boards on top and
+// bottom, the page block showing on the three other sides.
+void AddBook(SMesh& cover, SMesh& pages, SBookSize s) {
+    const double board = 0.09, inset = 0.14;
+    const double w = s.width, d = s.depth, t = s.thickness;
+    const double cu = 0.125;  // the left eighth of the cover picture is the spine
+    auto boardBox = [&](double z0, double z1) {
+        SMesh b;
+        AddBox(b, {0.0, -d / 2, z0}, {w, d / 2, z1}, 1.0, 1);
+        // Boards show the cover picture across their whole face.
+        for (SMeshVertex& v : b.vertices) {
+            v.u = float(cu + (1 - cu) * (v.x / w));
+            v.v = float((v.y + d / 2) / d);
+        }
+        cover.Append(b);
+    };
+    boardBox(0, board);
+    boardBox(t - board, t);
+    // Rounded spine: half a tube along y bulging out to -x.
+    const double rz = t / 2, bulge = 0.22;
+    AddSurface(cover, 10, 6, [&](double a, double b) {
+        double ang = PI * (1 - a);  // from the top board round to the bottom one
+        double y = -d / 2 + d * b;
+        SP3 p{0.02 - bulge * std::sin(ang), y, rz + rz * std::cos(ang)};
+        return SSurfacePoint{p, cu * a, b};
+    });
+    // Spine ends: half discs.
+    for (int end = 0; end < 2; ++end) {
+        double y = end ? d / 2 : -d / 2;
+        int c = cover.AddVertex({0.02, y, rz}, cu * 0.5, end);
+        std::vector<int> ring;
+        for (int i = 0; i <= 10; ++i) {
+            double ang = PI * (1 - i / 10.0);
+            ring.push_back(cover.AddVertex({0.02 - bulge * std::sin(ang), y, rz + rz * std::cos(ang)}, cu * i / 10.0, end));
+        }
+        for (int i = 0; i < 10; ++i) {
+            if (end) cover.AddTriangle(c, ring[i + 1], ring[i]);
+            else cover.AddTriangle(c, ring[i], ring[i + 1]);
+        }
+    }
+    // Page block: the page-edge half of the page picture on its sides.
+    SMesh p;
+    AddBox(p, {0.02, -d / 2 + inset, board}, {w - inset, d / 2 - inset, t - board}, 1.0, 1);
+    for (SMeshVertex& v : p.vertices) {
+        double along = (std::fabs(v.y) > d / 2 - inset - 1e-4) ? v.x / w : (v.y + d / 2) / d;
+        v.u = float(along);
+        v.v = float(0.5 + 0.5 * (v.z - board) / (t - 2 * board));
+    }
+    pages.Append(p);
+}
+
+// The open book: two page stacks that rise from the gutter and fall to the fore
+// edges, on an open cover.
+void AddOpenBook(SMesh& cover, SMesh& pages) {
+    const double w = 3.4, d = 4.6;
+    static const double board = 0.08;
+    auto pageTop = [](double s) {  // s = distance from the gutter / page width
+        return board + 0.08 + 0.42 * std::sin(PI * std::min(1.0, s * 1.6 + 0.08)) * (1 - 0.35 * s) * (s < 0.03 ? s / 0.03 : 1.0);
+    };
+    for (int side = 0; side < 2; ++side) {
+        double sign = side ? 1 : -1;
+        SMesh b;
+        AddBox(b, {side ? 0.0 : -w - 0.12, -d / 2 - 0.12, 0}, {side ? w + 0.12 : 0.0, d / 2 + 0.12, board}, 1.0, 1);
+        for (SMeshVertex& v : b.vertices) {
+            v.u = float(0.125 + 0.875 * std::fabs(v.x) / (w + 0.12));
+            v.v = float((v.y + d / 2) / d);
+        }
+        cover.Append(b);
+        // Top of the pages: text picture, left page on the left half.
+        const int na = 16, nb = 6;
+        AddSurface(pages, na, nb, [&](double a, double bb) {
+            double s = side ? a : 1 - a;  // keep a running towards +x
+            double x = sign * s * w;
+            double y = -d / 2 + d * bb;
+            return SSurfacePoint{{x, y, pageTop(s)}, 0.5 + 0.5 * x / w, 0.5 * (1 - bb)};
+        });
+        // Fore-edge and the two page-edge sides.
+        SMesh edge;
+        AddSurface(edge, na, 1, [&](double a, double bb) {  // front (-y) side
+            double s = side ? a : 1 - a;
+            double x = sign * s * w;
+            double z = board + (pageTop(s) - board) * bb;
+            return SSurfacePoint{{x, -d / 2, z}, a, 0.5 + 0.5 * bb};
+        });
+        AddSurface(edge, na, 1, [&](double a, double bb) {  // back (+y) side
+            double s = side ? 1 - a : a;
+            double x = sign * s * w;
+            double z = board + (pageTop(s) - board) * bb;
+            return SSurfacePoint{{x, d / 2, z}, a, 0.5 + 0.5 * bb};
+        });
+        AddSurface(edge, 1, nb, [&](double a, double bb) {  // fore edge
+            double x = sign * w;
+            double y = side ? d / 2 - d * bb : -d / 2 + d * bb;
+            double z = board + (pageTop(1) - board) * a;
+            return SSurfacePoint{{x, y, z}, bb, 0.5 + 0.5 * a};
+        });
+        pages.Append(edge);
+    }
+}
+
+// ---- skull ---------------------------------------------------------------
+
+double Ellipsoid(SP3 p, SP3 c, SP3 r) {
+    SP3 q{(p.x - c.x) / r.x, (p.y - c.y) / r.y, (p.z - c.z) / r.z};
+    return (Length(q) - 1) * std::min(r.x, std::min(r.y, r.z));
+}
+double Capsule(SP3 p, SP3 a, SP3 b, double r) {
+    SP3 pa = p - a, ba = b - a;
+    double h = std::max(0.0, std::min(1.0, Dot(pa, ba) / Dot(ba, ba)));
+    return Length(pa - ba * h) - r;
+}
+double SMin(double a, double b, double k) {
+    double h = std::max(0.0, std::min(1.0, 0.5 + 0.5 * (b - a) / k));
+    return b + (a - b) * h - k * h * (1 - h);
+}
+double SMax(double a, double b, double k) { return -SMin(-a, -b, k); }
+
+// The skull faces -y, z up, its lowest point at z = 0, in world units.
+double SkullField(SP3 p) {
+    double x = std::fabs(p.x);
+    SP3 q{x, p.y, p.z};
+    double d = Ellipsoid(q, {0, 0.35, 1.72}, {1.12, 1.38, 1.16});                       // cranium
+    d = SMin(d, Ellipsoid(q, {0, -0.62, 1.02}, {0.82, 0.62, 0.72}), 0.25);              // face
+    d = SMin(d, Ellipsoid(q, {0.74, -0.72, 1.0}, {0.3, 0.42, 0.2}), 0.12);              // cheekbones
+    d = SMin(d, Capsule(q, {0.0, -0.98, 1.58}, {0.62, -0.84, 1.55}, 0.17), 0.15);       // brow ridge
+    d = SMin(d, Ellipsoid(q, {0, -0.86, 0.55}, {0.5, 0.34, 0.36}), 0.15);               // upper jaw
+    // Upper teeth: a row of small lumps along the front of the upper jaw.
+    double teeth = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        double a = (i + 0.5) * 0.26;
+        SP3 c{0.5 * std::sin(a), -0.5 - 0.55 * std::cos(a) + 0.0, 0.32};
+        teeth = std::min(teeth, Ellipsoid(q, c, {0.085, 0.07, 0.14}));
+    }
+    d = SMin(d, teeth, 0.03);
+    // Lower jaw: a U of capsules with the chin forward, rami up to the cheeks.
+    double jaw = Capsule(q, {0.0, -1.0, 0.08}, {0.45, -0.72, 0.1}, 0.14);
+    jaw = SMin(jaw, Capsule(q, {0.45, -0.72, 0.1}, {0.7, -0.05, 0.25}, 0.13), 0.08);
+    jaw = SMin(jaw, Capsule(q, {0.7, -0.05, 0.25}, {0.72, -0.02, 0.95}, 0.13), 0.08);
+    double lowerTeeth = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        double a = (i + 0.5) * 0.25;
+        SP3 c{0.46 * std::sin(a), -0.52 - 0.48 * std::cos(a), 0.2};
+        lowerTeeth = std::min(lowerTeeth, Ellipsoid(q, c, {0.075, 0.065, 0.1}));
+    }
+    jaw = SMin(jaw, lowerTeeth, 0.03);
+    d = std::min(d, jaw);
+    // Eye sockets, the nose cavity and the temples are carved out.
+    d = SMax(d, -Ellipsoid(q, {0.4, -1.14, 1.18}, {0.28, 0.36, 0.26}), 0.06);
+    d = SMax(d, -Ellipsoid(q, {0.0, -1.3, 0.8}, {0.13, 0.3, 0.2}), 0.04);
+    d = SMax(d, -Ellipsoid(q, {1.18, -0.15, 1.15}, {0.3, 0.55, 0.4}), 0.15);
+    // Flat underside where the skull rests.
+    d = SMax(d, -(p.z - 0.0), 0.05);
+    return d;
+}
+
+SMesh Skull() {
+    SMesh m = Named("Skull", "skull.jpg");
+    AddImplicit(m, SkullField, {-1.5, -1.65, -0.25}, {1.5, 1.95, 3.1}, 0.2, [](SP3 p) {
+        return std::array<double, 2>{0.5 + p.x / 2.8 + p.y * 0.08, p.z / 3.2};
+    });
+    return m;
+}
+
+// ---- calipers, ink pot, quill, gems -----------------------------------------
+
+SMesh CaliperLegs(SP3 pivot, double heading, double spread) {
+    SMesh m = Named("Calipers", "calip.jpg");
+    const double len = 5.6, z0 = DESK_TOP, z1 = DESK_TOP + 0.12;
+    for (int side = 0; side < 2; ++side) {
+        double a = heading + (side ? spread : -spread) / 2;
+        SP3 dir{std::cos(a), std::sin(a), 0}, nrm{-dir.y, dir.x, 0};
+        auto pt = [&](double along, double across) {
+            SP3 p = pivot + dir * along + nrm * across;
+            return std::array<double, 2>{p.x, p.y};
+        };
+        // A tapered leg, widest near the pivot, as a convex outline.
+        std::vector<std::array<double, 2>> leg = {pt(-0.35, -0.2), pt(len * 0.25, -0.22), pt(len, -0.02),
+                                                  pt(len, 0.02),   pt(len * 0.25, 0.22), pt(-0.35, 0.2)};
+        AddPrism(m, leg, z0 + side * 0.12, z1 + side * 0.12, 0.5);
+    }
+    // The quadrant arc that joins the legs, with its own thickness.
+    double r = 2.0;
+    AddSurface(m, 14, 1, [&](double a, double b) {
+        double ang = heading - spread / 2 + spread * a;
+        double rr = r + 0.12 * (1 - b);
+        return SSurfacePoint{{pivot.x + rr * std::cos(ang), pivot.y + rr * std::sin(ang), z1 + 0.12}, a, b};
+    });
+    AddSurface(m, 14, 1, [&](double a, double b) {
+        double ang = heading - spread / 2 + spread * a;
+        return SSurfacePoint{{pivot.x + r * std::cos(ang), pivot.y + r * std::sin(ang), z1 + 0.12 - 0.12 * b}, a, b};
+    });
+    AddSurface(m, 14, 1, [&](double a, double b) {
+        double ang = heading - spread / 2 + spread * a;
+        return SSurfacePoint{{pivot.x + (r + 0.12) * std::cos(ang), pivot.y + (r + 0.12) * std::sin(ang), z1 + 0.12 * b}, a, b};
+    });
+    return m;
+}
+
+SMesh CaliperPivot(SP3 pivot) {
+    SMesh m = Named("CaliperPivot", "gray_e.jpg");
+    std::vector<SProfilePoint> p = {{0.0, DESK_TOP + 0.0}, {0.3, DESK_TOP}, {0.3, DESK_TOP + 0.34},
+                                    {0.22, DESK_TOP + 0.42}, {0.0, DESK_TOP + 0.44}};
+    AddLathe(m, p, 12, {pivot.x, pivot.y, 0}, 1.0, 1.0);
+    return m;
+}
+
+const SP3 INK_POT{5.6, -5.1, 0};
+
+SMesh InkPot() {
+    SMesh m = Named("InkPot", "black.jpg");
+    std::vector<SProfilePoint> p = {{0.0, DESK_TOP}, {1.05, DESK_TOP}, {1.15, -5.4}, {1.2, -5.0}, {1.15, -4.7},
+                                    {0.95, -4.5}, {0.55, -4.38}, {0.45, -4.28}, {0.5, -4.14}, {0.47, -4.07},
+                                    {0.36, -4.1}, {0.34, -4.3}, {0.0, -4.34}};
+    AddLathe(m, p, 24, INK_POT, 1.0, 0.5);
+    return m;
+}
+
+SMesh Quill() {
+    SMesh m = Named("Quill", "pero.jpg");
+    const SP3 base{INK_POT.x + 0.05, INK_POT.y + 0.02, -4.55};
+    const SP3 dir = Unit({0.46, -0.28, 0.84});
+    const double len = 5.3;
+    const SP3 side = Unit(CrossP(dir, {0, 0, 1}));
+    const SP3 up = CrossP(side, dir);
+    auto spine = [&](double s) { return base + dir * (len * s) + up * (-0.35 * s * s); };
+    AddTube(m, spine, [](double s) { return 0.05 * (1 - 0.7 * s); }, 6, 12, 1, 1);
+    // The vane: a thin curved blade along the upper two thirds, both faces.
+    auto width = [](double s) {
+        double t = (s - 0.28) / 0.72;
+        if (t <= 0) return 0.0;
+        return 0.5 * std::pow(std::sin(PI * std::min(1.0, t * 0.92 + 0.02)), 0.7) * (1 - 0.25 * t);
+    };
+    for (int face = 0; face < 2; ++face) {
+        double off = face ? 0.012 : -0.012;
+        AddSurface(m, 8, 20, [&](double a, double b) {
+            double s = 0.28 + 0.72 * b;
+            double across = (face ? a : 1 - a) * 2 - 1;  // -1 .. 1, flipped for the back
+            double w = width(s) * (across < 0 ? 0.8 : 1.0);
+            double curl = -0.08 * across * across;
+            SP3 p = spine(s) + side * (across * w) + up * (curl + off);
+            return SSurfacePoint{p, 0.5 + 0.5 * across, b};
+        });
+    }
+    return m;
+}
+
+SMesh Gem(const char* name, const char* texture, SP3 at, double size, double turn) {
+    SMesh m = Named(name, texture);
+    // Seven facets round: neighbouring facets differ by more than the smoothing
+    // angle, so the cut stays crisp.
+    std::vector<SProfilePoint> p = {{0.0, 0.0}, {0.5 * size, 0.42 * size}, {0.34 * size, 0.66 * size}, {0.0, 0.72 * size}};
+    AddLathe(m, p, 7, {0, 0, 0}, 1.0, 1.0);
+    m.Place(turn, {at.x, at.y, DESK_TOP - 0.04 * size});
+    return m;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SceneTextures() {
+    static const std::vector<std::string> names = {
+        "book_i.jpg",  "book2.jpg", "blue_e.jpg", "red_e.jpg",   "yell_e.jpg", "book1.jpg", "pero.jpg", "brnz.jpg",
+        "candle_e.jpg", "oldwood.jpg", "copr.jpg", "gray_e.jpg", "black.jpg",  "calip.jpg", "skull.jpg"};
+    return names;
+}
+
+std::vector<SMesh> BuildDeskScene() {
+    std::vector<SMesh> objects;
+    objects.push_back(Desk());
+    objects.push_back(BowlFoot());
+    objects.push_back(Bowl());
+    objects.push_back(CandleHolder());
+    objects.push_back(Candle());
+    objects.push_back(Wick());
+
+    // Stack of three books at the back left, and an open book in front of it.
+    const SBookSize sizes[] = {{6.4, 4.6, 1.15}, {5.8, 4.2, 1.0}, {5.2, 3.8, 0.9}};
+    const char* covers[] = {"book1.jpg", "book2.jpg", "book1.jpg"};
+    const double turns[] = {0.15, -0.1, 0.32};
+    const SP3 shifts[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
+    double z = DESK_TOP;
+    for (int i = 0; i < 3; ++i) {
+        SMesh cover = Named(i == 0 ? "BookCover1" : (i == 1 ? "BookCover2" : "BookCover3"), covers[i]);
+        SMesh pages = Named(i == 0 ? "BookPages1" : (i == 1 ? "BookPages2" : "BookPages3"), "book_i.jpg");
+        AddBook(cover, pages, sizes[i]);
+        // Centre the book on its own middle before turning it.
+        SP3 mid{-sizes[i].width / 2, 0, 0};
+        cover.Place(0, mid);
+        pages.Place(0, mid);
+        SP3 at{-9.4 + shifts[i].x, 7.4 + shifts[i].y, z};
+        cover.Place(turns[i] + (i == 1 ? PI : 0), at);
+        pages.Place(turns[i] + (i == 1 ? PI : 0), at);
+        z += sizes[i].thickness;
+        objects.push_back(cover);
+        objects.push_back(pages);
+    }
+    {
+        SMesh cover = Named("OpenBookCover", "book2.jpg");
+        SMesh pages = Named("OpenBookPages", "book_i.jpg");
+        AddOpenBook(cover, pages);
+        cover.Place(-0.3, {-8.6, -4.6, DESK_TOP});
+        pages.Place(-0.3, {-8.6, -4.6, DESK_TOP});
+        objects.push_back(cover);
+        objects.push_back(pages);
+    }
+    {
+        SMesh skull = Skull();
+        skull.Place(0.45, {-6.2, 1.2, DESK_TOP});
+        objects.push_back(skull);
+    }
+    const SP3 pivot{-1.2, -8.0, 0};
+    objects.push_back(CaliperLegs(pivot, -0.05, 0.42));
+    objects.push_back(CaliperPivot(pivot));
+    objects.push_back(InkPot());
+    objects.push_back(Quill());
+    objects.push_back(Gem("GemBlue", "blue_e.jpg", {3.1, -5.4, 0}, 0.75, 0.3));
+    objects.push_back(Gem("GemRed", "red_e.jpg", {4.1, -6.6, 0}, 0.6, 1.1));
+    objects.push_back(Gem("GemRed2", "red_e.jpg", {-3.6, -6.4, 0}, 0.5, 0.2));
+    objects.push_back(Gem("GemYellow", "yell_e.jpg", {1.2, -5.9, 0}, 0.55, 2.0));
+    return objects;
+}
+
+Bytes EncodeScene(const std::vector<std::string>& textures, const std::vector<SMesh>& objects) {
+    CByteWriter w;
+    w.I32(static_cast<int32_t>(textures.size()));
+    for (const std::string& t : textures) w.Str(t);
+    w.I32(static_cast<int32_t>(objects.size()));
+    for (const SMesh& m : objects) {
+        auto it = std::find(textures.begin(), textures.end(), m.texture);
+        if (it == textures.end()) throw std::invalid_argument(m.name + ": material not in the texture list");
+        if (m.triangles.size() > 21845 || m.vertices.size() > 65536) throw std::length_error(m.name + ": too big");
+        w.Str(m.name);
+        w.I32(static_cast<int32_t>(m.vertices.size()));
+        for (const SMeshVertex& v : m.vertices) {
+            w.F32(v.x);
+            w.F32(v.y);
+            w.F32(v.z);
+            w.F32(v.u);
+            w.F32(v.v);
+        }
+        w.I32(static_cast<int32_t>(m.triangles.size()));
+        if (!m.triangles.empty()) {
+            w.U32(static_cast<uint32_t>(it - textures.begin()));
+            w.I32(static_cast<int32_t>(m.triangles.size()));
+            for (const auto& t : m.triangles) {
+                w.U16(t[0]);
+                w.U16(t[1]);
+                w.U16(t[2]);
+            }
+        }
+    }
+    return w.data;
+}

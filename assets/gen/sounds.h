@@ -1,0 +1,11 @@
+// Synthesized sounds, each a canonical 44-byte-header 8-bit mono PCM WAV.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "assets/gen/bytes.h"
+
+// Wraps unsigned 8-bit mono samples in the canonical RIFF/WAVE header.
+Bytes EncodeWav8Mono(const std::vector<uint8_t>& samples, uint32_t rate);
+// The WAV file for one sound entry of the pack; throws std::invalid_argument otherwise.
+Bytes MakeSound(const std::string& name);
