@@ -41,5 +41,6 @@ float Normalize(SVector3& v) {
 
 float RandomRange(float a, float b) {
     int r = RandomNext();
-    return static_cast<float>(a + (r / 32767.0) * (b - a));
+    // In double throughout: the span b - a too, so both ends come out exactly.
+    return static_cast<float>(static_cast<double>(a) + (r / 32767.0) * (static_cast<double>(b) - a));
 }

@@ -12,6 +12,8 @@ class CDisplay {
 public:
     CDisplay();
     virtual ~CDisplay();
+    CDisplay(const CDisplay&) = delete;  // owns its array
+    CDisplay& operator=(const CDisplay&) = delete;
     void BuildModeList();
     unsigned GetModeCount() const;
     const SDisplayMode* GetMode(int index) const;  // none when index (as unsigned) >= count

@@ -1,0 +1,84 @@
+#include "app/settings_store.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "app/saver_app.h"
+#include "base/settings.h"
+#include "base/trail.h"
+
+const char* const SETTINGS_SUBKEY = "Software\\Korvello Software\\Zenthor 3D Screensaver";
+
+namespace {
+
+struct SIntegerSetting {
+    const char* name;
+    int32_t SSettings::*field;
+};
+
+// Table order is the order in which the values are read and written.
+const SIntegerSetting INTEGER_SETTINGS[] = {
+    {"Width", &SSettings::width},   {"Height", &SSettings::height},
+    {"Depth", &SSettings::depth},   {"Desktop", &SSettings::desktop},
+    {"Sounds", &SSettings::sounds}, {"FPS", &SSettings::fps},
+    {"Demon", &SSettings::demon},   {"CameraTime", &SSettings::cameraTime},
+};
+
+constexpr uint32_t STRING_BUFFER_SIZE = 1024;
+
+}  // namespace
+
+CRegistry::~CRegistry() { Close(); }
+
+long CRegistry::Close() {
+    if (!hKey) return 0;
+    long result = GetKeyStore().CloseKey(hKey);
+    hKey = 0;
+    return result;
+}
+
+std::string CRegistry::ReadString(const char* name, const char* defaultValue) {
+    if (!hKey) return std::string();
+    char buffer[STRING_BUFFER_SIZE];
+    uint32_t size = sizeof buffer;
+    if (!GetKeyStore().QueryValue(hKey, name, buffer, &size)) return std::string(defaultValue);
+    if (size > sizeof buffer) size = sizeof buffer;
+    // The stored bytes need not carry a terminator: stop at the first NUL or the data's end.
+    const void* nul = std::memchr(buffer, '\0', size);
+    size_t length = nul ? static_cast<size_t>(static_cast<const char*>(nul) - buffer) : size;
+    return std::string(buffer, length);
+}
+
+void CSaverApp::LoadSettings() {
+    TrailFrame("CSaverApp::LoadSettings", [&] {
+        CRegistry registry;
+        registry.hKey = GetKeyStore().CreateKey(SETTINGS_SUBKEY);
+        for (const SIntegerSetting& setting : INTEGER_SETTINGS) {
+            if (!registry.hKey) continue;
+            uint8_t bytes[4] = {0, 0, 0, 0};
+            uint32_t size = sizeof bytes;
+            // The type is never checked: up to four raw bytes, the missing high ones 0.
+            if (GetKeyStore().QueryValue(registry.hKey, setting.name, bytes, &size)) {
+                uint32_t value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+                                 (static_cast<uint32_t>(bytes[2]) << 16) |
+                                 (static_cast<uint32_t>(bytes[3]) << 24);
+                Settings.*setting.field = static_cast<int32_t>(value);
+            }
+        }
+        Settings.path = registry.ReadString("Path", ".\\");
+    });
+}
+
+long CSaverApp::SaveSettings() {
+    CRegistry registry;
+    registry.hKey = GetKeyStore().CreateKey(SETTINGS_SUBKEY);
+    if (registry.hKey) {
+        for (const SIntegerSetting& setting : INTEGER_SETTINGS) {
+            uint32_t value = static_cast<uint32_t>(Settings.*setting.field);
+            uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                                static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+            GetKeyStore().SetValue(registry.hKey, setting.name, KEY_TYPE_DWORD, bytes, sizeof bytes);
+        }
+    }
+    return registry.Close();
+}

@@ -1,0 +1,279 @@
+// The registry, as a GLib key file under the XDG config directory.
+//
+// Every registry key becomes a group of one file; every value keeps its type and
+// its raw bytes ("<type>:<hex bytes>"), so the settings rules that depend on sizes
+// and types hold exactly as on Windows. Each call reads the file afresh and each
+// write replaces it atomically, so another instance's change is seen at once and
+// a crash never leaves half a file behind. A file that does not parse reads as an
+// empty store; the next write replaces it.
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/key_store.h"
+
+namespace {
+
+const char* const STORE_FOLDER = "Korvello Software/Zenthor 3D Screensaver";
+const char* const STORE_FILE = "settings.ini";
+// A registry value holds at most this much here; anything larger is not ours.
+constexpr size_t MAX_VALUE_BYTES = 1u << 20;
+
+std::string ConfigHome() {
+    // Read on every call rather than through GLib's cache, so the location follows the environment.
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    if (!(home && home[0] == '/')) {
+        struct passwd* pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : nullptr;
+    }
+    if (!(home && home[0] == '/')) return std::string();
+    return std::string(home) + "/.config";
+}
+
+std::string StoreFolder() {
+    std::string base = ConfigHome();
+    if (base.empty()) return base;
+    return base + "/" + STORE_FOLDER;
+}
+
+bool IsPlainNameChar(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '.' || c == '-';
+}
+
+void AppendEscape(std::string& out, unsigned char c) {
+    static const char hex[] = "0123456789ABCDEF";
+    out += '%';
+    out += hex[c >> 4];
+    out += hex[c & 15];
+}
+
+// Key file keys allow only a plain alphabet; registry value names allow anything.
+std::string EncodeValueName(const char* name) {
+    std::string out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
+        if (IsPlainNameChar(*p)) out += static_cast<char>(*p);
+        else AppendEscape(out, *p);
+    }
+    return out;
+}
+
+// Group names may hold anything but brackets and control characters.
+std::string EncodeGroupName(const char* subKey) {
+    std::string out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(subKey); *p; ++p) {
+        if (*p < 0x20 || *p == 0x7f || *p == '[' || *p == ']' || *p == '%') AppendEscape(out, *p);
+        else out += static_cast<char>(*p);
+    }
+    return out;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "<type>:<hex bytes>". False for anything else.
+bool DecodeValue(const char* text, uint32_t* type, std::vector<uint8_t>* bytes) {
+    const char* colon = std::strchr(text, ':');
+    if (!colon || colon == text || colon - text > 10) return false;
+    uint64_t t = 0;
+    for (const char* p = text; p < colon; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        t = t * 10 + static_cast<uint64_t>(*p - '0');
+    }
+    if (t > 0xffffffffu) return false;
+    const char* hex = colon + 1;
+    size_t length = std::strlen(hex);
+    if (length % 2 != 0 || length / 2 > MAX_VALUE_BYTES) return false;
+    bytes->clear();
+    bytes->reserve(length / 2);
+    for (size_t i = 0; i < length; i += 2) {
+        int hi = HexDigit(hex[i]);
+        int lo = HexDigit(hex[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        bytes->push_back(static_cast<uint8_t>(hi * 16 + lo));
+    }
+    *type = static_cast<uint32_t>(t);
+    return true;
+}
+
+std::string EncodeValue(uint32_t type, const uint8_t* data, uint32_t size) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out = std::to_string(type) + ":";
+    for (uint32_t i = 0; i < size; ++i) {
+        out += hex[data[i] >> 4];
+        out += hex[data[i] & 15];
+    }
+    return out;
+}
+
+class CKeyFile {
+public:
+    CKeyFile() : file(g_key_file_new()) {}
+    ~CKeyFile() { g_key_file_free(file); }
+    CKeyFile(const CKeyFile&) = delete;
+    CKeyFile& operator=(const CKeyFile&) = delete;
+
+    // A missing or damaged file leaves the store empty.
+    void Read(const std::string& path) {
+        if (!g_key_file_load_from_file(file, path.c_str(), G_KEY_FILE_KEEP_COMMENTS, nullptr)) {
+            g_key_file_free(file);
+            file = g_key_file_new();
+        }
+    }
+
+    bool Write(const std::string& folder, const std::string& path) {
+        if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) return false;
+        gsize length = 0;
+        gchar* data = g_key_file_to_data(file, &length, nullptr);
+        if (!data) return false;
+        gboolean ok = g_file_set_contents(path.c_str(), data, static_cast<gssize>(length), nullptr);
+        g_free(data);
+        return ok != FALSE;
+    }
+
+    // Registry names match without regard to case.
+    std::string FindGroup(const std::string& group) const {
+        std::string found;
+        gchar** groups = g_key_file_get_groups(file, nullptr);
+        for (gchar** g = groups; g && *g; ++g) {
+            if (g_ascii_strcasecmp(*g, group.c_str()) == 0) {
+                found = *g;
+                break;
+            }
+        }
+        g_strfreev(groups);
+        return found;
+    }
+
+    std::string FindKey(const std::string& group, const std::string& key) const {
+        std::string found;
+        gchar** keys = g_key_file_get_keys(file, group.c_str(), nullptr, nullptr);
+        for (gchar** k = keys; k && *k; ++k) {
+            if (g_ascii_strcasecmp(*k, key.c_str()) == 0) {
+                found = *k;
+                break;
+            }
+        }
+        g_strfreev(keys);
+        return found;
+    }
+
+    GKeyFile* file;
+};
+
+class CFileKeyStore : public CKeyStore {
+public:
+    KeyHandle CreateKey(const char* subKey) override { return Open(subKey, true); }
+    KeyHandle OpenKey(const char* subKey) override { return Open(subKey, false); }
+
+    bool QueryValue(KeyHandle key, const char* name, void* data, uint32_t* size) override {
+        const std::string* group = GroupOf(key);
+        if (!group || !name || !size) return false;
+        CKeyFile keys;
+        keys.Read(FilePath());
+        std::string actualGroup = keys.FindGroup(*group);
+        if (actualGroup.empty()) return false;
+        std::string actualKey = keys.FindKey(actualGroup, EncodeValueName(name));
+        if (actualKey.empty()) return false;
+        gchar* text = g_key_file_get_value(keys.file, actualGroup.c_str(), actualKey.c_str(), nullptr);
+        if (!text) return false;
+        uint32_t type = 0;
+        std::vector<uint8_t> bytes;
+        bool ok = DecodeValue(text, &type, &bytes);
+        g_free(text);
+        if (!ok || bytes.size() > *size) return false;
+        if (!bytes.empty()) {
+            if (!data) return false;
+            std::memcpy(data, bytes.data(), bytes.size());
+        }
+        *size = static_cast<uint32_t>(bytes.size());
+        return true;
+    }
+
+    bool SetValue(KeyHandle key, const char* name, uint32_t type, const void* data, uint32_t size) override {
+        const std::string* group = GroupOf(key);
+        if (!group || !name || (size > 0 && !data) || size > MAX_VALUE_BYTES) return false;
+        CKeyFile keys;
+        keys.Read(FilePath());
+        std::string actualGroup = keys.FindGroup(*group);
+        if (actualGroup.empty()) actualGroup = *group;
+        std::string actualKey = keys.FindKey(actualGroup, EncodeValueName(name));
+        if (actualKey.empty()) actualKey = EncodeValueName(name);
+        std::string value = EncodeValue(type, static_cast<const uint8_t*>(data), size);
+        g_key_file_set_value(keys.file, actualGroup.c_str(), actualKey.c_str(), value.c_str());
+        return keys.Write(StoreFolder(), FilePath());
+    }
+
+    long CloseKey(KeyHandle key) override {
+        if (key == 0 || key > open.size() || !open[key - 1].inUse) return 6;  // an invalid handle
+        open[key - 1].inUse = false;
+        return 0;
+    }
+
+private:
+    struct SOpenKey {
+        std::string group;
+        bool inUse;
+    };
+
+    static std::string FilePath() {
+        std::string folder = StoreFolder();
+        if (folder.empty()) return folder;
+        return folder + "/" + STORE_FILE;
+    }
+
+    // Sub-keys only ever name groups inside the one file of our folder, so no
+    // name, however odd, reaches another file.
+    KeyHandle Open(const char* subKey, bool create) {
+        if (!subKey || !*subKey) return 0;
+        std::string folder = StoreFolder();
+        if (folder.empty()) return 0;
+        std::string group = EncodeGroupName(subKey);
+        CKeyFile keys;
+        keys.Read(FilePath());
+        std::string actualGroup = keys.FindGroup(group);
+        if (actualGroup.empty()) {
+            if (!create) return 0;
+            // Leave an empty group behind: a created key exists even with no values.
+            g_key_file_set_value(keys.file, group.c_str(), "x", "");
+            g_key_file_remove_key(keys.file, group.c_str(), "x", nullptr);
+            if (!keys.Write(folder, FilePath())) return 0;
+            actualGroup = group;
+        }
+        for (size_t i = 0; i < open.size(); ++i) {
+            if (!open[i].inUse) {
+                open[i].group = actualGroup;
+                open[i].inUse = true;
+                return static_cast<KeyHandle>(i + 1);
+            }
+        }
+        open.push_back(SOpenKey{actualGroup, true});
+        return static_cast<KeyHandle>(open.size());
+    }
+
+    const std::string* GroupOf(KeyHandle key) const {
+        if (key == 0 || key > open.size() || !open[key - 1].inUse) return nullptr;
+        return &open[key - 1].group;
+    }
+
+    std::vector<SOpenKey> open;
+};
+
+}  // namespace
+
+CKeyStore& PlatformKeyStore() {
+    static CFileKeyStore store;
+    return store;
+}

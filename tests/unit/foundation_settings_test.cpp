@@ -1,0 +1,370 @@
+// Every settings rule, run against the in-memory registry and the real Linux key file store.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/saver_app.h"
+#include "app/settings_store.h"
+#include "base/settings.h"
+#include "foundation_fakes.h"
+
+namespace {
+
+const char* const SETTINGS_FOLDER = "Korvello Software/Zenthor 3D Screensaver";
+
+std::string MakeTempDir() {
+    char pattern[] = "/tmp/zenthor-settings-XXXXXX";
+    char* dir = mkdtemp(pattern);
+    return dir ? dir : "";
+}
+
+void RemoveTree(const std::string& path) {
+    DIR* dir = opendir(path.c_str());
+    if (dir) {
+        while (dirent* e = readdir(dir)) {
+            std::string name = e->d_name;
+            if (name == "." || name == "..") continue;
+            RemoveTree(path + "/" + name);
+        }
+        closedir(dir);
+        rmdir(path.c_str());
+    } else {
+        unlink(path.c_str());
+    }
+}
+
+// Files under a folder, relative, sorted.
+void ListFiles(const std::string& root, const std::string& rel, std::vector<std::string>& out) {
+    DIR* dir = opendir((root + rel).c_str());
+    if (!dir) return;
+    while (dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        std::string child = rel + "/" + name;
+        struct stat st;
+        if (stat((root + child).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ListFiles(root, child, out);
+        else out.push_back(child);
+    }
+    closedir(dir);
+    std::sort(out.begin(), out.end());
+}
+
+enum EStore { STORE_MEMORY, STORE_FILE };
+
+class SettingsRules : public ::testing::TestWithParam<EStore> {
+protected:
+    void SetUp() override {
+        if (GetParam() == STORE_MEMORY) {
+            store = &memory;
+        } else {
+            home = MakeTempDir();
+            ASSERT_FALSE(home.empty());
+            setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+            store = &PlatformKeyStore();
+        }
+        SetKeyStore(store);
+        Settings = SSettings{};
+        SetDefaultSettings();
+    }
+    void TearDown() override {
+        SetKeyStore(nullptr);
+        if (!home.empty()) {
+            unsetenv("XDG_CONFIG_HOME");
+            RemoveTree(home);
+        }
+    }
+
+    // Puts a raw value under the settings key, as another program could have.
+    void Put(const char* name, uint32_t type, const void* data, size_t size) {
+        KeyHandle key = store->CreateKey(SETTINGS_SUBKEY);
+        ASSERT_NE(key, 0u);
+        ASSERT_TRUE(store->SetValue(key, name, type, data, static_cast<uint32_t>(size)));
+        store->CloseKey(key);
+    }
+
+    bool Has(const char* name) {
+        KeyHandle key = store->OpenKey(SETTINGS_SUBKEY);
+        if (!key) return false;
+        uint8_t buffer[2048];
+        uint32_t size = sizeof buffer;
+        bool found = store->QueryValue(key, name, buffer, &size);
+        store->CloseKey(key);
+        return found;
+    }
+
+    uint32_t ReadDword(const char* name) {
+        KeyHandle key = store->OpenKey(SETTINGS_SUBKEY);
+        uint8_t b[4] = {0, 0, 0, 0};
+        uint32_t size = 4;
+        EXPECT_TRUE(store->QueryValue(key, name, b, &size)) << name;
+        EXPECT_EQ(size, 4u) << name;
+        store->CloseKey(key);
+        return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    }
+
+    CMemoryKeyStore memory;
+    CKeyStore* store = nullptr;
+    std::string home;
+    CSaverApp app{0, nullptr, 0};
+};
+
+TEST_P(SettingsRules, NoKeyGivesDefaultsAndCreatesTheKeyEmpty) {
+    EXPECT_EQ(store->OpenKey(SETTINGS_SUBKEY), 0u);
+    app.LoadSettings();
+    EXPECT_EQ(Settings.width, 640);
+    EXPECT_EQ(Settings.height, 480);
+    EXPECT_EQ(Settings.depth, 16);
+    EXPECT_EQ(Settings.desktop, 1);
+    EXPECT_EQ(Settings.sounds, 1);
+    EXPECT_EQ(Settings.fps, 0);
+    EXPECT_EQ(Settings.demon, 1);
+    EXPECT_EQ(Settings.cameraTime, 100);
+    EXPECT_EQ(Settings.path, ".\\");
+    KeyHandle key = store->OpenKey(SETTINGS_SUBKEY);
+    EXPECT_NE(key, 0u);
+    if (key) store->CloseKey(key);
+    EXPECT_FALSE(Has("Width"));
+}
+
+TEST_P(SettingsRules, IntegerValuesAreRawBytesWhateverTheirType) {
+    struct SCase {
+        const char* what;
+        uint32_t type;
+        std::vector<uint8_t> bytes;
+        int32_t expectedWidth;
+    } cases[] = {
+        {"dword", KEY_TYPE_DWORD, {0x20, 0x03, 0, 0}, 800},
+        {"four-byte binary", KEY_TYPE_BINARY, {0x00, 0x04, 0, 0}, 1024},
+        {"eight-byte binary is ignored", KEY_TYPE_BINARY, {0x20, 0x03, 0, 0, 0, 0, 0, 0}, 640},
+        {"string one with terminator", KEY_TYPE_SZ, {'1', 0}, 49},
+        {"two-byte binary, high bytes zero", KEY_TYPE_BINARY, {0x58, 0x02}, 600},
+        {"empty value reads as zero", KEY_TYPE_BINARY, {}, 0},
+        {"negative dword", KEY_TYPE_DWORD, {0xff, 0xff, 0xff, 0xff}, -1},
+        {"five-byte string is ignored", KEY_TYPE_SZ, {'1', '2', '3', '4', 0}, 640},
+    };
+    for (const SCase& c : cases) {
+        Put("Width", c.type, c.bytes.data(), c.bytes.size());
+        SetDefaultSettings();
+        app.LoadSettings();
+        EXPECT_EQ(Settings.width, c.expectedWidth) << c.what;
+        EXPECT_EQ(Settings.height, 480) << c.what;
+    }
+}
+
+TEST_P(SettingsRules, EveryFieldReadsFromItsOwnName) {
+    const char* names[] = {"Width", "Height", "Depth", "Desktop", "Sounds", "FPS", "Demon", "CameraTime"};
+    for (uint32_t i = 0; i < 8; ++i) {
+        uint32_t v = 1000 + i;
+        Put(names[i], KEY_TYPE_DWORD, &v, 4);
+    }
+    app.LoadSettings();
+    const int32_t got[] = {Settings.width,  Settings.height, Settings.depth, Settings.desktop,
+                           Settings.sounds, Settings.fps,    Settings.demon, Settings.cameraTime};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(got[i], 1000 + i) << names[i];
+}
+
+TEST_P(SettingsRules, PathRules) {
+    struct SCase {
+        const char* what;
+        std::string bytes;  // stored as they are
+        bool store;
+        std::string expected;
+    } cases[] = {
+        {"missing", "", false, ".\\"},
+        {"ordinary", std::string("C:\\Help\\\0", 9), true, "C:\\Help\\"},
+        {"stops at the first NUL", std::string("a\0b\0", 4), true, "a"},
+        {"1024 bytes without terminator", std::string(1024, 'p'), true, std::string(1024, 'p')},
+        {"1025 bytes are ignored", std::string(1025, 'p'), true, ".\\"},
+        {"empty value", "", true, ""},
+    };
+    for (const SCase& c : cases) {
+        if (c.store) Put("Path", KEY_TYPE_SZ, c.bytes.data(), c.bytes.size());
+        Settings.path = "stale";
+        app.LoadSettings();
+        EXPECT_EQ(Settings.path, c.expected) << c.what;
+    }
+}
+
+TEST_P(SettingsRules, SaveWritesEightDwordsAndNeverPath) {
+    Settings.width = 1024;
+    Settings.height = 768;
+    Settings.depth = 32;
+    Settings.desktop = 0;
+    Settings.sounds = 0;
+    Settings.fps = 1;
+    Settings.demon = 0;
+    Settings.cameraTime = 10;
+    Settings.path = "D:\\elsewhere\\";
+    EXPECT_EQ(app.SaveSettings(), 0);
+    EXPECT_FALSE(Has("Path"));
+    EXPECT_EQ(ReadDword("Width"), 1024u);
+    EXPECT_EQ(ReadDword("CameraTime"), 10u);
+
+    SetDefaultSettings();
+    app.LoadSettings();
+    EXPECT_EQ(Settings.width, 1024);
+    EXPECT_EQ(Settings.height, 768);
+    EXPECT_EQ(Settings.depth, 32);
+    EXPECT_EQ(Settings.desktop, 0);
+    EXPECT_EQ(Settings.sounds, 0);
+    EXPECT_EQ(Settings.fps, 1);
+    EXPECT_EQ(Settings.demon, 0);
+    EXPECT_EQ(Settings.cameraTime, 10);
+    EXPECT_EQ(Settings.path, ".\\");
+}
+
+TEST_P(SettingsRules, SaveLeavesAStoredPathAlone) {
+    Put("Path", KEY_TYPE_SZ, "X:\\", 4);
+    Settings.path = "changed";
+    app.SaveSettings();
+    app.LoadSettings();
+    EXPECT_EQ(Settings.path, "X:\\");
+}
+
+TEST_P(SettingsRules, ValueNamesMatchWithoutRegardToCase) {
+    uint32_t v = 1280;
+    Put("wIDTH", KEY_TYPE_DWORD, &v, 4);
+    app.LoadSettings();
+    EXPECT_EQ(Settings.width, 1280);
+}
+
+TEST_P(SettingsRules, KeyThatCannotBeOpenedLeavesDefaultsAndEmptyPath) {
+    if (GetParam() == STORE_MEMORY) {
+        memory.refuseKeys = true;
+    } else {
+        // The config folder is a plain file: nothing can be created below it.
+        std::string blocker = home + "/blocked";
+        std::ofstream(blocker) << "x";
+        setenv("XDG_CONFIG_HOME", blocker.c_str(), 1);
+    }
+    Settings.path = "stale";
+    app.LoadSettings();
+    EXPECT_EQ(Settings.width, 640);
+    EXPECT_EQ(Settings.cameraTime, 100);
+    EXPECT_EQ(Settings.path, "");
+    EXPECT_EQ(app.SaveSettings(), 0);
+    EXPECT_TRUE(memory.writes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, SettingsRules, ::testing::Values(STORE_MEMORY, STORE_FILE),
+                         [](const ::testing::TestParamInfo<EStore>& info) {
+                             return std::string(info.param == STORE_MEMORY ? "Memory" : "KeyFile");
+                         });
+
+TEST(SettingsOrder, ReadsAndWritesInTableOrderAndClosesTheKey) {
+    CMemoryKeyStore memory;
+    SetKeyStore(&memory);
+    SetDefaultSettings();
+    CSaverApp app(0, nullptr, 0);
+    app.SaveSettings();
+    EXPECT_EQ(memory.writes, (std::vector<std::string>{"Width", "Height", "Depth", "Desktop", "Sounds", "FPS",
+                                                       "Demon", "CameraTime"}));
+    for (const auto& v : memory.keys[CMemoryKeyStore::Lower(SETTINGS_SUBKEY)]) {
+        EXPECT_EQ(v.second.type, KEY_TYPE_DWORD) << v.first;
+        EXPECT_EQ(v.second.bytes.size(), 4u) << v.first;
+    }
+    app.LoadSettings();
+    EXPECT_EQ(memory.openHandles, 0);
+    SetKeyStore(nullptr);
+}
+
+// Behaviour that only the file-backed store has.
+class KeyFileStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = MakeTempDir();
+        ASSERT_FALSE(home.empty());
+        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+        SetKeyStore(nullptr);
+        SetDefaultSettings();
+    }
+    void TearDown() override {
+        unsetenv("XDG_CONFIG_HOME");
+        RemoveTree(home);
+    }
+    std::string File() const { return home + "/" + SETTINGS_FOLDER + "/settings.ini"; }
+    void Write(const std::string& text) {
+        std::string folder = home + "/Korvello Software";
+        mkdir(folder.c_str(), 0700);
+        mkdir((folder + "/Zenthor 3D Screensaver").c_str(), 0700);
+        std::ofstream(File(), std::ios::binary) << text;
+    }
+    std::string home;
+    CSaverApp app{0, nullptr, 0};
+};
+
+TEST_F(KeyFileStore, DamagedFilesReadAsMissingValues) {
+    const std::string damaged[] = {
+        std::string("\x00\xff\xfe garbage \x01\x02", 14),
+        "[Software\\Korvello Software\\Zenthor 3D Screensaver\nWidth=4:00040000\n",
+        "no group at all\nWidth=4:00040000\n",
+        "[Software\\Korvello Software\\Zenthor 3D Screensaver]\nWidth=4:0004zz00\nHeight=:00\nDepth=4:0\n"
+        "Sounds=banana\nFPS=99999999999:01000000\nDemon=4:\xc3\x28\n",
+    };
+    for (const std::string& text : damaged) {
+        Write(text);
+        SetDefaultSettings();
+        app.LoadSettings();
+        EXPECT_EQ(Settings.width, 640);
+        EXPECT_EQ(Settings.height, 480);
+        EXPECT_EQ(Settings.depth, 16);
+        EXPECT_EQ(Settings.sounds, 1);
+        EXPECT_EQ(Settings.fps, 0);
+        EXPECT_EQ(Settings.demon, 1);
+    }
+    // A save replaces the damaged file with a good one.
+    Settings.width = 800;
+    app.SaveSettings();
+    SetDefaultSettings();
+    app.LoadSettings();
+    EXPECT_EQ(Settings.width, 800);
+}
+
+TEST_F(KeyFileStore, KeepsTypeAndBytesInTheFileAndWritesNoTemporaries) {
+    app.SaveSettings();
+    std::ifstream in(File());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Width=4:80020000"), std::string::npos) << text.str();
+    std::vector<std::string> files;
+    ListFiles(home, "", files);
+    EXPECT_EQ(files, (std::vector<std::string>{"/Korvello Software/Zenthor 3D Screensaver/settings.ini"}));
+    struct stat st;
+    ASSERT_EQ(stat((home + "/" + SETTINGS_FOLDER).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+TEST_F(KeyFileStore, SubKeysNeverLeaveTheStoreFolder) {
+    CKeyStore& store = PlatformKeyStore();
+    const char* hostile[] = {"..\\..\\..\\escape", "../../escape", "/tmp/escape", "a]\n[b", "x\ny=1"};
+    for (const char* subKey : hostile) {
+        KeyHandle key = store.CreateKey(subKey);
+        ASSERT_NE(key, 0u) << subKey;
+        uint32_t v = 7;
+        EXPECT_TRUE(store.SetValue(key, "Odd=Name[1]\n", KEY_TYPE_DWORD, &v, 4));
+        uint8_t back[4] = {0, 0, 0, 0};
+        uint32_t size = 4;
+        EXPECT_TRUE(store.QueryValue(key, "odd=name[1]\n", back, &size)) << subKey;
+        EXPECT_EQ(back[0], 7);
+        store.CloseKey(key);
+    }
+    std::vector<std::string> files;
+    ListFiles(home, "", files);
+    EXPECT_EQ(files, (std::vector<std::string>{"/Korvello Software/Zenthor 3D Screensaver/settings.ini"}));
+    // The odd names did not break the file for the real settings.
+    uint32_t width = 1152;
+    KeyHandle key = store.CreateKey(SETTINGS_SUBKEY);
+    store.SetValue(key, "Width", KEY_TYPE_DWORD, &width, 4);
+    store.CloseKey(key);
+    app.LoadSettings();
+    EXPECT_EQ(Settings.width, 1152);
+}
+
+}  // namespace
