@@ -31,15 +31,20 @@ struct SObject {
     std::vector<SFace> faces;
 };
 
-class CSceneStream;
-
 class CScene {
 public:
     CScene();
     virtual ~CScene();
+    CScene(const CScene&) = delete;  // owns its objects
+    CScene& operator=(const CScene&) = delete;
+    // True when the whole entry was read; what was complete before a failure stays.
     bool Load(const char* name);
+    // Per-corner normals for an object whose vertices and faces are read; raises
+    // CInvalidArgException for an index outside the vertices. Finished normals are unit length.
     void BuildNormals(SObject& object);
     bool FitToBox(const float boxMin[3], const float boxMax[3]);
+    // Draws every face; raises CInvalidArgException for an index outside the materials,
+    // vertices or normals (the GL state is restored first).
     bool Draw();
 
     float boundsMin[3];
@@ -48,6 +53,8 @@ public:
     float translation[3];
     std::vector<SObject*> objects;
     std::vector<SMat> materials;
+    bool hasBounds;        // set by the first vertex loaded
+    bool plainSmoothing;   // compare every triangle pair (the reference for the indexed pass)
 };
 
 int32_t MaterialKindFromName(const std::string& name);

@@ -1,0 +1,15 @@
+// The steps of CScene::BuildNormals, separately so that tests and benchmarks can
+// compare the two smoothing passes.
+#pragma once
+#include "scene/scene.h"
+
+// One unit normal per triangle, stored once per corner (na, nb, nc = 3i, 3i+1, 3i+2).
+void ComputeFlatNormals(SObject& object);
+// Merges corner normals of triangles that share a position exactly, when their stored
+// normals have a dot product above 0.7. Plain compares every ordered pair (j, k);
+// indexed visits only pairs that share a position, in the same order, so both give
+// bit-identical normals.
+void SmoothNormalsPlain(SObject& object);
+void SmoothNormalsIndexed(SObject& object);
+// Merged normals grow long; this keeps their directions and makes them unit length.
+void RescaleNormals(SObject& object);

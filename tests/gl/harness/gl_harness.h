@@ -1,0 +1,65 @@
+// Offscreen OpenGL for tests: a Mesa OSMesa context of a given size in which the
+// program's real drawing code runs, with pixel read-back and PNG output.
+//
+// Programs that link zgl_harness get libOSMesa ahead of libGL, so every gl*/glu*
+// call (the core's and GLU's own) resolves to OSMesa. Create checks that it does:
+// a clear that does not reach the buffer means the calls went to the GLX dispatch,
+// which without a GLX context silently draws nothing.
+#pragma once
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "resources/pack.h"
+
+struct SHarnessPixel {
+    uint8_t r, g, b, a;
+};
+
+class CGLHarness {
+public:
+    CGLHarness();
+    ~CGLHarness();
+    CGLHarness(const CGLHarness&) = delete;
+    CGLHarness& operator=(const CGLHarness&) = delete;
+
+    // An RGBA context with a 24-bit depth and 8-bit stencil buffer, made current.
+    // False (with Error() saying why) when OSMesa is missing or not the GL in use.
+    bool Create(int width, int height);
+    void MakeCurrent();
+    void Destroy();
+    int Width() const { return width; }
+    int Height() const { return height; }
+    const std::string& Error() const { return error; }
+
+    // Finishes drawing, then reads: x from the left, y from the bottom as in OpenGL.
+    SHarnessPixel Pixel(int x, int y);
+    // width x height RGBA pixels, bottom row first.
+    std::vector<uint8_t> ReadPixels();
+    // Top row first, as image viewers expect.
+    bool SavePNG(const std::string& path);
+
+private:
+    void* context;
+    std::vector<uint8_t> buffer;
+    int width;
+    int height;
+    std::string error;
+};
+
+// Writes bottom-up RGBA pixels as a PNG (flipped, so the picture is upright).
+bool SaveRGBAAsPNG(const std::string& path, int width, int height, const uint8_t* bottomUpRGBA);
+
+// Loads a pack image file (e.g. the built zenthor3d.pack) into the global pack.
+inline bool LoadPackFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) return false;
+    return GetGlobalPack().LoadImage(bytes.data(), uint32_t(bytes.size()));
+}
+
+// Where the build put the shipped pack.
+inline const char* ShippedPackPath() { return ZENTHOR_TEST_PACK_FILE; }

@@ -1,0 +1,8 @@
+# Textures and scene drawing rendered offscreen through the harness.
+add_executable(gl_images_scene ${CMAKE_CURRENT_LIST_DIR}/images_scene_test.cpp)
+zenthor_target(gl_images_scene)
+target_link_libraries(gl_images_scene PRIVATE zgl_harness)
+zenthor_link_core(gl_images_scene)
+target_link_libraries(gl_images_scene PRIVATE GTest::gtest_main)
+gtest_discover_tests(gl_images_scene PROPERTIES LABELS gl
+                     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

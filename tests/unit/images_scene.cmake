@@ -1,0 +1,8 @@
+# Image decoding and the scene (loader, normals, fitting): no GL context needed.
+add_executable(unit_images_scene
+  ${CMAKE_CURRENT_LIST_DIR}/images_scene_decode_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/images_scene_scene_test.cpp)
+zenthor_target(unit_images_scene)
+zenthor_link_core(unit_images_scene)
+target_link_libraries(unit_images_scene PRIVATE GTest::gtest_main)
+gtest_discover_tests(unit_images_scene PROPERTIES LABELS unit)
