@@ -80,7 +80,11 @@ SRenderResult RenderScene(const SRenderOptions& options, int extra, const FrameS
     Settings.demon = options.demon;
     Settings.cameraTime = options.cameraTime;
 
+    // The liquid surface reseeds the generator from the millisecond timer at every
+    // step, so the seed also moves the timer's base: otherwise it would only reach
+    // the first frame.
     CSteppedClock clock;
+    clock.baseMs = 100000 + options.seed;
     SetClockSource(&clock);
     RandomSeed(options.seed);
     // A fresh run: the pools and the light colour are module-wide.
