@@ -147,12 +147,25 @@ void AddPrism(SMesh& m, const std::vector<std::array<double, 2>>& poly, double z
     }
 }
 
+std::vector<double> GradedAxis(double lo, double hi, const std::function<double(double)>& spacing) {
+    std::vector<double> out{lo};
+    while (out.back() < hi) out.push_back(out.back() + spacing(out.back()));
+    return out;
+}
+
 void AddImplicit(SMesh& m, const std::function<double(SP3)>& field, SP3 lo, SP3 hi, double cell,
                  const std::function<std::array<double, 2>(SP3)>& uv) {
-    const int nx = int(std::ceil((hi.x - lo.x) / cell)) + 1, ny = int(std::ceil((hi.y - lo.y) / cell)) + 1,
-              nz = int(std::ceil((hi.z - lo.z) / cell)) + 1;
+    auto even = [cell](double) { return cell; };
+    AddImplicitGrid(m, field, GradedAxis(lo.x, hi.x, even), GradedAxis(lo.y, hi.y, even), GradedAxis(lo.z, hi.z, even),
+                    uv);
+}
+
+void AddImplicitGrid(SMesh& m, const std::function<double(SP3)>& field, const std::vector<double>& xs,
+                     const std::vector<double>& ys, const std::vector<double>& zs,
+                     const std::function<std::array<double, 2>(SP3)>& uv) {
+    const int nx = int(xs.size()), ny = int(ys.size()), nz = int(zs.size());
     auto at = [&](int i, int j, int k) { return (size_t(k) * ny + j) * nx + i; };
-    auto pos = [&](int i, int j, int k) { return SP3{lo.x + i * cell, lo.y + j * cell, lo.z + k * cell}; };
+    auto pos = [&](int i, int j, int k) { return SP3{xs[i], ys[j], zs[k]}; };
     std::vector<double> f(size_t(nx) * ny * nz);
     for (int k = 0; k < nz; ++k)
         for (int j = 0; j < ny; ++j)

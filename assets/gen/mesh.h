@@ -64,5 +64,11 @@ void AddPrism(SMesh& m, const std::vector<std::array<double, 2>>& polygon, doubl
 
 // Polygonises the zero level of `field` (negative inside) on a regular grid
 // with surface nets; texture coordinates from `uv`.
+// Grid axes from lo to at least hi, each step given by spacing(position).
+std::vector<double> GradedAxis(double lo, double hi, const std::function<double(double)>& spacing);
+// The same on a rectilinear grid with the given sample positions along each axis.
+void AddImplicitGrid(SMesh& m, const std::function<double(SP3)>& field, const std::vector<double>& xs,
+                     const std::vector<double>& ys, const std::vector<double>& zs,
+                     const std::function<std::array<double, 2>(SP3)>& uv);
 void AddImplicit(SMesh& m, const std::function<double(SP3)>& field, SP3 lo, SP3 hi, double cell,
                  const std::function<std::array<double, 2>(SP3)>& uv);

@@ -210,7 +210,7 @@ void AddBook(SMesh& cover, SMesh& pages, SBookSize s) {
     for (SMeshVertex& v : p.vertices) {
         double along = (std::fabs(v.y) > d / 2 - inset - 1e-4) ? v.x / w : (v.y + d / 2) / d;
         v.u = float(along);
-        v.v = float(0.5 + 0.5 * (v.z - board) / (t - 2 * board));
+        v.v = float(0.5 * (v.z - board) / (t - 2 * board));
     }
     pages.Append(p);
 }
@@ -238,7 +238,7 @@ void AddOpenBook(SMesh& cover, SMesh& pages) {
             double s = side ? a : 1 - a;  // keep a running towards +x
             double x = sign * s * w;
             double y = -d / 2 + d * bb;
-            return SSurfacePoint{{x, y, pageTop(s)}, 0.5 + 0.5 * x / w, 0.5 * (1 - bb)};
+            return SSurfacePoint{{x, y, pageTop(s)}, 0.5 + 0.5 * x / w, 0.5 + 0.5 * bb};
         });
         // Fore-edge and the two page-edge sides.
         SMesh edge;
@@ -246,19 +246,19 @@ void AddOpenBook(SMesh& cover, SMesh& pages) {
             double s = side ? a : 1 - a;
             double x = sign * s * w;
             double z = board + (pageTop(s) - board) * bb;
-            return SSurfacePoint{{x, -d / 2, z}, a, 0.5 + 0.5 * bb};
+            return SSurfacePoint{{x, -d / 2, z}, a, 0.5 * bb};
         });
         AddSurface(edge, na, 1, [&](double a, double bb) {  // back (+y) side
             double s = side ? 1 - a : a;
             double x = sign * s * w;
             double z = board + (pageTop(s) - board) * bb;
-            return SSurfacePoint{{x, d / 2, z}, a, 0.5 + 0.5 * bb};
+            return SSurfacePoint{{x, d / 2, z}, a, 0.5 * bb};
         });
         AddSurface(edge, 1, nb, [&](double a, double bb) {  // fore edge
             double x = sign * w;
             double y = side ? d / 2 - d * bb : -d / 2 + d * bb;
             double z = board + (pageTop(1) - board) * a;
-            return SSurfacePoint{{x, y, z}, bb, 0.5 + 0.5 * a};
+            return SSurfacePoint{{x, y, z}, bb, 0.5 * a};
         });
         pages.Append(edge);
     }
@@ -281,49 +281,70 @@ double SMin(double a, double b, double k) {
 }
 double SMax(double a, double b, double k) { return -SMin(-a, -b, k); }
 
-// The skull faces -y, z up, its lowest point at z = 0, in world units.
-double SkullField(SP3 p) {
-    double x = std::fabs(p.x);
-    SP3 q{x, p.y, p.z};
-    double d = Ellipsoid(q, {0, 0.35, 1.72}, {1.12, 1.38, 1.16});                       // cranium
-    d = SMin(d, Ellipsoid(q, {0, -0.62, 1.02}, {0.82, 0.62, 0.72}), 0.25);              // face
-    d = SMin(d, Ellipsoid(q, {0.74, -0.72, 1.0}, {0.3, 0.42, 0.2}), 0.12);              // cheekbones
-    d = SMin(d, Capsule(q, {0.0, -0.98, 1.58}, {0.62, -0.84, 1.55}, 0.17), 0.15);       // brow ridge
-    d = SMin(d, Ellipsoid(q, {0, -0.86, 0.55}, {0.5, 0.34, 0.36}), 0.15);               // upper jaw
-    // Upper teeth: a row of small lumps along the front of the upper jaw.
-    double teeth = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        double a = (i + 0.5) * 0.26;
-        SP3 c{0.5 * std::sin(a), -0.5 - 0.55 * std::cos(a) + 0.0, 0.32};
-        teeth = std::min(teeth, Ellipsoid(q, c, {0.085, 0.07, 0.14}));
-    }
-    d = SMin(d, teeth, 0.03);
-    // Lower jaw: a U of capsules with the chin forward, rami up to the cheeks.
-    double jaw = Capsule(q, {0.0, -1.0, 0.08}, {0.45, -0.72, 0.1}, 0.14);
-    jaw = SMin(jaw, Capsule(q, {0.45, -0.72, 0.1}, {0.7, -0.05, 0.25}, 0.13), 0.08);
-    jaw = SMin(jaw, Capsule(q, {0.7, -0.05, 0.25}, {0.72, -0.02, 0.95}, 0.13), 0.08);
-    double lowerTeeth = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        double a = (i + 0.5) * 0.25;
-        SP3 c{0.46 * std::sin(a), -0.52 - 0.48 * std::cos(a), 0.2};
-        lowerTeeth = std::min(lowerTeeth, Ellipsoid(q, c, {0.075, 0.065, 0.1}));
-    }
-    jaw = SMin(jaw, lowerTeeth, 0.03);
-    d = std::min(d, jaw);
-    // Eye sockets, the nose cavity and the temples are carved out.
-    d = SMax(d, -Ellipsoid(q, {0.4, -1.14, 1.18}, {0.28, 0.36, 0.26}), 0.06);
-    d = SMax(d, -Ellipsoid(q, {0.0, -1.3, 0.8}, {0.13, 0.3, 0.2}), 0.04);
-    d = SMax(d, -Ellipsoid(q, {1.18, -0.15, 1.15}, {0.3, 0.55, 0.4}), 0.15);
-    // Flat underside where the skull rests.
-    d = SMax(d, -(p.z - 0.0), 0.05);
+// The skull faces -y, z up, its lowest point at z = 0, in world units. The
+// cavities (eye sockets, nose, mouth) are kept apart so their walls can be
+// given the dark end of the bone picture.
+double SkullCavities(SP3 q) {
+    double d = Ellipsoid(q, {0.42, -1.2, 1.22}, {0.27, 0.46, 0.27});                // eye sockets
+    d = std::min(d, Ellipsoid(q, {0.065, -1.25, 0.8}, {0.075, 0.42, 0.19}));       // nose, two lobes
+    d = std::min(d, Ellipsoid(q, {0.0, -0.95, 0.36}, {0.42, 0.26, 0.1}));          // mouth behind the teeth
     return d;
+}
+
+double SkullField(SP3 p) {
+    SP3 q{std::fabs(p.x), p.y, p.z};
+    double d = Ellipsoid(q, {0, 0.28, 1.9}, {1.08, 1.32, 1.1});                     // cranium
+    d = SMin(d, Ellipsoid(q, {0, -0.72, 1.08}, {0.66, 0.5, 0.64}), 0.25);           // face
+    d = SMin(d, Capsule(q, {0.0, -1.06, 1.62}, {0.66, -0.9, 1.6}, 0.19), 0.14);      // brow ridge
+    d = SMin(d, Capsule(q, {0.58, -0.95, 0.98}, {0.98, -0.25, 1.08}, 0.16), 0.12);   // cheekbones and arches
+    d = SMin(d, Ellipsoid(q, {0, -0.88, 0.5}, {0.5, 0.36, 0.3}), 0.14);              // upper jaw
+    // Lower jaw: chin forward, a U round to the angles, rami up to the arches.
+    double jaw = Capsule(q, {0.0, -1.0, 0.13}, {0.48, -0.7, 0.14}, 0.14);
+    jaw = SMin(jaw, Capsule(q, {0.48, -0.7, 0.14}, {0.74, -0.08, 0.2}, 0.13), 0.08);
+    jaw = SMin(jaw, Capsule(q, {0.74, -0.08, 0.2}, {0.8, -0.1, 0.95}, 0.12), 0.08);
+    d = std::min(d, jaw);
+    d = SMax(d, -SkullCavities(q), 0.05);
+    d = SMax(d, -Ellipsoid(q, {1.2, -0.2, 1.2}, {0.3, 0.5, 0.4}), 0.15);             // temples
+    d = SMax(d, -(p.z - 0.0), 0.05);                                                  // rests flat
+    return d;
+}
+
+// Bone picture layout: the bone itself across u 0.05 .. 0.8, darkening to near
+// black towards u = 1 for the cavity walls.
+const double SKULL_DARK_U = 0.97;
+
+std::array<double, 2> SkullUv(SP3 p) {
+    SP3 q{std::fabs(p.x), p.y, p.z};
+    double cav = SkullCavities(q);
+    double u = 0.42 + p.x / 4.0;
+    if (cav < 0.012) u = SKULL_DARK_U;
+    return {u, p.z / 3.2};
 }
 
 SMesh Skull() {
     SMesh m = Named("Skull", "skull.jpg");
-    AddImplicit(m, SkullField, {-1.5, -1.65, -0.25}, {1.5, 1.95, 3.1}, 0.2, [](SP3 p) {
-        return std::array<double, 2>{0.5 + p.x / 2.8 + p.y * 0.08, p.z / 3.2};
-    });
+    // Fine cells where the face is, coarse ones over the smooth back and crown.
+    auto xs = GradedAxis(-1.45, 1.45, [](double x) { return std::fabs(x) < 0.85 ? 0.16 : 0.26; });
+    auto ys = GradedAxis(-1.6, 1.9, [](double y) { return y < -0.35 ? 0.15 : 0.36; });
+    auto zs = GradedAxis(-0.25, 3.2, [](double z) { return z < 1.9 ? 0.15 : 0.32; });
+    AddImplicitGrid(m, SkullField, xs, ys, zs, SkullUv);
+    // Teeth: small blocks along the front of both jaws, finer than the grid.
+    for (int row = 0; row < 2; ++row)
+        for (int i = -4; i < 4; ++i) {
+            double a = (i + 0.5) * 0.24;
+            double r = row ? 0.46 : 0.5;
+            SP3 c{r * std::sin(a), -0.52 - r * std::cos(a), row ? 0.25 : 0.45};
+            double hw = 0.045, hd = 0.05, hh = row ? 0.07 : 0.09;
+            SMesh tooth;
+            AddBox(tooth, {-hw, -hd, -hh}, {hw, hd, hh}, 1.0, 1);
+            tooth.Place(a, c);
+            for (SMeshVertex& v : tooth.vertices) {
+                auto uv = SkullUv({v.x, v.y, v.z});
+                v.u = float(0.42 + v.x / 4.0);
+                v.v = float(uv[1]);
+            }
+            m.Append(tooth);
+        }
     return m;
 }
 
@@ -384,10 +405,12 @@ SMesh InkPot() {
 SMesh Quill() {
     SMesh m = Named("Quill", "pero.jpg");
     const SP3 base{INK_POT.x + 0.05, INK_POT.y + 0.02, -4.55};
-    const SP3 dir = Unit({0.46, -0.28, 0.84});
-    const double len = 5.3;
-    const SP3 side = Unit(CrossP(dir, {0, 0, 1}));
-    const SP3 up = CrossP(side, dir);
+    const SP3 dir = Unit({0.3, 0.28, 0.91});
+    const double len = 5.0;
+    // The vane faces the viewer in front of the desk rather than showing its edge.
+    const SP3 toViewer{0, -1, 0.35};
+    const SP3 up = Unit(toViewer - dir * Dot(toViewer, dir));
+    const SP3 side = CrossP(up, dir);
     auto spine = [&](double s) { return base + dir * (len * s) + up * (-0.35 * s * s); };
     AddTube(m, spine, [](double s) { return 0.05 * (1 - 0.7 * s); }, 6, 12, 1, 1);
     // The vane: a thin curved blade along the upper two thirds, both faces.
@@ -463,25 +486,31 @@ std::vector<SMesh> BuildDeskScene() {
         SMesh cover = Named("OpenBookCover", "book2.jpg");
         SMesh pages = Named("OpenBookPages", "book_i.jpg");
         AddOpenBook(cover, pages);
-        cover.Place(-0.3, {-8.6, -4.6, DESK_TOP});
-        pages.Place(-0.3, {-8.6, -4.6, DESK_TOP});
+        cover.Place(0.22, {5.0, 7.4, DESK_TOP});
+        pages.Place(0.22, {5.0, 7.4, DESK_TOP});
         objects.push_back(cover);
         objects.push_back(pages);
     }
     {
         SMesh skull = Skull();
-        skull.Place(0.45, {-6.2, 1.2, DESK_TOP});
+        for (SMeshVertex& v : skull.vertices) {
+            v.x *= 1.25f;
+            v.y *= 1.25f;
+            v.z *= 1.25f;
+        }
+        // Turned to look at the camera's usual place in front of the desk.
+        skull.Place(0.36, {-6.4, -1.6, DESK_TOP});
         objects.push_back(skull);
     }
-    const SP3 pivot{-1.2, -8.0, 0};
-    objects.push_back(CaliperLegs(pivot, -0.05, 0.42));
+    const SP3 pivot{-3.4, -4.9, 0};
+    objects.push_back(CaliperLegs(pivot, -0.2, 0.42));
     objects.push_back(CaliperPivot(pivot));
     objects.push_back(InkPot());
     objects.push_back(Quill());
-    objects.push_back(Gem("GemBlue", "blue_e.jpg", {3.1, -5.4, 0}, 0.75, 0.3));
-    objects.push_back(Gem("GemRed", "red_e.jpg", {4.1, -6.6, 0}, 0.6, 1.1));
-    objects.push_back(Gem("GemRed2", "red_e.jpg", {-3.6, -6.4, 0}, 0.5, 0.2));
-    objects.push_back(Gem("GemYellow", "yell_e.jpg", {1.2, -5.9, 0}, 0.55, 2.0));
+    objects.push_back(Gem("GemBlue", "blue_e.jpg", {3.3, -4.3, 0}, 0.8, 0.3));
+    objects.push_back(Gem("GemRed", "red_e.jpg", {4.0, -5.5, 0}, 0.65, 1.1));
+    objects.push_back(Gem("GemRed2", "red_e.jpg", {-0.9, -4.1, 0}, 0.55, 0.2));
+    objects.push_back(Gem("GemYellow", "yell_e.jpg", {2.0, -5.0, 0}, 0.6, 2.0));
     return objects;
 }
 

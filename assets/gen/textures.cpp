@@ -145,7 +145,7 @@ SImage Fog() {
     return Paint(128, 1, [](double u, double v) {
         double warp = TileFbm(u, v, 2, 3, 11);
         double n = TileFbm(u + warp * 0.25, v, 3, 5, 12, 0.55);
-        return Grey(Clamp01(SmoothStep(0.25, 0.8, n) * 0.9 + 0.05));
+        return Grey(Clamp01(SmoothStep(0.2, 0.75, n) * 0.85 + 0.15));
     });
 }
 
@@ -242,6 +242,20 @@ SImage EnvironmentMap(int size, SColour tint, double brightness) {
     });
 }
 
+// Wax seen as a sphere map: creamy and bright all over, warmer where the
+// flame's light would catch it, a little shadow at the rim.
+SImage WaxMap() {
+    return Paint(64, 3, [](double u, double v) {
+        double x = (u - 0.5) * 2, y = (0.5 - v) * 2, r2 = std::min(1.0, x * x + y * y);
+        SColour cream{0.95f, 0.9f, 0.76f}, warm{1.0f, 0.86f, 0.6f}, rim{0.62f, 0.55f, 0.44f};
+        SColour c = Mix(cream, rim, SmoothStep(0.5, 1.0, r2));
+        double glow = std::exp(-((x - 0.35) * (x - 0.35) + (y - 0.45) * (y - 0.45)) * 3.0);
+        c = Mix(c, warm, glow * 0.7);
+        c = Scale(c, 0.94 + 0.08 * TileFbm(u, v, 4, 3, 55));
+        return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
+    });
+}
+
 // ---- scene materials -------------------------------------------------------
 
 SImage OldWood() {
@@ -252,10 +266,10 @@ SImage OldWood() {
         double pv = v * 4 - plank;
         double ring = std::sin((pv * 7 + warp * 3.0 + TileNoise(u, v, 4, 62 + int(plank)) * 2) * PI * 2);
         double fine = TileFbm(u, v * 0.5, 32, 2, 63);
-        double streak = TileNoise(u * 1, v * 16, 16, 64);
+        double streak = TileFbm(u * 0.25, v * 4, 8, 3, 64);
         double gap = SmoothStep(0.0, 0.025, pv) * SmoothStep(1.0, 0.975, pv);
         SColour dark{0.22f, 0.12f, 0.06f}, light{0.5f, 0.3f, 0.16f};
-        double t = 0.45 + 0.25 * ring + 0.25 * (fine - 0.5) + 0.2 * (streak - 0.5) + 0.1 * std::sin(plank * 2.1);
+        double t = 0.45 + 0.12 * ring + 0.3 * (fine - 0.5) + 0.35 * (streak - 0.5) + 0.1 * std::sin(plank * 2.1);
         SColour c = Mix(dark, light, Clamp01(t));
         double wear = TileFbm(u, v, 3, 3, 65);
         c = Scale(c, (0.55 + 0.45 * gap) * (0.85 + 0.3 * wear));
@@ -280,8 +294,10 @@ SImage Copper() {
                 }
         double brush = TileNoise(u * 1, v * 64, 64, 72) * 0.12;
         double patina = SmoothStep(0.6, 0.8, TileFbm(u, v, 4, 4, 73));
-        SColour copper{0.78f, 0.42f, 0.24f}, bright{0.98f, 0.66f, 0.42f}, verd{0.25f, 0.45f, 0.36f};
-        SColour c = Mix(copper, bright, Clamp01(0.35 + shade + brush));
+        SColour copper{0.72f, 0.36f, 0.2f}, bright{1.0f, 0.72f, 0.5f}, verd{0.25f, 0.45f, 0.36f};
+        double band = 0.5 + 0.5 * std::sin(v * PI * 2 * 6 + TileNoise(u, v, 4, 74) * 2);
+        SColour c = Mix(copper, bright, Clamp01(0.3 + shade * 2.5 + brush + 0.25 * band));
+        c = Mix(c, Scale(copper, 0.45), SmoothStep(0.45, 0.3, TileFbm(u, v, 8, 3, 75)) * 0.5);
         c = Mix(c, verd, patina * 0.55);
         return c;
     });
@@ -293,7 +309,7 @@ SImage Bronze() {
         double pits = SmoothStep(0.62, 0.7, TileFbm(u, v, 16, 2, 82));
         SColour base{0.45f, 0.32f, 0.16f}, hi{0.72f, 0.55f, 0.3f}, dark{0.16f, 0.12f, 0.07f};
         SColour c = Mix(base, hi, Clamp01(n * 1.3 - 0.2));
-        c = Mix(c, dark, pits * 0.7);
+        c = Mix(c, dark, pits * 0.3);
         // cast rings along v give the turned foot some banding
         c = Scale(c, 0.85 + 0.15 * std::sin(v * PI * 16));
         return c;
@@ -370,14 +386,15 @@ SImage Brass() {
 
 SImage Bone() {
     return Paint(128, 3, [](double u, double v) {
-        // The skull's coordinates are a front projection (u across, v up the
-        // face); darken where the sockets and the nose sit so they read even flat.
+        // Old bone with stains; the right edge darkens to near black for the
+        // skull's sockets, nose and mouth (their walls sit at u = 0.97).
         double n = TileFbm(u, v, 8, 4, 111);
-        double crack = SmoothStep(0.03, 0.0, std::fabs(TileFbm(u, v, 4, 3, 112) - 0.5));
-        SColour bone{0.86f, 0.8f, 0.64f}, stain{0.55f, 0.45f, 0.3f};
-        SColour c = Mix(bone, stain, Clamp01((n - 0.35) * 1.2));
-        c = Scale(c, 1 - 0.45 * crack);
-        return c;
+        double fine = TileFbm(u, v, 32, 2, 112);
+        SColour bone{0.9f, 0.84f, 0.68f}, stain{0.6f, 0.5f, 0.34f};
+        SColour c = Mix(bone, stain, Clamp01((n - 0.4) * 1.4));
+        c = Scale(c, 0.9 + 0.2 * fine);
+        double dark = SmoothStep(0.84, 0.93, u);
+        return Mix(c, SColour{0.05f, 0.03f, 0.02f}, dark);
     });
 }
 
@@ -419,7 +436,7 @@ SImage MakeTexture(const std::string& name) {
     if (name == "brnz.jpg") return Bronze();
     if (name == "BUBBLE.JPG") return Bubble();
     if (name == "calip.jpg") return Brass();
-    if (name == "candle_e.jpg") return EnvironmentMap(64, {1.5f, 1.35f, 1.05f}, 2.6);
+    if (name == "candle_e.jpg") return WaxMap();
     if (name == "copr.jpg") return Copper();
     if (name == "FLARE.JPG") return Flare();
     if (name == "gray_e.jpg") return EnvironmentMap(128, {1.0f, 1.0f, 1.08f}, 1.9);
