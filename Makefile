@@ -1,11 +1,12 @@
 # Thin wrapper over CMake. `make run` starts the Linux program in saver mode;
 # `make test` builds both programs and runs every test.
-JOBS ?= $(shell nproc)
-HOST := build/host
-ASAN := build/asan
-WIN  := build/win
+# The build folders can be moved (make test HOST=build/me-host ASAN=build/me-asan WIN=build/me-win).
+JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
+HOST ?= build/host
+ASAN ?= build/asan
+WIN  ?= build/win
 
-.PHONY: all deps host asan win run test unit-test gl-test e2e-test fuzz bench clean
+.PHONY: all deps host asan win run test fuzz bench clean
 
 all: host win
 
@@ -13,17 +14,18 @@ deps:
 	@bash scripts/deps.sh
 
 host: deps
-	@cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTHOR_WIN_BUILD=$(abspath $(WIN)) >/dev/null
 	@cmake --build $(HOST) -j$(JOBS)
 
 asan: deps
 	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DZENTHOR_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN) -j$(JOBS)
 
+# The cross build takes the generated pack, preview and icon from the host build.
 win: host
 	@bash scripts/build-libjpeg-mingw.sh
 	@cmake -S . -B $(WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DZENTHOR_HOST_BUILD=$(CURDIR)/$(HOST) >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DZENTHOR_HOST_BUILD=$(abspath $(HOST)) >/dev/null
 	@cmake --build $(WIN) -j$(JOBS)
 
 run: host
@@ -31,13 +33,16 @@ run: host
 
 # Unit tests run under ASan/UBSan; the gl and e2e layers use the optimised host build.
 test: host asan win
-	@bash scripts/run-tests.sh
+	@ZENTHOR_HOST_DIR=$(abspath $(HOST)) ZENTHOR_ASAN_DIR=$(abspath $(ASAN)) ZENTHOR_WIN_DIR=$(abspath $(WIN)) \
+	  bash scripts/run-tests.sh
 
 fuzz: deps
-	@bash scripts/run-fuzz.sh $${FUZZ_SECONDS:-60}
+	@if [ -f scripts/run-fuzz.sh ]; then bash scripts/run-fuzz.sh $${FUZZ_SECONDS:-60}; \
+	else echo "fuzz: no fuzz targets yet"; fi
 
 bench: host
-	@bash scripts/run-bench.sh
+	@if [ -f scripts/run-bench.sh ]; then ZENTHOR_HOST_DIR=$(abspath $(HOST)) bash scripts/run-bench.sh; \
+	else cd $(HOST) && ctest -L bench --output-on-failure; fi
 
 clean:
 	rm -rf build

@@ -17,9 +17,14 @@ public:
             std::fprintf(stderr, "%s\n%s\n", caption, text);
             return;
         }
-        GtkMessageType type = (flags & 0x10) ? GTK_MESSAGE_ERROR
-                              : (flags & 0x30) == 0x30 ? GTK_MESSAGE_WARNING
-                                                       : GTK_MESSAGE_INFO;
+        // The icon bits of the Windows flags: 0x10 error, 0x20 question, 0x30 warning, 0x40 information.
+        GtkMessageType type = GTK_MESSAGE_INFO;
+        switch (flags & 0xF0) {
+            case 0x10: type = GTK_MESSAGE_ERROR; break;
+            case 0x20: type = GTK_MESSAGE_QUESTION; break;
+            case 0x30: type = GTK_MESSAGE_WARNING; break;
+            default: break;
+        }
         GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", text);
         gtk_window_set_title(GTK_WINDOW(dialog), caption);
         // System-modal on Windows: here it stays on top and takes the focus.

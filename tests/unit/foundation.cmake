@@ -3,6 +3,7 @@
 add_executable(foundation_test
   ${CMAKE_CURRENT_LIST_DIR}/foundation_base_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/foundation_clock_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/foundation_marker_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/foundation_pack_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/foundation_settings_test.cpp)
 zenthor_target(foundation_test)

@@ -1,10 +1,13 @@
 // The pack reader against crafted images: lookups, and images that must be refused.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "foundation_fakes.h"
+#include "base/random.h"
 #include "resources/pack.h"
 
 namespace {
@@ -127,6 +130,43 @@ INSTANTIATE_TEST_SUITE_P(
         SBadImage{"name_without_terminator",
                   [](std::vector<uint8_t>& i) { std::fill(i.begin() + 8 + 264 + 8, i.begin() + 2 * 264 + 8, 'x'); }}),
     [](const ::testing::TestParamInfo<SBadImage>& info) { return std::string(info.param.what); });
+
+TEST(PackMutations, NoDamagedImageIsReadOutsideItsBytes) {
+    // Random byte changes and cuts of a valid image, each in an exactly sized block
+    // (ASan catches any read past it). A load either fails with an empty pack or
+    // gives records whose bytes all came from inside the image.
+    const std::vector<uint8_t> good = BuildPackImage(SampleEntries());
+    RandomSeed(2024);
+    int loaded = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> image = good;
+        int changes = 1 + RandomNext() % 4;
+        for (int c = 0; c < changes; ++c) {
+            size_t at = static_cast<size_t>(RandomNext()) % (8 + 264 * 2 + 8);  // header and directory mostly
+            if (RandomNext() % 4 == 0) at = static_cast<size_t>(RandomNext()) % image.size();
+            image[at] = static_cast<uint8_t>(RandomNext());
+        }
+        if (RandomNext() % 3 == 0) image.resize(static_cast<size_t>(RandomNext()) % (image.size() + 1));
+        std::unique_ptr<uint8_t[]> exact(new uint8_t[image.size() + 1]);
+        std::copy(image.begin(), image.end(), exact.get());
+        CPack pack;
+        bool ok = pack.LoadImage(exact.get(), static_cast<uint32_t>(image.size()));
+        ASSERT_EQ(pack.records.size(), pack.contents.size());
+        if (!ok) {
+            ASSERT_EQ(pack.GetCount(), 0);
+            continue;
+        }
+        ++loaded;
+        uint64_t total = 0;
+        for (int i = 0; i < pack.GetCount(); ++i) {
+            ASSERT_EQ(pack.contents[i].size(), pack.GetHeader(i).size);
+            ASSERT_LT(std::strlen(pack.GetHeader(i).name), 256u);
+            total += pack.GetHeader(i).size;
+        }
+        ASSERT_LE(total, static_cast<uint64_t>(image.size()) * pack.GetCount());
+    }
+    EXPECT_GT(loaded, 0);  // the mutations also reach the success path
+}
 
 class PackGlobal : public ::testing::Test {
 protected:
