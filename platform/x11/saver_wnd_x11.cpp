@@ -194,10 +194,15 @@ CSaverWnd::~CSaverWnd() {
                 X11EndErrorTrap();
             }
             --X11TeardownGuard;
-        } else if (target->embedded && target->glWindow != target->window && !target->gone) {
-            X11BeginErrorTrap();
-            XDestroyWindow(display, target->glWindow);
-            X11EndErrorTrap();
+        } else if (target->embedded && target->window != 0) {
+            if (!target->gone) {
+                // Leave the borrowed window with its own background, not our last frame.
+                X11BeginErrorTrap();
+                if (target->glWindow != target->window) XDestroyWindow(display, target->glWindow);
+                XClearWindow(display, target->window);
+                X11EndErrorTrap();
+            }
+            --X11TeardownGuard;
         }
         X11UnregisterWindow(target->window);
         if (target->glWindow != target->window) X11UnregisterWindow(target->glWindow);
@@ -226,6 +231,7 @@ bool CSaverWnd::Create(InstanceHandle) {
             target->window = embed;
             target->glWindow = embed;
             X11RegisterWindow(embed, target);
+            ++X11TeardownGuard;
             if (!X11VisualTakesGL(display, XVisualIDFromVisual(attributes.visual))) {
                 Window child = MakeGLWindow(display, embed, attributes.width, attributes.height, false, 0);
                 if (child == 0) return false;

@@ -1,0 +1,8 @@
+# The real Linux program under its own Xvfb, driven with xdotool. Screenshots land in
+# the build tree (tests/linux_saver_shots) for a look.
+if(TARGET zenthor3d)
+  add_test(NAME e2e_linux_saver
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/linux_saver.sh $<TARGET_FILE:zenthor3d>
+            ${CMAKE_CURRENT_BINARY_DIR}/linux_saver_shots)
+  set_tests_properties(e2e_linux_saver PROPERTIES LABELS e2e TIMEOUT 300)
+endif()

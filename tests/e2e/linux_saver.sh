@@ -1,0 +1,352 @@
+#!/usr/bin/env bash
+# The real Linux program under its own Xvfb (no window manager), driven with xdotool:
+# which input ends a saver run, the single-instance refusal, a display mode the
+# screen cannot take, the picture on screen, and the embedding conventions.
+# Usage: linux_saver.sh <zenthor3d> [folder for screenshots]
+set -u
+PROG="$1"
+OUT="${2:-}"
+WORK="$(mktemp -d /tmp/zenthor-linux-saver.XXXXXX)"
+[ -n "$OUT" ] || OUT="$WORK/shots"
+mkdir -p "$OUT"
+FAILS=0
+XVFB_PID=""
+STARTED=()   # every process this script started, stopped by PID at the end
+
+fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
+note() { echo "  $*"; }
+
+# Waits up to $2 seconds for process $1 to end. True when it ended.
+wait_exit() {
+    local pid=$1 limit=$(( $2 * 10 )) i=0
+    while kill -0 "$pid" 2>/dev/null; do
+        [ $i -ge $limit ] && return 1
+        sleep 0.1; i=$((i + 1))
+    done
+    wait "$pid" 2>/dev/null
+    return 0
+}
+
+stop_pid() {
+    local pid=$1
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+    kill -TERM "$pid" 2>/dev/null
+    wait_exit "$pid" 5 && return 0
+    kill -KILL "$pid" 2>/dev/null
+    wait_exit "$pid" 5
+}
+
+cleanup() {
+    local pid
+    for pid in "${STARTED[@]}"; do stop_pid "$pid"; done
+    [ -n "$XVFB_PID" ] && stop_pid "$XVFB_PID"
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# -displayfd lets the server take a free display number itself, so parallel
+# test runs never race for one; -noreset keeps the pointer where we put it when
+# the last client goes.
+mkfifo "$WORK/displayfd"
+Xvfb -screen 0 1024x768x24 -br -nolisten tcp -noreset -displayfd 3 3>"$WORK/displayfd" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+DISPLAY_NUMBER=""
+read -r -t 15 DISPLAY_NUMBER <"$WORK/displayfd"
+if [ -z "$DISPLAY_NUMBER" ]; then
+    echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1
+fi
+export DISPLAY=":$DISPLAY_NUMBER"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run"
+export ALSOFT_DRIVERS=null
+unset XSCREENSAVER_WINDOW
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+SETTINGS_DIR="$XDG_CONFIG_HOME/Korvello Software/Zenthor 3D Screensaver"
+ROOT_GEOMETRY="$(xwininfo -root | awk '/-geometry/ {print $2}')"
+
+saver_windows() { xdotool search --class '^Korvello OpenGL Window$' 2>/dev/null | wc -l; }
+frame_sum() { xwd -silent "$@" 2>/dev/null | md5sum | cut -c1-32; }
+
+# Waits until a saver window exists (up to $1 seconds).
+wait_saver_window() {
+    local i=0
+    while [ "$(saver_windows)" -eq 0 ]; do
+        [ $i -ge $(( $1 * 10 )) ] && return 1
+        sleep 0.1; i=$((i + 1))
+    done
+}
+
+# Waits until what xwd shows (args after the limit) changes between two looks: the
+# frame loop is running, so every event sent before now has been taken.
+wait_animating() {
+    local limit=$1; shift
+    local i=0 a b
+    a="$(frame_sum "$@")"
+    while [ $i -lt $(( limit * 4 )) ]; do
+        sleep 0.25; i=$((i + 1))
+        b="$(frame_sum "$@")"
+        [ "$a" != "$b" ] && return 0
+        a="$b"
+    done
+    return 1
+}
+
+# The desktop after a run: no window of ours left, the screen in its own mode.
+check_desktop_restored() {
+    local what=$1
+    local left
+    left="$(xwininfo -root -tree | grep -c 'Korvello')"
+    [ "$left" -eq 0 ] || fail "$what: $left window(s) of the saver left behind"
+    [ "$(xwininfo -root | awk '/-geometry/ {print $2}')" = "$ROOT_GEOMETRY" ] ||
+        fail "$what: the screen did not keep its mode"
+}
+
+write_settings() {  # Desktop Width Height Depth, as little-endian 32-bit values
+    mkdir -p "$SETTINGS_DIR"
+    hex32() { printf '%02x%02x%02x%02x' $(( $1 & 255 )) $(( ($1 >> 8) & 255 )) $(( ($1 >> 16) & 255 )) $(( ($1 >> 24) & 255 )); }
+    {
+        echo '[Software\Korvello Software\Zenthor 3D Screensaver]'
+        echo "Desktop=4:$(hex32 "$1")"
+        echo "Width=4:$(hex32 "$2")"
+        echo "Height=4:$(hex32 "$3")"
+        echo "Depth=4:$(hex32 "$4")"
+        echo "Sounds=4:$(hex32 0)"
+    } >"$SETTINGS_DIR/settings.ini"
+}
+
+SAVER_PID=""
+start_saver() {
+    "$PROG" "$@" >>"$WORK/program.log" 2>&1 &
+    SAVER_PID=$!
+    STARTED+=("$SAVER_PID")
+}
+
+# Starts "/s" with the pointer at (500, 400) and waits for the running frame loop.
+start_running_saver() {
+    xdotool mousemove 500 400
+    start_saver /s
+    if ! wait_saver_window 20; then fail "$1: no saver window appeared"; return 1; fi
+    if ! wait_animating 30 -root; then fail "$1: the saver never animated"; return 1; fi
+    return 0
+}
+
+echo "== input: what ends a run"
+# name | xdotool commands, ';' between them | runs or ends
+INPUT_CASES=(
+    "move 30 right and 30 down|mousemove 530 430|runs"
+    "move 31 right|mousemove 531 400|ends"
+    "move 31 up|mousemove 500 369|ends"
+    "slow drift past 30|mousemove 510 400;mousemove 520 400;mousemove 530 400;mousemove 531 400|ends"
+    "Alt alone|key alt|runs"
+    "Alt with a letter|key alt+x|runs"
+    "letter key|key a|ends"
+    "Shift alone|key shift|ends"
+    "left click|click 1|ends"
+    "right click|click 3|ends"
+    "wheel|click 4;click 5|runs"
+    "focus taken away|windowfocus ROOT|ends"
+)
+ROOT_ID="$(xwininfo -root | awk '/Window id:/ {print $4}')"
+for entry in "${INPUT_CASES[@]}"; do
+    IFS='|' read -r name commands expect <<<"$entry"
+    echo "-- $name (expect: $expect)"
+    start_running_saver "$name" || { stop_pid "$SAVER_PID"; continue; }
+    IFS=';' read -r -a steps <<<"$commands"
+    for step in "${steps[@]}"; do
+        # shellcheck disable=SC2086
+        xdotool ${step//ROOT/$ROOT_ID}
+        sleep 0.2
+    done
+    if [ "$expect" = ends ]; then
+        if wait_exit "$SAVER_PID" 10; then
+            check_desktop_restored "$name"
+        else
+            fail "$name: the saver kept running"
+        fi
+    else
+        # Frames drawn after the input mean the input was taken and judged.
+        wait_animating 10 -root >/dev/null
+        sleep 0.5
+        if kill -0 "$SAVER_PID" 2>/dev/null; then
+            xdotool key a
+            wait_exit "$SAVER_PID" 10 || fail "$name: a key did not end the run afterwards"
+            check_desktop_restored "$name"
+        else
+            fail "$name: the saver ended"
+        fi
+    fi
+    stop_pid "$SAVER_PID"
+done
+
+echo "== picture and single instance"
+if start_running_saver "picture"; then
+    import -window root "$OUT/linux_saver_running.png"
+    mean="$(convert "$OUT/linux_saver_running.png" -colorspace Gray -format '%[fx:mean]' info:)"
+    note "mean brightness of the running saver: $mean (screenshot: $OUT/linux_saver_running.png)"
+    awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }' || fail "the running saver's screen is black"
+    # The cursor is hidden over the saver window only; the window is the whole screen.
+    geometry="$(xwininfo -id "$(xdotool search --class '^Korvello OpenGL Window$' | head -1)" |
+        awk '/-geometry/ {print $2}')"
+    [ "$geometry" = "$ROOT_GEOMETRY" ] || fail "the saver window is $geometry, not the screen ($ROOT_GEOMETRY)"
+
+    second_start=$SECONDS
+    "$PROG" /s >>"$WORK/program.log" 2>&1 &
+    second=$!
+    STARTED+=("$second")
+    if wait_exit "$second" 5; then
+        note "second /s ended after $((SECONDS - second_start)) s"
+    else
+        fail "a second /s did not end at once"
+    fi
+    [ "$(saver_windows)" -eq 1 ] || fail "a second saver window appeared"
+    kill -0 "$SAVER_PID" 2>/dev/null || fail "the first saver ended when the second started"
+
+    # A termination request ends the loop; the teardown still puts everything back.
+    kill -TERM "$SAVER_PID"
+    wait_exit "$SAVER_PID" 10 || fail "SIGTERM did not end the saver"
+    check_desktop_restored "SIGTERM"
+fi
+stop_pid "$SAVER_PID"
+
+echo "== a display mode the screen cannot take"
+# name | Width Height Depth
+MODE_CASES=(
+    "16 bits on a 24-bit screen|640 480 16"
+    "a size the screen does not offer|777 555 32"
+)
+for entry in "${MODE_CASES[@]}"; do
+    IFS='|' read -r name mode <<<"$entry"
+    echo "-- $name"
+    read -r w h d <<<"$mode"
+    write_settings 0 "$w" "$h" "$d"
+    start_saver /s
+    box=""
+    for _ in $(seq 1 100); do
+        box="$(xdotool search --name '^Zenthor 3D:$' 2>/dev/null | head -1)"
+        [ -n "$box" ] && break
+        kill -0 "$SAVER_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$box" ]; then
+        fail "$name: no \"Zenthor 3D:\" box"
+    else
+        import -window root "$OUT/linux_saver_mode_${w}x${h}x${d}.png"
+        [ "$(saver_windows)" -eq 0 ] || fail "$name: a saver window is up behind the box"
+        check_desktop_restored "$name"
+    fi
+    stop_pid "$SAVER_PID"
+done
+rm -f "$SETTINGS_DIR/settings.ini"
+
+echo "== embedding conventions"
+# -root: drawn on the root window, no window of our own, input is not ours to judge.
+echo "-- -root"
+xdotool mousemove 500 400
+start_saver -root
+if wait_animating 30 -root; then
+    [ "$(saver_windows)" -eq 0 ] || fail "-root made a window of its own"
+    xdotool mousemove 700 700 key a click 1
+    sleep 1
+    kill -0 "$SAVER_PID" 2>/dev/null || fail "-root: input ended the run"
+    import -window root "$OUT/linux_saver_root.png"
+    mean="$(convert "$OUT/linux_saver_root.png" -colorspace Gray -format '%[fx:mean]' info:)"
+    awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }' || fail "-root: the root window stayed black"
+    kill -TERM "$SAVER_PID"
+    if wait_exit "$SAVER_PID" 10; then
+        mean="$(import -window root png:- | convert png:- -colorspace Gray -format '%[fx:mean]' info:)"
+        awk -v m="$mean" 'BEGIN { exit !(m < 0.01) }' || fail "-root: the last frame stayed on the desktop"
+    else
+        fail "-root: SIGTERM did not end it"
+    fi
+else
+    fail "-root: nothing was drawn on the root window"
+fi
+stop_pid "$SAVER_PID"
+
+# Another program's window: drawn into until that window goes away.
+# name | how the window is given
+EMBED_CASES=("-window-id|arg" "XSCREENSAVER_WINDOW|env")
+for entry in "${EMBED_CASES[@]}"; do
+    IFS='|' read -r name how <<<"$entry"
+    echo "-- $name"
+    xlogo -geometry 320x240+40+40 -bg white -fg black >/dev/null 2>&1 &
+    host=$!
+    STARTED+=("$host")
+    id=""
+    for _ in $(seq 1 50); do
+        id="$(xdotool search --class '^XLogo$' 2>/dev/null | head -1)"
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    if [ -z "$id" ]; then fail "$name: no host window"; stop_pid "$host"; continue; fi
+    # The logo is drawn in the shell's one child, which covers it: draw there, as a
+    # daemon's window has nothing on top of it either.
+    child="$(xwininfo -children -id "$id" | awk '/^ +0x/ {print $1; exit}')"
+    [ -n "$child" ] && id=$((child))
+    before="$(frame_sum -id "$id")"
+    if [ "$how" = arg ]; then
+        start_saver -window-id "$(printf '0x%x' "$id")"
+    else
+        XSCREENSAVER_WINDOW="$id" start_saver
+    fi
+    if wait_animating 30 -id "$id"; then
+        [ "$(frame_sum -id "$id")" != "$before" ] || fail "$name: the host window shows its own picture"
+        import -window root "$OUT/linux_saver_embedded_$how.png"
+        [ "$(saver_windows)" -eq 0 ] || fail "$name: made a window of its own"
+        xdotool mousemove 100 100 key a
+        sleep 0.5
+        kill -0 "$SAVER_PID" 2>/dev/null || fail "$name: input ended the run"
+        # The embedding program ends us by taking its window away.
+        stop_pid "$host"
+        wait_exit "$SAVER_PID" 10 || fail "$name: kept running after its window was destroyed"
+    else
+        fail "$name: nothing was drawn into the host window"
+    fi
+    stop_pid "$SAVER_PID"
+    stop_pid "$host"
+done
+
+echo "== settings dialog"
+# name | what closes it | whether the settings are saved
+DIALOG_CASES=("Escape|key Escape|no" "OK button|click OK|yes")
+for entry in "${DIALOG_CASES[@]}"; do
+    IFS='|' read -r name how saved <<<"$entry"
+    echo "-- $name"
+    rm -f "$SETTINGS_DIR/settings.ini"
+    start_saver /c
+    dialog=""
+    for _ in $(seq 1 100); do
+        dialog="$(xdotool search --name '^Zenthor 3D: Settings$' 2>/dev/null | head -1)"
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    if [ -z "$dialog" ]; then fail "$name: no settings dialog"; stop_pid "$SAVER_PID"; continue; fi
+    sleep 0.5
+    if [ "$how" = "key Escape" ]; then
+        xdotool windowfocus --sync "$dialog" key Escape
+    else
+        # OK is the middle one of the three buttons along the bottom edge.
+        eval "$(xdotool getwindowgeometry --shell "$dialog")"
+        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 20)) click 1
+    fi
+    if wait_exit "$SAVER_PID" 10; then
+        if [ "$saved" = yes ]; then
+            grep -q '^Desktop=4:01000000$' "$SETTINGS_DIR/settings.ini" 2>/dev/null ||
+                fail "$name: the settings were not saved"
+        else
+            # Opening the settings key may create it; no value is written.
+            ! grep -q '^Desktop=' "$SETTINGS_DIR/settings.ini" 2>/dev/null || fail "$name: the settings were saved"
+        fi
+    else
+        fail "$name: the dialog did not close"
+    fi
+    stop_pid "$SAVER_PID"
+done
+
+if [ $FAILS -ne 0 ]; then
+    echo "--- program output"
+    grep -v '^ALSA lib\|^AL lib' "$WORK/program.log" | tail -20
+    echo "$FAILS failure(s)"
+    exit 1
+fi
+echo "all Linux saver checks passed"
+exit 0
