@@ -191,11 +191,23 @@ void SmoothNormalsIndexed(SObject& object) {
     }
 }
 
-void RescaleNormals(SObject& object) {
-    for (SNormal& n : object.normals) {
+void RescaleNormals(SObject& object, const std::vector<SNormal>& flat) {
+    for (size_t i = 0; i < object.normals.size(); ++i) {
+        SNormal& n = object.normals[i];
         double x = n.x, y = n.y, z = n.z;
+        if (std::isnan(x) || std::isnan(y) || std::isnan(z)) {
+            // Overflowed sums that cancelled: nothing of the direction is left.
+            if (i < flat.size()) n = flat[i];
+            continue;
+        }
+        if (std::isinf(x) || std::isinf(y) || std::isinf(z)) {
+            // Only the components that overflowed still count: they dwarf the others.
+            x = std::isinf(x) ? (x > 0 ? 1.0 : -1.0) : 0.0;
+            y = std::isinf(y) ? (y > 0 ? 1.0 : -1.0) : 0.0;
+            z = std::isinf(z) ? (z > 0 ? 1.0 : -1.0) : 0.0;
+        }
         double length = std::sqrt(x * x + y * y + z * z);
-        if (!(length > 0.0) || !std::isfinite(length)) continue;
+        if (!(length > 0.0)) continue;
         n.x = float(x / length);
         n.y = float(y / length);
         n.z = float(z / length);
@@ -204,9 +216,10 @@ void RescaleNormals(SObject& object) {
 
 void CScene::BuildNormals(SObject& object) {
     ComputeFlatNormals(object);
+    std::vector<SNormal> flat = object.normals;
     if (plainSmoothing)
         SmoothNormalsPlain(object);
     else
         SmoothNormalsIndexed(object);
-    RescaleNormals(object);
+    RescaleNormals(object, flat);
 }

@@ -12,4 +12,6 @@ void ComputeFlatNormals(SObject& object);
 void SmoothNormalsPlain(SObject& object);
 void SmoothNormalsIndexed(SObject& object);
 // Merged normals grow long; this keeps their directions and makes them unit length.
-void RescaleNormals(SObject& object);
+// Where a sum overflowed, the infinite components give the direction; where it became
+// not-a-number, the corner falls back to its triangle's flat normal (from `flat`).
+void RescaleNormals(SObject& object, const std::vector<SNormal>& flat);

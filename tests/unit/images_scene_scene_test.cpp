@@ -284,6 +284,58 @@ TEST(SceneNormals, EmptyObjectAndBadIndices) {
     EXPECT_THROW(SmoothNormalsIndexed(badNormal), CInvalidArgException);
 }
 
+// A flat fan of many triangles around one centre: the centre's merged normals double
+// again and again until single precision overflows. The finished normals still point
+// along +z, unit length.
+TEST(SceneNormals, OverflowingMergesStillFinishAsUnitNormals) {
+    SObject fan;
+    const int spokes = 300;
+    fan.vertices.push_back({0, 0, 0, 0, 0});
+    for (int i = 0; i < spokes; ++i) {
+        float angle = float(i) * 6.2831853f / spokes;
+        fan.vertices.push_back({std::cos(angle), std::sin(angle), 0, 0, 0});
+    }
+    for (int i = 0; i < spokes; ++i)
+        fan.faces.push_back({0, uint16_t(1 + i), uint16_t(1 + (i + 1) % spokes), 0, 0, 0, 0});
+    SObject raw = fan;
+    ComputeFlatNormals(raw);
+    SmoothNormalsIndexed(raw);
+    ASSERT_TRUE(std::isinf(raw.normals[0].z)) << "the fixture must overflow";
+    CScene scene;
+    scene.BuildNormals(fan);
+    for (const SNormal& n : fan.normals) {
+        EXPECT_FLOAT_EQ(n.z, 1.0f);
+        EXPECT_FLOAT_EQ(n.x, 0.0f);
+    }
+}
+
+TEST(SceneNormals, RescaleKeepsDirections) {
+    const float inf = INFINITY, nan = NAN;
+    const float h = float(1 / std::sqrt(2.0));
+    struct SCase {
+        SNormal in, flat, out;
+    };
+    const SCase cases[] = {
+        {{0, 0, 4}, {9, 9, 9}, {0, 0, 1}},
+        {{1.8e38f, 2.4e38f, 0}, {9, 9, 9}, {0.6f, 0.8f, 0}},
+        {{inf, 5, 0}, {9, 9, 9}, {1, 0, 0}},
+        {{inf, -inf, 3}, {9, 9, 9}, {h, -h, 0}},
+        {{nan, 1, 1}, {0, 1, 0}, {0, 1, 0}},
+    };
+    SObject o;
+    std::vector<SNormal> flat;
+    for (const SCase& c : cases) {
+        o.normals.push_back(c.in);
+        flat.push_back(c.flat);
+    }
+    RescaleNormals(o, flat);
+    for (size_t i = 0; i < o.normals.size(); ++i) {
+        EXPECT_FLOAT_EQ(o.normals[i].x, cases[i].out.x) << i;
+        EXPECT_FLOAT_EQ(o.normals[i].y, cases[i].out.y) << i;
+        EXPECT_FLOAT_EQ(o.normals[i].z, cases[i].out.z) << i;
+    }
+}
+
 // A bumpy grid with seams, duplicated positions, -0/+0, degenerate and NaN triangles:
 // the indexed pass must match the plain one bit for bit.
 TEST(SceneNormals, IndexedSmoothingMatchesPlainBitForBit) {

@@ -1,0 +1,21 @@
+# libFuzzer targets for the TGA decoder, the JPEG decoder and the scene loader. Built
+# only in the clang fuzz build (scripts/run-fuzz.sh configures it), never in the others.
+if(ZENTHOR_FUZZ)
+  # The fuzz build uses another compiler than the gate builds: its warnings in the
+  # rest of the tree must not stop the fuzzers from building.
+  foreach(lib zcore zplatform_${ZENTHOR_PLATFORM} zgl_harness)
+    if(TARGET ${lib})
+      target_compile_options(${lib} PRIVATE -Wno-error)
+    endif()
+  endforeach()
+  foreach(name tga jpeg scene)
+    add_executable(fuzz_${name} ${CMAKE_CURRENT_LIST_DIR}/images_scene_fuzz_${name}.cpp)
+    zenthor_target(fuzz_${name})
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  endforeach()
+  target_link_libraries(fuzz_scene PRIVATE zgl_harness)
+  foreach(name tga jpeg scene)
+    zenthor_link_core(fuzz_${name})
+  endforeach()
+endif()
