@@ -2,10 +2,11 @@
 # The real Linux program under its own Xvfb (no window manager), driven with xdotool:
 # which input ends a saver run, the single-instance refusal, a display mode the
 # screen cannot take, the picture on screen, and the embedding conventions.
-# Usage: linux_saver.sh <zenthor3d> [folder for screenshots]
+# Usage: linux_saver.sh <zenthor3d> [folder for screenshots] [mode-adding helper]
 set -u
 PROG="$1"
 OUT="${2:-}"
+ADD_MODES="${3:-}"
 WORK="$(mktemp -d /tmp/zenthor-linux-saver.XXXXXX)"
 [ -n "$OUT" ] || OUT="$WORK/shots"
 mkdir -p "$OUT"
@@ -62,6 +63,10 @@ unset XSCREENSAVER_WINDOW
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 SETTINGS_DIR="$XDG_CONFIG_HOME/Korvello Software/Zenthor 3D Screensaver"
 ROOT_GEOMETRY="$(xwininfo -root | awk '/-geometry/ {print $2}')"
+# Sizes the screen can switch to besides its own; without the helper only the
+# refused modes are tried.
+if [ -n "$ADD_MODES" ]; then "$ADD_MODES" 800x600 640x480 || fail "could not add display modes"; fi
+root_geometry() { xwininfo -root | awk '/-geometry/ {print $2}'; }
 
 saver_windows() { xdotool search --class '^Korvello OpenGL Window$' 2>/dev/null | wc -l; }
 frame_sum() { xwd -silent "$@" 2>/dev/null | md5sum | cut -c1-32; }
@@ -207,33 +212,55 @@ if start_running_saver "picture"; then
 fi
 stop_pid "$SAVER_PID"
 
-echo "== a display mode the screen cannot take"
-# name | Width Height Depth
+echo "== display modes"
+# name | Width Height Depth | refused, or how the switched run is ended
 MODE_CASES=(
-    "16 bits on a 24-bit screen|640 480 16"
-    "a size the screen does not offer|777 555 32"
+    "16 bits on a 24-bit screen|640 480 16|refused"
+    "a size the screen does not offer|777 555 32|refused"
+    "800x600 at 32 bits per pixel|800 600 32|key"
+    "640x480 at depth 24, ended by SIGTERM|640 480 24|sigterm"
 )
 for entry in "${MODE_CASES[@]}"; do
-    IFS='|' read -r name mode <<<"$entry"
-    echo "-- $name"
+    IFS='|' read -r name mode outcome <<<"$entry"
     read -r w h d <<<"$mode"
+    if [ "$outcome" != refused ] && [ -z "$ADD_MODES" ]; then continue; fi
+    echo "-- $name"
     write_settings 0 "$w" "$h" "$d"
+    xdotool mousemove 300 300
     start_saver /s
-    box=""
-    for _ in $(seq 1 100); do
-        box="$(xdotool search --name '^Zenthor 3D:$' 2>/dev/null | head -1)"
-        [ -n "$box" ] && break
-        kill -0 "$SAVER_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ -z "$box" ]; then
-        fail "$name: no \"Zenthor 3D:\" box"
-    else
+    if [ "$outcome" = refused ]; then
+        box=""
+        for _ in $(seq 1 100); do
+            box="$(xdotool search --name '^Zenthor 3D:$' 2>/dev/null | head -1)"
+            [ -n "$box" ] && break
+            kill -0 "$SAVER_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ -z "$box" ]; then
+            fail "$name: no \"Zenthor 3D:\" box"
+        else
+            import -window root "$OUT/linux_saver_mode_${w}x${h}x${d}.png"
+            [ "$(saver_windows)" -eq 0 ] || fail "$name: a saver window is up behind the box"
+            check_desktop_restored "$name"
+        fi
+    elif wait_saver_window 20 && wait_animating 30 -root; then
+        [ "$(root_geometry)" = "${w}x${h}+0+0" ] || fail "$name: the screen is $(root_geometry) during the run"
+        window="$(xdotool search --class '^Korvello OpenGL Window$' | head -1)"
+        [ "$(xwininfo -id "$window" | awk '/-geometry/ {print $2}')" = "${w}x${h}+0+0" ] ||
+            fail "$name: the saver window does not fill the switched screen"
         import -window root "$OUT/linux_saver_mode_${w}x${h}x${d}.png"
-        [ "$(saver_windows)" -eq 0 ] || fail "$name: a saver window is up behind the box"
-        check_desktop_restored "$name"
+        if [ "$outcome" = key ]; then xdotool key a; else kill -TERM "$SAVER_PID"; fi
+        if wait_exit "$SAVER_PID" 10; then
+            check_desktop_restored "$name"
+        else
+            fail "$name: the run did not end"
+        fi
+    else
+        fail "$name: the switched run never drew"
     fi
     stop_pid "$SAVER_PID"
+    # A refused run must not have switched anything either; put it back for the next case.
+    [ "$(root_geometry)" = "$ROOT_GEOMETRY" ] || fail "$name: the screen stayed at $(root_geometry)"
 done
 rm -f "$SETTINGS_DIR/settings.ini"
 
