@@ -1,34 +1,60 @@
-// Test helper for the preview switch: owns a window the size of the control
-// panel's preview, starts the saver with "/p <window>" inside it, reports what the
-// saver put there, then destroys the window and reports whether the saver ended.
-// Usage: preview_parent.exe <saver> <report file> <hold milliseconds>
+// Test helper for the Wine suite, run inside the same prefix as the saver.
+// Usage: wine_test_helper.exe <mode> <report file> <arguments>
+//   preview  <saver> <hold ms>   owns a window the size of the control
+//            panel's preview, starts "<saver> /p <window>", reports what the saver
+//            put inside, destroys the window and reports whether the saver ended.
+//   msgbox   <caption> <wait ms>  reports the texts of the message box with
+//            that caption, then presses its button.
+//   settings <wait ms> <action>  reports the settings dialog's controls, then
+//            performs the action: "cancel", "fps-ok" (tick Show FPS, then OK) or
+//            "hold" (leave the dialog open).
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
+FILE* report = nullptr;
+
 LRESULT CALLBACK ParentProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 
 void Pump(DWORD milliseconds) {
     DWORD end = GetTickCount() + milliseconds;
-    while (static_cast<LONG>(end - GetTickCount()) > 0) {
+    do {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLEVENTS);
+    } while (static_cast<LONG>(end - GetTickCount()) > 0);
+}
+
+HWND WaitForTopWindow(const char* caption, DWORD milliseconds) {
+    DWORD end = GetTickCount() + milliseconds;
+    for (;;) {
+        HWND w = FindWindowA(nullptr, caption);
+        if (w || static_cast<LONG>(end - GetTickCount()) <= 0) return w;
+        Pump(50);
     }
 }
-}  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    if (__argc < 4) return 2;
-    FILE* report = std::fopen(__argv[2], "w");
-    if (!report) return 2;
-    DWORD hold = static_cast<DWORD>(std::atol(__argv[3]));
+std::string Text(HWND w) {
+    char buffer[1024] = "";
+    GetWindowTextA(w, buffer, sizeof buffer);
+    // One line per field in the report.
+    for (char* p = buffer; *p; ++p)
+        if (*p == '\n') *p = '|';
+        else if (*p == '\r') *p = ' ';
+    return buffer;
+}
 
+int Preview(const char* saver, DWORD hold) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA wc = {};
     wc.lpfnWndProc = ParentProc;
     wc.hInstance = instance;
@@ -42,47 +68,119 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Pump(200);
 
     char command[1024];
-    std::snprintf(command, sizeof command, "\"%s\" /p %lu", __argv[1],
+    std::snprintf(command, sizeof command, "\"%s\" /p %lu", saver,
                   static_cast<unsigned long>(reinterpret_cast<uintptr_t>(parent)));
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
     if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
         std::fprintf(report, "start failed\n");
-        std::fclose(report);
         return 1;
     }
-    // Wait (bounded) for the picture window to appear inside ours.
     HWND child = nullptr;
     for (int i = 0; i < 500 && !child; ++i) {
         Pump(20);
         child = FindWindowExA(parent, nullptr, "Korvello Splash Window", nullptr);
     }
     if (child) {
+        Pump(300);  // CreateWindowExA shows the window only once its creation is done
         RECT rc;
         GetClientRect(child, &rc);
-        char title[64] = "";
-        GetWindowTextA(child, title, sizeof title);
         LONG style = GetWindowLongA(child, GWL_STYLE);
-        std::fprintf(report, "child %ldx%ld title=%s child_style=%d visible=%d\n", rc.right - rc.left,
-                     rc.bottom - rc.top, title, (style & WS_CHILD) ? 1 : 0, IsWindowVisible(child) ? 1 : 0);
+        std::fprintf(report, "child=%ldx%ld\ntitle=%s\nchild_style=%d\nvisible=%d\n", rc.right - rc.left,
+                     rc.bottom - rc.top, Text(child).c_str(), (style & WS_CHILD) ? 1 : 0,
+                     IsWindowVisible(child) ? 1 : 0);
     } else {
-        std::fprintf(report, "no child\n");
+        std::fprintf(report, "child=none\n");
     }
     std::fprintf(report, "running=%d\n", WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT ? 1 : 0);
     std::fflush(report);
-    Pump(hold);  // the test takes its screenshot now
+    Pump(hold);  // the suite takes its screenshot now
 
     DWORD destroyed = GetTickCount();
     DestroyWindow(parent);
     DWORD waited = WaitForSingleObject(pi.hProcess, 10000);
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    std::fprintf(report, "ended=%d after_ms=%lu exit=%lu\n", waited == WAIT_OBJECT_0 ? 1 : 0,
-                 static_cast<unsigned long>(GetTickCount() - destroyed), static_cast<unsigned long>(code));
+    std::fprintf(report, "ended=%d\nafter_ms=%lu\n", waited == WAIT_OBJECT_0 ? 1 : 0,
+                 static_cast<unsigned long>(GetTickCount() - destroyed));
     if (waited != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    std::fclose(report);
     return 0;
+}
+
+BOOL CALLBACK ReportChild(HWND child, LPARAM) {
+    char cls[64] = "";
+    GetClassNameA(child, cls, sizeof cls);
+    if (_stricmp(cls, "Static") == 0 && !Text(child).empty()) std::fprintf(report, "text=%s\n", Text(child).c_str());
+    return TRUE;
+}
+
+int MessageBoxCase(const char* caption, DWORD wait) {
+    HWND box = WaitForTopWindow(caption, wait);
+    if (!box) {
+        std::fprintf(report, "box=none\n");
+        return 1;
+    }
+    std::fprintf(report, "box=found\n");
+    EnumChildWindows(box, ReportChild, 0);
+    std::fflush(report);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    return 0;
+}
+
+int Settings(DWORD wait, const char* action) {
+    HWND dlg = WaitForTopWindow("Zenthor 3D: Settings", wait);
+    if (!dlg) {
+        std::fprintf(report, "dialog=none\n");
+        return 1;
+    }
+    Pump(300);  // let the dialog finish its initialisation
+    auto check = [&](int id) { return static_cast<int>(SendDlgItemMessageA(dlg, id, BM_GETCHECK, 0, 0)); };
+    HWND combo = GetDlgItem(dlg, 1008);
+    int sel = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    RECT rc;
+    GetWindowRect(dlg, &rc);
+    HWND picture = FindWindowExA(GetDlgItem(dlg, 1006), nullptr, "Korvello Splash Window", nullptr);
+    std::fprintf(report,
+                 "dialog=found\nlabel=%s\ndesktop=%d\nsounds=%d\nfps=%d\ndemon=%d\nmode_index=%d\nmodes=%d\n"
+                 "mode_enabled=%d\nslider=%d\npicture=%d\ntitle=%s\n",
+                 Text(GetDlgItem(dlg, 1027)).c_str(), check(1010), check(1011), check(1012), check(1013), sel,
+                 static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0)), IsWindowEnabled(combo) ? 1 : 0,
+                 static_cast<int>(SendDlgItemMessageA(dlg, 1021, TBM_GETPOS, 0, 0)), picture ? 1 : 0,
+                 Text(GetDlgItem(dlg, 1017)).c_str());
+    if (picture) {
+        RECT pr;
+        GetWindowRect(picture, &pr);
+        std::fprintf(report, "picture_rect=%ldx%ld+%ld+%ld\n", pr.right - pr.left, pr.bottom - pr.top, pr.left,
+                     pr.top);
+    }
+    std::fflush(report);
+    if (std::strcmp(action, "fps-ok") == 0) {
+        SendDlgItemMessageA(dlg, 1012, BM_CLICK, 0, 0);
+        Pump(200);
+        std::fprintf(report, "fps_after_click=%d\n", check(1012));
+        SendDlgItemMessageA(dlg, IDOK, BM_CLICK, 0, 0);
+    } else if (std::strcmp(action, "hold") == 0) {
+        return 0;  // the suite looks at the dialog and closes it itself
+    } else {
+        SendDlgItemMessageA(dlg, IDCANCEL, BM_CLICK, 0, 0);
+    }
+    return 0;
+}
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    if (__argc < 5) return 2;
+    report = std::fopen(__argv[2], "w");
+    if (!report) return 2;
+    const char* mode = __argv[1];
+    int result = 2;
+    if (std::strcmp(mode, "preview") == 0)
+        result = Preview(__argv[3], static_cast<DWORD>(std::atol(__argv[4])));
+    else if (std::strcmp(mode, "msgbox") == 0)
+        result = MessageBoxCase(__argv[3], static_cast<DWORD>(std::atol(__argv[4])));
+    else if (std::strcmp(mode, "settings") == 0)
+        result = Settings(static_cast<DWORD>(std::atol(__argv[3])), __argv[4]);
+    std::fclose(report);
+    return result;
 }

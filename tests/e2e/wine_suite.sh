@@ -1,0 +1,250 @@
+#!/usr/bin/env bash
+# Zenthor3D.scr under Wine on a private Xvfb, in a temporary prefix made once and
+# used by every case. Every process started here is ended by its PID; the Xvfb and
+# the prefix's wineserver are stopped at the end.
+#   wine_suite.sh <folder with Zenthor3D.scr and the test programs> <screenshot folder>
+set -uo pipefail
+PROGRAMS="$1"
+SHOTS="$2"
+WORK="$(mktemp -d /tmp/zenthor-wine-XXXXXX)"
+XVFB_PID=""
+PIDS=()
+failures=0
+passes=0
+
+stop_pid() {
+  local pid="$1"
+  [ -n "$pid" ] || return 0
+  kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+  kill -TERM "$pid" 2>/dev/null
+  for _ in $(seq 1 30); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
+cleanup() {
+  for pid in "${PIDS[@]}"; do stop_pid "$pid"; done
+  if [ -d "$WORK/prefix" ]; then
+    WINEPREFIX="$WORK/prefix" timeout 10 wineserver -k >/dev/null 2>&1
+    WINEPREFIX="$WORK/prefix" timeout 20 wineserver -w >/dev/null 2>&1
+  fi
+  stop_pid "$XVFB_PID"
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+check() {  # check <description> <command...>
+  local what="$1"; shift
+  if "$@"; then
+    passes=$((passes + 1)); echo "ok: $what"
+  else
+    failures=$((failures + 1)); echo "FAIL: $what"
+  fi
+}
+
+for f in Zenthor3D.scr Zenthor3DBrokenPack.scr wine_test_helper.exe ReadMe.chm; do
+  if [ ! -f "$PROGRAMS/$f" ]; then echo "FAIL: $PROGRAMS/$f is missing (build the Windows programs first)"; exit 1; fi
+done
+mkdir -p "$SHOTS" "$WORK/run" "$WORK/home"
+SHOTS="$(cd "$SHOTS" && pwd)"
+rm -f "$SHOTS"/*.png "$SHOTS"/*.txt
+cp "$PROGRAMS/Zenthor3D.scr" "$PROGRAMS/Zenthor3DBrokenPack.scr" "$PROGRAMS/wine_test_helper.exe" \
+   "$PROGRAMS/ReadMe.chm" "$WORK/run/"
+cd "$WORK/run"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 1 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+[ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$WORK/display")"
+export HOME="$WORK/home"
+export WINEPREFIX="$WORK/prefix"
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all
+export WINEARCH=win64
+
+echo "preparing the Wine prefix"
+timeout 120 wineboot -i >"$WORK/wineboot.log" 2>&1
+timeout 60 wineserver -w
+# No window manager here: Wine must manage its windows itself.
+timeout 30 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+
+KEY='HKCU\Software\Korvello Software\Zenthor 3D Screensaver'
+WIN_RUN="Z:$(echo "$WORK/run" | sed 's|/|\\|g')"
+reg_query() { timeout 30 wine reg query "$KEY" 2>/dev/null | tr -d '\r'; }
+reg_set() { timeout 30 wine reg add "$KEY" /v "$1" /t REG_DWORD /d "$2" /f >/dev/null 2>&1; }
+reg_value() { reg_query | awk -v n="$1" '$1 == n { print $3 }'; }
+
+LAST_PID=""
+start() {  # start <name> <program> <args...>: runs it in the background, PID in LAST_PID
+  local name="$1"; shift
+  wine "$@" >"$WORK/$name.out" 2>&1 &
+  LAST_PID=$!
+  PIDS+=("$LAST_PID")
+}
+alive() { kill -0 "$1" 2>/dev/null; }
+ends_within() {  # ends_within <pid> <tenths>
+  for _ in $(seq 1 "$2"); do alive "$1" || return 0; sleep 0.1; done
+  return 1
+}
+window_of() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
+wait_window() {  # wait_window <title> <tenths>: prints the window id
+  local w=""
+  for _ in $(seq 1 "$2"); do
+    w="$(window_of "$1")"
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+shot() { import -window root "$1" 2>/dev/null; }
+# Brightness statistics of a region of a screenshot (0..1).
+region() {  # region <png> <geometry WxH+X+Y> <mean|maxima|standard_deviation>
+  convert "$1" -crop "$2" +repage -colorspace Gray -format "%[fx:$3]" info: 2>/dev/null
+}
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+has_line() { tr -d '\r' <"$1" | grep -qxF "$2"; }
+field() { tr -d '\r' <"$1" | awk -F= -v k="$2" '$1 == k { sub(/^[^=]*=/, ""); print; exit }'; }
+
+# --- a pack that does not load ends in the fatal report --------------------------
+start broken Zenthor3DBrokenPack.scr /s
+BROKEN_PID=$LAST_PID
+timeout 60 wine wine_test_helper.exe msgbox "$WIN_RUN\\broken.txt" "Zenthor 3D:" 15000 >/dev/null 2>&1
+check "broken pack shows a box captioned \"Zenthor 3D:\"" grep -q '^box=found' broken.txt
+check "its trail is InitInstance -> MainLoop with the default message" \
+  has_line broken.txt 'text=CSaverApp::InitInstance() -> CSaverApp::MainLoop()||"Unknown Error"'
+check "the broken saver ends once the box is answered" ends_within "$BROKEN_PID" 100
+
+# --- settings: defaults shown, Cancel stores nothing, OK stores ---------------------
+timeout 30 wine reg delete "$KEY" /f >/dev/null 2>&1
+start config Zenthor3D.scr /c
+CONFIG_PID=$LAST_PID
+timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\dialog.txt" 20000 hold >/dev/null 2>&1
+sleep 0.5
+shot "$SHOTS/settings_dialog.png"
+check "/c opens \"Zenthor 3D: Settings\"" grep -q '^dialog=found' dialog.txt
+check "the label reads Camera Velocity [100%]" [ "$(field dialog.txt label)" = "Camera Velocity [100%]" ]
+check "defaults: desktop, sounds and demon ticked, FPS clear" \
+  [ "$(field dialog.txt desktop)$(field dialog.txt sounds)$(field dialog.txt demon)$(field dialog.txt fps)" = "1110" ]
+check "defaults: six modes, 640x480x16 selected and greyed, slider at 100" \
+  [ "$(field dialog.txt modes)/$(field dialog.txt mode_index)/$(field dialog.txt mode_enabled)/$(field dialog.txt slider)" = "6/0/0/100" ]
+check "the preview picture sits in its frame" [ "$(field dialog.txt picture)" = "1" ]
+check "the dialog's picture shows bitmap 146" \
+  above "$(region "$SHOTS/settings_dialog.png" "$(field dialog.txt picture_rect)" standard_deviation)" 0.05
+timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\cancel.txt" 5000 cancel >/dev/null 2>&1
+check "Cancel closes the dialog" ends_within "$CONFIG_PID" 100
+check "Cancel writes no value" [ -z "$(reg_value Width)$(reg_value FPS)" ]
+
+start config2 Zenthor3D.scr /c
+CONFIG_PID=$LAST_PID
+timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\ok.txt" 20000 fps-ok >/dev/null 2>&1
+check "ticking Show FPS ticks it" [ "$(field ok.txt fps_after_click)" = "1" ]
+check "OK closes the dialog" ends_within "$CONFIG_PID" 100
+check "OK writes FPS 1 and the defaults" \
+  [ "$(reg_value FPS)/$(reg_value Width)/$(reg_value CameraTime)" = "0x1/0x280/0x64" ]
+
+# --- the saver: loading frame, then the scene with the frame-rate text ---------------
+xdotool mousemove 500 400
+start saver1 Zenthor3D.scr /s
+SAVER_PID=$LAST_PID
+# The loading frame is up only while the pack loads (well under a second): capture
+# quickly from the start until 40 frames after the window appeared, look afterwards.
+mkdir -p "$WORK/early"
+GL_WINDOW=""
+after=0
+for i in $(seq 1 150); do
+  xwd -root -silent | gzip -1 >"$WORK/early/$i.xwd.gz"
+  if [ -z "$GL_WINDOW" ]; then GL_WINDOW="$(window_of 'OpenGL Window')"; else after=$((after + 1)); fi
+  [ "$after" -ge 40 ] && break
+done
+check "/s opens the saver window" [ -n "$GL_WINDOW" ]
+loading_seen=0
+for f in $(ls "$WORK/early" | sort -n); do
+  gunzip -c "$WORK/early/$f" | convert xwd:- "$WORK/early.png" 2>/dev/null || continue
+  if above "$(region "$WORK/early.png" 260x40+0+728 maxima)" 0.8 &&
+     ! above "$(region "$WORK/early.png" 1024x700+0+0 maxima)" 0.2; then
+    cp "$WORK/early.png" "$SHOTS/saver_loading.png"; loading_seen=1; break
+  fi
+done
+rm -rf "$WORK/early"
+check "the LOADING... text shows alone in the bottom-left corner first" [ "$loading_seen" = 1 ]
+sleep 3
+shot "$SHOTS/saver_frame.png"
+check "the scene is not black" above "$(region "$SHOTS/saver_frame.png" 1024x768+0+0 mean)" 0.03
+check "the scene region has detail" above "$(region "$SHOTS/saver_frame.png" 512x384+256+192 standard_deviation)" 0.05
+check "the frame-rate text shows in the top-left corner" above "$(region "$SHOTS/saver_frame.png" 200x30+0+0 maxima)" 0.8
+check "the saver is still running with the mouse at rest" alive "$SAVER_PID"
+
+# --- a second saver while one runs ends at once --------------------------------------
+start saver2 Zenthor3D.scr /s
+SECOND_PID=$LAST_PID
+check "a second /s ends at once" ends_within "$SECOND_PID" 100
+check "the first saver keeps running" alive "$SAVER_PID"
+
+# --- input: 30 px keeps it, Alt alone keeps it, a letter ends it ----------------------
+xdotool mousemove 530 430
+sleep 1.5
+check "a 30 px move on both axes keeps it running" alive "$SAVER_PID"
+xdotool key --window "$GL_WINDOW" Alt_L 2>/dev/null || xdotool key Alt_L
+sleep 1.5
+check "Alt alone keeps it running" alive "$SAVER_PID"
+xdotool key a
+check "a letter key ends it" ends_within "$SAVER_PID" 100
+check "after the run the key holds the eight values" bash -c '
+  out="$1"; for n in Width Height Depth Desktop Sounds FPS Demon CameraTime; do
+    echo "$out" | grep -q "^ *$n  *REG_DWORD" || exit 1; done' _ "$(reg_query)"
+
+reg_set FPS 0
+xdotool mousemove 500 400
+start saver3 Zenthor3D.scr /s
+SAVER_PID=$LAST_PID
+GL_WINDOW="$(wait_window 'OpenGL Window' 150)"
+sleep 2
+xdotool mousemove 531 400
+check "a 31 px move ends it" ends_within "$SAVER_PID" 100
+
+xdotool mousemove 500 400
+start saver4 Zenthor3D.scr /s
+SAVER_PID=$LAST_PID
+GL_WINDOW="$(wait_window 'OpenGL Window' 150)"
+sleep 2
+xdotool click 1
+check "a click ends it" ends_within "$SAVER_PID" 100
+
+# --- a mode the display cannot take ---------------------------------------------------
+before="$(xdpyinfo | awk '/dimensions:/ { print $2 }')"
+reg_set Desktop 0; reg_set Width 1234; reg_set Height 567; reg_set Depth 16
+start badmode Zenthor3D.scr /s
+BAD_PID=$LAST_PID
+timeout 60 wine wine_test_helper.exe msgbox "$WIN_RUN\\badmode.txt" "Zenthor 3D:" 20000 >/dev/null 2>&1
+check "an impossible mode shows the report" grep -q '^box=found' badmode.txt
+check "its trail ends in CSaverApp::DoSaver() with the video-mode message" has_line badmode.txt \
+  'text=CSaverApp::InitInstance() -> CSaverApp::MainLoop() -> CSaverApp::DoSaver()||"Could not set specified video mode"'
+check "the saver ends after the report" ends_within "$BAD_PID" 100
+check "the desktop keeps its mode ($before)" [ "$(xdpyinfo | awk '/dimensions:/ { print $2 }')" = "$before" ]
+check "no saver or cover window is left behind" [ -z "$(window_of 'OpenGL Window')$(window_of 'Black Window')" ]
+reg_set Desktop 1; reg_set Width 640; reg_set Height 480
+
+# --- preview inside a window made by the helper ---------------------------------------
+timeout 60 wine wine_test_helper.exe preview "$WIN_RUN\\preview.txt" "$WIN_RUN\\Zenthor3D.scr" 2500 \
+  >/dev/null 2>&1 &
+HELPER_PID=$!
+PIDS+=("$HELPER_PID")
+for _ in $(seq 1 150); do grep -q '^running=' preview.txt 2>/dev/null && break; sleep 0.1; done
+sleep 0.8
+shot "$SHOTS/preview.png"
+check "the preview window ends with its parent" ends_within "$HELPER_PID" 200
+check "/p puts a 152x112 picture child into the given window" [ "$(field preview.txt child)" = "152x112" ]
+check "the picture window is visible while the preview runs" \
+  [ "$(field preview.txt visible)/$(field preview.txt running)" = "1/1" ]
+check "the preview ends when that window is destroyed" [ "$(field preview.txt ended)" = "1" ]
+# Wine does not show a child window painted by another process in a screenshot of
+# the root window, so the preview is judged by its window, not its pixels.
+
+# The helper's reports stay beside the screenshots for a look after a failure.
+cp "$WORK/run"/*.txt "$SHOTS/" 2>/dev/null
+echo "wine suite: $passes passed, $failures failed"
+[ "$failures" = 0 ]
