@@ -123,7 +123,7 @@ public:
 };
 
 // Builds pack images for tests: a header, a directory, and the data after it.
-struct SPackEntrySpec {
+struct SPackEntryFixture {
     std::string name;
     std::string data;
 };
@@ -132,7 +132,7 @@ inline void PutLE32(std::vector<uint8_t>& image, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) image[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-inline std::vector<uint8_t> BuildPackImage(const std::vector<SPackEntrySpec>& entries) {
+inline std::vector<uint8_t> BuildPackImage(const std::vector<SPackEntryFixture>& entries) {
     size_t dataStart = 8 + 264 * entries.size();
     size_t total = dataStart;
     for (const auto& e : entries) total += e.data.size();

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<SPackEntrySpec> SampleEntries() {
+std::vector<SPackEntryFixture> SampleEntries() {
     return {{"SPARKLE.JPG", "sparkle"}, {"texture/font.tga", "font-bytes"}, {"moon.jpg", "moon"},
             {"Dup.wav", "first"},       {"dup.WAV", "second"},              {"empty.bin", ""}};
 }
