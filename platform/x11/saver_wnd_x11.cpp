@@ -4,7 +4,6 @@
 // the frame loop stops before it draws again.
 #include <GL/gl.h>
 #include <X11/Xatom.h>
-#include <X11/keysym.h>
 
 #include <map>
 
@@ -13,6 +12,7 @@
 #include "display/saver_input.h"
 #include "display/saver_wnd.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_input.h"
 
 namespace {
 const char* const CLASS_NAME = "Korvello OpenGL Window";
@@ -52,16 +52,6 @@ Cursor BlankCursor(Display* display, Window window) {
     return blankCursor;
 }
 
-// Alt held, Alt itself and F10 are the keys the system treats as menu keys:
-// they do not end the run.
-ESaverMessage KeyMessage(XKeyEvent key) {
-    KeySym sym = XLookupKeysym(&key, 0);
-    if (sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L || sym == XK_Meta_R || sym == XK_F10 ||
-        (key.state & Mod1Mask) != 0)
-        return SAVER_MSG_SYSKEYDOWN;
-    return SAVER_MSG_KEYDOWN;
-}
-
 // The X side of one saver window. The core's rules stay in SaverWindowReaction.
 class CSaverTarget : public CX11EventTarget {
 public:
@@ -91,12 +81,11 @@ public:
         }
         switch (event.type) {
         case KeyPress:
-            Send(MakeEvent(KeyMessage(event.xkey)));
+            Send(MakeEvent(SaverKeyMessage(XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0),
+                                           event.xkey.state)));
             break;
         case ButtonPress:
-            // Wheel and extra buttons are not the three buttons that end the run.
-            Send(MakeEvent(event.xbutton.button >= 1 && event.xbutton.button <= 3 ? SAVER_MSG_BUTTONDOWN
-                                                                                 : SAVER_MSG_OTHER));
+            Send(MakeEvent(SaverButtonMessage(event.xbutton.button)));
             break;
         case MotionNotify: {
             SSaverEvent move = MakeEvent(SAVER_MSG_MOUSEMOVE);
@@ -106,9 +95,7 @@ public:
         }
         case FocusIn:
         case FocusOut:
-            // Grabs and focus moving inside the window are not a change of activation.
-            if (event.xfocus.mode != NotifyNormal && event.xfocus.mode != NotifyWhileGrabbed) break;
-            if (event.xfocus.detail == NotifyInferior || event.xfocus.detail == NotifyPointer) break;
+            if (!FocusChangesActivation(event.xfocus.mode, event.xfocus.detail)) break;
             Send(MakeEvent(SAVER_MSG_ACTIVATE, event.type == FocusIn ? 1 : 0));
             break;
         case DestroyNotify:
