@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# Runs a real program for about 30 s and records what it plays, then checks the
+# recording: the loop from the start and at least one ambient sound on top. Then
+# runs it with no sound device at all: it must run on silently and end normally.
+#   sound_e2e.sh linux <zenthor3d>        <checker> <pack>
+#   sound_e2e.sh wine  <Zenthor3D.scr>    <checker> <pack>
+# The Windows program records through Wine's ALSA driver into an ALSA `file`
+# device; the Linux program through OpenAL Soft's own wave writer, which keeps
+# real time (an ALSA null sink behind a file device does not, and OpenAL would
+# mix as fast as it can).
+set -uo pipefail
+MODE="$1"
+PROGRAM="$2"
+CHECKER="$3"
+PACK="$4"
+RUN_SECONDS="${SOUND_E2E_SECONDS:-30}"
+
+if [ ! -f "$PROGRAM" ]; then
+  echo "SKIP: $PROGRAM is not built"
+  exit 77
+fi
+if [ "$MODE" = wine ] && ! command -v wine >/dev/null 2>&1; then
+  echo "SKIP: no wine"
+  exit 77
+fi
+
+WORK="$(mktemp -d /tmp/zenthor-sound-XXXXXX)"
+XVFB_PID=""
+APP_PID=""
+WINE_STARTED=0
+failures=0
+
+stop_pid() {
+  local pid="$1"
+  [ -n "$pid" ] || return 0
+  kill -TERM "$pid" 2>/dev/null || return 0
+  for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
+stop_wineserver() {
+  [ "$WINE_STARTED" = 1 ] || return 0
+  # Only the server of our own prefix; bounded.
+  WINEPREFIX="$WORK/prefix" timeout 20 wineserver -k 2>/dev/null
+  WINEPREFIX="$WORK/prefix" timeout 20 wineserver -w 2>/dev/null
+}
+
+cleanup() {
+  stop_pid "$APP_PID"
+  stop_wineserver
+  stop_pid "$XVFB_PID"
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Waits up to $2 tenths of a second for process $1 to end; its status in WAITED_STATUS.
+wait_for_exit() {
+  local pid="$1" tenths="$2"
+  for _ in $(seq 1 "$tenths"); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      WAITED_STATUS=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+mkdir -p "$WORK/runtime" && chmod 700 "$WORK/runtime"
+export XDG_RUNTIME_DIR="$WORK/runtime"
+export NO_AT_BRIDGE=1
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$WORK/prefix"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 1 100); do
+  [ -s "$WORK/display" ] && break
+  sleep 0.1
+done
+if [ ! -s "$WORK/display" ]; then
+  echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1
+fi
+export DISPLAY=":$(head -n1 "$WORK/display")"
+
+# Two homes: one whose default sound device records to a file, one without any device.
+make_home() {
+  local home="$1" recording="$2"
+  mkdir -p "$home/config"
+  if [ -n "$recording" ]; then
+    cat >"$home/.asoundrc" <<ASOUND
+pcm.!default {
+  type plug
+  slave {
+    pcm "recorder"
+    format S16_LE
+  }
+}
+pcm.recorder {
+  type file
+  slave.pcm "null"
+  file "$recording"
+  format "wav"
+}
+ASOUND
+    printf '[general]\ndrivers=wave\nsample-type=int16\nchannels=stereo\n[wave]\nfile=%s\n' \
+      "$recording" >"$home/.alsoftrc"
+  else
+    # A card that does not exist: opening the default device fails.
+    printf 'pcm.!default {\n  type hw\n  card 63\n}\nctl.!default {\n  type hw\n  card 63\n}\n' \
+      >"$home/.asoundrc"
+    printf '[general]\ndrivers=alsa\n' >"$home/.alsoftrc"
+  fi
+}
+make_home "$WORK/rec-home" "$WORK/rec.wav"
+make_home "$WORK/mute-home" ""
+
+if [ "$MODE" = wine ]; then
+  export HOME="$WORK/rec-home"
+  WINE_STARTED=1
+  timeout 180 wineboot -i >/dev/null 2>&1 || { echo "FAIL: wineboot"; exit 1; }
+  # Without a window manager Wine would wait for one on every unmap.
+  timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  timeout 60 wineserver -w
+fi
+
+# Runs the saver for $1 seconds with HOME $2, then ends it with input.
+run_saver() {
+  local seconds="$1" home="$2" label="$3"
+  export HOME="$home"
+  export XDG_CONFIG_HOME="$home/config"
+  if [ "$MODE" = wine ]; then
+    wine "$PROGRAM" /s >"$WORK/$label.out" 2>"$WORK/$label.err" &
+  else
+    "$PROGRAM" /s >"$WORK/$label.out" 2>"$WORK/$label.err" &
+  fi
+  APP_PID=$!
+  local alive=1
+  for _ in $(seq 1 $((seconds * 10))); do
+    kill -0 "$APP_PID" 2>/dev/null || { alive=0; break; }
+    sleep 0.1
+  done
+  if [ "$alive" = 0 ]; then
+    wait "$APP_PID"
+    fail "$label: the saver ended by itself (status $?) before input"
+    cat "$WORK/$label.err" | tail -5
+    APP_PID=""
+    return
+  fi
+  # Moving the pointer well past the threshold and a key end the saver.
+  for _ in 1 2 3; do
+    xdotool mousemove 100 100 mousemove 600 500 key space >/dev/null 2>&1
+    wait_for_exit "$APP_PID" 50 && break
+  done
+  if kill -0 "$APP_PID" 2>/dev/null && ! wait_for_exit "$APP_PID" 100; then
+    fail "$label: the saver did not end on input"
+    stop_pid "$APP_PID"
+  elif [ "$WAITED_STATUS" != 0 ]; then
+    fail "$label: exit status $WAITED_STATUS"
+  else
+    echo "ok: $label ran ${seconds} s and ended on input"
+  fi
+  APP_PID=""
+  if [ "$MODE" = wine ]; then timeout 30 wineserver -w; fi
+}
+
+# 1. With the recording device.
+run_saver "$RUN_SECONDS" "$WORK/rec-home" recorded
+if [ -s "$WORK/rec.wav" ]; then
+  # For a look at a failing run: SOUND_E2E_KEEP=<file> keeps the recording.
+  [ -n "${SOUND_E2E_KEEP:-}" ] && cp "$WORK/rec.wav" "$SOUND_E2E_KEEP"
+  if "$CHECKER" "$PACK" "$WORK/rec.wav"; then
+    echo "ok: the recording holds the loop and an ambient sound"
+  else
+    fail "the recording does not hold what was played"
+  fi
+else
+  fail "nothing was recorded"
+fi
+
+# 2. Without any device: silent, and otherwise the same.
+run_saver 8 "$WORK/mute-home" silent
+if [ -s "$WORK/silent.err" ] && [ "$MODE" = linux ]; then
+  echo "note: stderr of the silent run:"; head -3 "$WORK/silent.err"
+fi
+
+[ "$failures" = 0 ] && echo "sound e2e ($MODE): all passed"
+exit $((failures > 0))
