@@ -23,8 +23,43 @@ SMesh Named(const char* name, const char* texture) {
 
 SMesh Desk() {
     SMesh m = Named("Desk", "oldwood.jpg");
-    // The top is a fine grid so the point light leaves a pool on it.
-    AddBox(m, {-15, -15, -6}, {15, 15, DESK_TOP}, 1.0 / 10.0, 22);
+    // The top is a fine grid so the point light leaves a pool on it; the sides
+    // share its edge points (no T-junctions to crack), the unseen underside is a fan.
+    const int n = 20;
+    const double lo = -15, hi = 15, top = DESK_TOP, bottom = -6, uv = 1.0 / 10.0;
+    AddSurface(m, n, n, [&](double a, double b) {
+        SP3 p{lo + (hi - lo) * a, lo + (hi - lo) * b, top};
+        return SSurfacePoint{p, p.x * uv, p.y * uv};
+    });
+    // Rim points counter-clockwise seen from above, starting at the front-left corner.
+    auto rim = [&](int k) {
+        int side = k / n, i = k % n;
+        double t = lo + (hi - lo) * double(i) / n;
+        switch (side) {
+            case 0: return SP3{t, lo, 0};
+            case 1: return SP3{hi, t, 0};
+            case 2: return SP3{-t, hi, 0};
+            default: return SP3{lo, -t, 0};
+        }
+    };
+    double run = 0;
+    for (int k = 0; k < 4 * n; ++k) {
+        SP3 p0 = rim(k), p1 = rim((k + 1) % (4 * n));
+        double len = Length(p1 - p0);
+        int a = m.AddVertex({p0.x, p0.y, bottom}, run * uv, bottom * uv);
+        int b = m.AddVertex({p1.x, p1.y, bottom}, (run + len) * uv, bottom * uv);
+        int c = m.AddVertex({p1.x, p1.y, top}, (run + len) * uv, top * uv);
+        int d = m.AddVertex({p0.x, p0.y, top}, run * uv, top * uv);
+        m.AddQuad(a, b, c, d);
+        run += len;
+    }
+    int centre = m.AddVertex({0, 0, bottom}, 0, 0);
+    for (int k = 0; k < 4 * n; ++k) {
+        SP3 p0 = rim(k), p1 = rim((k + 1) % (4 * n));
+        int a = m.AddVertex({p0.x, p0.y, bottom}, p0.x * uv, p0.y * uv);
+        int b = m.AddVertex({p1.x, p1.y, bottom}, p1.x * uv, p1.y * uv);
+        m.AddTriangle(centre, b, a);
+    }
     return m;
 }
 
@@ -107,8 +142,12 @@ SMesh Candle() {
         double z = rim + top[k].z;
         return SSurfacePoint{{CANDLE_AXIS.x + r * std::cos(ang), CANDLE_AXIS.y + r * std::sin(ang), z}, a, 1 + b * 0.3};
     });
-    std::vector<SProfilePoint> base = {{0.0, bottom}, {radius, bottom}};
-    AddLathe(m, base, seg, {CANDLE_AXIS.x, CANDLE_AXIS.y, 0}, 1.0, 0.5);
+    // Flat base, closing on the side's bottom ring.
+    AddSurface(m, seg, 1, [&](double a, double b) {
+        double ang = (a < 1 ? a : 0) * 2 * PI;
+        double r = sideRadius(ang, bottom) * b;
+        return SSurfacePoint{{CANDLE_AXIS.x + r * std::cos(ang), CANDLE_AXIS.y + r * std::sin(ang), bottom}, a, b};
+    });
     return m;
 }
 

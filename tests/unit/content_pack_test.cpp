@@ -1,0 +1,256 @@
+// The shipped pack as the program sees it: directory, images through the
+// program's own decoders, the font grid, the sounds through its WAV reader.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "content_shipped.h"
+#include "resources/image_decode.h"
+#include "resources/pack.h"
+#include "sound/sample.h"
+
+namespace {
+
+uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+
+class ShippedPack : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::vector<uint8_t>& bytes = ShippedPackBytes();
+        ASSERT_FALSE(bytes.empty()) << "pack not built: " << ZENTHOR_TEST_PACK_FILE;
+        ASSERT_TRUE(GetGlobalPack().LoadImage(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    }
+    static void TearDownTestSuite() { GetGlobalPack().Clear(); }
+};
+
+enum EKind { JPEG_GREY, JPEG_COLOUR, TGA_GREY, TGA_ALPHA, SCENE, WAV };
+
+struct SEntry {
+    const char* name;
+    EKind kind;
+    int size;  // pixels per side for images
+};
+
+// The table every other part of the program names its assets from.
+const SEntry ENTRIES[30] = {
+    {"SPARKLE.JPG", JPEG_GREY, 64},    {"scull.tga", TGA_GREY, 64},       {"smoke.tga", TGA_GREY, 128},
+    {"texture/font.tga", TGA_GREY, 256}, {"out.3db", SCENE, 0},          {"_bird1.wav", WAV, 0},
+    {"_bird3.wav", WAV, 0},            {"_loop.wav", WAV, 0},             {"_th1.wav", WAV, 0},
+    {"_th2.wav", WAV, 0},              {"forest.tga", TGA_ALPHA, 256},    {"moon.jpg", JPEG_COLOUR, 128},
+    {"black.jpg", JPEG_COLOUR, 64},    {"blue_e.jpg", JPEG_COLOUR, 128},  {"book_i.jpg", JPEG_COLOUR, 256},
+    {"book1.jpg", JPEG_COLOUR, 256},   {"book2.jpg", JPEG_COLOUR, 256},   {"brnz.jpg", JPEG_COLOUR, 128},
+    {"BUBBLE.JPG", JPEG_COLOUR, 64},   {"calip.jpg", JPEG_COLOUR, 128},   {"candle_e.jpg", JPEG_COLOUR, 64},
+    {"copr.jpg", JPEG_COLOUR, 256},    {"FLARE.JPG", JPEG_COLOUR, 128},   {"gray_e.jpg", JPEG_COLOUR, 128},
+    {"oldwood.jpg", JPEG_COLOUR, 256}, {"pero.jpg", JPEG_COLOUR, 32},     {"red_e.jpg", JPEG_COLOUR, 128},
+    {"skull.jpg", JPEG_COLOUR, 128},   {"yell_e.jpg", JPEG_COLOUR, 128},  {"fog.jpg", JPEG_GREY, 128}};
+
+TEST_F(ShippedPack, DirectoryHoldsTheThirtyNamesInOrderWithContiguousData) {
+    const std::vector<uint8_t>& b = ShippedPackBytes();
+    ASSERT_EQ(std::memcmp(b.data(), "KCAP", 4), 0);
+    ASSERT_EQ(Le32(&b[4]), 30u);
+    uint32_t expected = 8 + 264 * 30;
+    for (int i = 0; i < 30; ++i) {
+        const uint8_t* d = &b[8 + 264 * i];
+        EXPECT_EQ(Le32(d), expected) << "entry " << i << " does not follow the previous one";
+        EXPECT_STREQ(reinterpret_cast<const char*>(d + 8), ENTRIES[i].name);
+        // The name field is zero-filled after the terminator.
+        size_t len = std::strlen(ENTRIES[i].name);
+        for (size_t k = len; k < 256; ++k) ASSERT_EQ(d[8 + k], 0) << ENTRIES[i].name;
+        EXPECT_GT(Le32(d + 4), 0u) << ENTRIES[i].name;
+        expected += Le32(d + 4);
+    }
+    EXPECT_EQ(expected, b.size()) << "data must end exactly at the end of the pack";
+    ASSERT_EQ(GetGlobalPack().GetCount(), 30);
+}
+
+TEST_F(ShippedPack, EveryImageDecodesThroughTheProgramsDecodersAtItsSize) {
+    for (const SEntry& e : ENTRIES) {
+        if (e.kind == SCENE || e.kind == WAV) continue;
+        SCOPED_TRACE(e.name);
+        CSmartPtr<CDIB32> image;
+        bool isTga = TGAResource2DIB32(e.name, image);
+        // The program tries the TGA decoder first: it must decline every JPEG.
+        ASSERT_EQ(isTga, e.kind == TGA_GREY || e.kind == TGA_ALPHA);
+        if (!isTga) {
+            ASSERT_TRUE(JPGResource2DIB32(e.name, image));
+        }
+        ASSERT_FALSE(image.IsEmpty());
+        ASSERT_EQ(image->GetWidth(), e.size);
+        ASSERT_EQ(image->GetHeight(), e.size);
+        const uint8_t* px = reinterpret_cast<const uint8_t*>(image->GetBits());
+        const int n = e.size * e.size;
+        int alphaZero = 0, alphaFull = 0, greyMismatch = 0, lit = 0;
+        for (int i = 0; i < n; ++i) {
+            const uint8_t* p = px + i * 4;
+            alphaZero += p[3] == 0;
+            alphaFull += p[3] == 255;
+            greyMismatch += !(p[0] == p[1] && p[1] == p[2]);
+            // Masks and the tree line carry their picture in alpha.
+            bool alphaPicture = e.kind == TGA_GREY || e.kind == TGA_ALPHA;
+            lit += (alphaPicture ? p[3] : std::max(p[0], std::max(p[1], p[2]))) > 40;
+        }
+        EXPECT_GT(lit, n / 100) << "picture is (nearly) black";
+        switch (e.kind) {
+            case JPEG_GREY:
+                EXPECT_EQ(greyMismatch, 0);
+                break;
+            case JPEG_COLOUR:
+                EXPECT_EQ(alphaFull, n);
+                EXPECT_GT(greyMismatch, 0) << "colour picture without colour";
+                break;
+            case TGA_GREY:  // white, coverage in alpha
+                EXPECT_EQ(greyMismatch, 0);
+                EXPECT_EQ(px[0], 255);
+                EXPECT_GT(alphaZero, 0);
+                break;
+            case TGA_ALPHA:
+                EXPECT_GT(alphaZero, 0);
+                EXPECT_GT(alphaFull, 0);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// Alpha of a decoded image at picture row `fromTop` (memory rows are bottom-up).
+int AlphaAt(const CSmartPtr<CDIB32>& img, int x, int fromTop) {
+    const uint8_t* px = reinterpret_cast<const uint8_t*>(img->GetBits());
+    int row = img->GetHeight() - 1 - fromTop;
+    return px[(row * img->GetWidth() + x) * 4 + 3];
+}
+
+TEST_F(ShippedPack, ForestIsOpaqueAtTheFootAndClearAboveTheCrownsAndTilesSideways) {
+    CSmartPtr<CDIB32> img;
+    ASSERT_TRUE(TGAResource2DIB32("forest.tga", img));
+    for (int x = 0; x < 256; ++x) {
+        ASSERT_EQ(AlphaAt(img, x, 0), 0) << "sky above the trees must be clear, column " << x;
+        ASSERT_EQ(AlphaAt(img, x, 255), 255) << "the foot of the trees must be solid, column " << x;
+    }
+    // The tree line continues across the left and right edges.
+    int rowsDiffer = 0;
+    for (int y = 0; y < 256; ++y) rowsDiffer += std::abs(AlphaAt(img, 0, y) - AlphaAt(img, 255, y)) > 128;
+    EXPECT_LT(rowsDiffer, 6);
+}
+
+TEST_F(ShippedPack, SkullMaskIsSolidBoneWithClearSocketsOnAClearGround) {
+    CSmartPtr<CDIB32> img;
+    ASSERT_TRUE(TGAResource2DIB32("scull.tga", img));
+    EXPECT_EQ(AlphaAt(img, 0, 0), 0);
+    EXPECT_EQ(AlphaAt(img, 63, 63), 0);
+    EXPECT_GT(AlphaAt(img, 32, 14), 200) << "forehead";
+    // Eye sockets: clear holes left and right of the middle, bone between them.
+    EXPECT_LT(AlphaAt(img, 22, 35), 40);
+    EXPECT_LT(AlphaAt(img, 41, 35), 40);
+    EXPECT_GT(AlphaAt(img, 32, 30), 200);
+}
+
+// Coverage inside one font cell: code c at row c / 16 from the top, column c % 16.
+struct SCellInk {
+    int total = 0, top = 0, bottom = 0;
+};
+SCellInk CellInk(const CSmartPtr<CDIB32>& font, int c) {
+    SCellInk ink;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            int a = AlphaAt(font, (c % 16) * 16 + x, (c / 16) * 16 + y);
+            ink.total += a;
+            (y < 8 ? ink.top : ink.bottom) += a;
+        }
+    return ink;
+}
+
+TEST_F(ShippedPack, FontHasEveryPrintableGlyphInItsCellUprightAndNothingElse) {
+    CSmartPtr<CDIB32> font;
+    ASSERT_TRUE(TGAResource2DIB32("texture/font.tga", font));
+    for (int c = 0; c < 256; ++c) {
+        SCellInk ink = CellInk(font, c);
+        if (c > 32 && c < 127) {
+            EXPECT_GT(ink.total, 255 * 3) << "glyph " << c << " missing";
+        } else {
+            EXPECT_EQ(ink.total, 0) << "cell " << c << " must be empty";
+        }
+    }
+    // Stored bottom row first: after decoding, "^" is at the top of its cell
+    // and "_" at the bottom, and "." sits low.
+    EXPECT_GT(CellInk(font, '^').top, 4 * CellInk(font, '^').bottom);
+    EXPECT_GT(CellInk(font, '_').bottom, 4 * CellInk(font, '_').top);
+    EXPECT_GT(CellInk(font, '.').bottom, 4 * CellInk(font, '.').top);
+    // Different letters have different shapes.
+    EXPECT_NE(CellInk(font, 'O').total, CellInk(font, 'I').total);
+}
+
+struct SSound {
+    const char* name;
+    int rate;
+    double minSeconds, maxSeconds;
+};
+const SSound SOUNDS[] = {{"_loop.wav", 11025, 6, 10},
+                         {"_bird1.wav", 8000, 0.3, 3},
+                         {"_bird3.wav", 8000, 0.3, 3},
+                         {"_th1.wav", 8000, 2, 8},
+                         {"_th2.wav", 8000, 2, 8}};
+
+TEST_F(ShippedPack, EverySoundIsACanonicalEightBitMonoPcmWave) {
+    for (const SSound& s : SOUNDS) {
+        SCOPED_TRACE(s.name);
+        const uint8_t* d = nullptr;
+        uint32_t size = 0;
+        ASSERT_TRUE(GetPackResource(s.name, &d, &size));
+        ASSERT_GE(size, 44u);
+        EXPECT_EQ(std::memcmp(d, "RIFF", 4), 0);
+        EXPECT_EQ(Le32(d + 4), size - 8);
+        EXPECT_EQ(std::memcmp(d + 8, "WAVEfmt ", 8), 0);
+        EXPECT_EQ(Le32(d + 16), 16u);
+        EXPECT_EQ(d[20] | (d[21] << 8), 1) << "PCM";
+        EXPECT_EQ(d[22] | (d[23] << 8), 1) << "mono";
+        EXPECT_EQ(Le32(d + 24), uint32_t(s.rate));
+        EXPECT_EQ(Le32(d + 28), uint32_t(s.rate)) << "bytes per second";
+        EXPECT_EQ(d[32] | (d[33] << 8), 1) << "block align";
+        EXPECT_EQ(d[34] | (d[35] << 8), 8);
+        EXPECT_EQ(std::memcmp(d + 36, "data", 4), 0);
+        EXPECT_EQ(Le32(d + 40) + 44, size);
+        // And the program's reader takes it.
+        SWaveData wave;
+        ASSERT_EQ(wave.ReadFromPack(s.name), 1);
+        EXPECT_EQ(wave.channels, 1);
+        EXPECT_EQ(wave.bitsPerSample, 8);
+        EXPECT_EQ(wave.samplesPerSec, s.rate);
+        double seconds = double(wave.sampleCount) / s.rate;
+        EXPECT_GE(seconds, s.minSeconds);
+        EXPECT_LE(seconds, s.maxSeconds);
+    }
+}
+
+int MaxStep(const std::vector<uint8_t>& v) {
+    int m = 0;
+    for (size_t i = 1; i < v.size(); ++i) m = std::max(m, std::abs(int(v[i]) - int(v[i - 1])));
+    return m;
+}
+
+TEST_F(ShippedPack, SoundsAreAudibleDistinctAndStartAndEndWithoutClicks) {
+    std::vector<std::vector<uint8_t>> data;
+    for (const SSound& s : SOUNDS) {
+        SWaveData w;
+        ASSERT_EQ(w.ReadFromPack(s.name), 1);
+        int lo = 255, hi = 0;
+        for (uint8_t v : w.data) lo = std::min(lo, int(v)), hi = std::max(hi, int(v));
+        EXPECT_GT(hi - lo, 100) << s.name << " is (nearly) silent";
+        data.push_back(w.data);
+    }
+    EXPECT_NE(data[1], data[2]) << "two different bird calls";
+    EXPECT_NE(data[3], data[4]) << "two different thunder rolls";
+    // The loop's last sample runs on into its first no harder than it moves inside.
+    const std::vector<uint8_t>& loop = data[0];
+    int seam = std::abs(int(loop.back()) - int(loop.front()));
+    EXPECT_LE(seam, MaxStep(loop));
+    EXPECT_LE(seam, 24);
+    // One-shot sounds begin and end at rest.
+    for (size_t i = 1; i < data.size(); ++i) {
+        EXPECT_NEAR(data[i].front(), 128, 3) << SOUNDS[i].name;
+        EXPECT_NEAR(data[i].back(), 128, 3) << SOUNDS[i].name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// The shipped "out.3db" walked with the program's own scene stream: it must
+// parse to its last byte, fill exactly the world box, index only what exists
+// and carry the shapes the effects are placed on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "base/trail.h"
+#include "content_shipped.h"
+#include "resources/pack.h"
+#include "scene/scene.h"
+#include "scene/scene_normals.h"
+#include "scene/scene_stream.h"
+
+namespace {
+
+struct SNamedObject {
+    std::string name;
+    int32_t material = -1;
+    int groups = 0;
+    SObject object;
+};
+
+struct SShippedScene {
+    std::vector<std::string> textures;
+    std::vector<SNamedObject> objects;
+    uint64_t leftOver = 0;
+};
+
+// Walks the file as the loader does (texture names, objects, face groups).
+SShippedScene ReadScene(const uint8_t* data, uint32_t size) {
+    SShippedScene scene;
+    CSceneStream s(data, size);
+    int32_t textures = s.ReadInt32();
+    for (int32_t i = 0; i < textures; ++i) {
+        std::string name;
+        ReadArchiveString(s, name);
+        scene.textures.push_back(name);
+    }
+    int32_t objects = s.ReadInt32();
+    for (int32_t o = 0; o < objects; ++o) {
+        SNamedObject obj;
+        ReadArchiveString(s, obj.name);
+        int32_t nv = s.ReadInt32();
+        for (int32_t v = 0; v < nv; ++v) {
+            SVertex vx;
+            vx.x = s.ReadFloat();
+            vx.y = s.ReadFloat();
+            vx.z = s.ReadFloat();
+            vx.u = s.ReadFloat();
+            vx.v = s.ReadFloat();
+            obj.object.vertices.push_back(vx);
+        }
+        int32_t nf = s.ReadInt32(), read = 0;
+        while (read < nf) {
+            int32_t material = s.ReadInt32();
+            int32_t g = s.ReadInt32();
+            if (g <= 0) throw std::runtime_error(obj.name + ": empty face group");
+            obj.material = material;
+            ++obj.groups;
+            for (int32_t t = 0; t < g; ++t) {
+                SFace f{};
+                f.a = s.ReadUInt16();
+                f.b = s.ReadUInt16();
+                f.c = s.ReadUInt16();
+                f.material = static_cast<int16_t>(material);
+                obj.object.faces.push_back(f);
+            }
+            read += g;
+        }
+        scene.objects.push_back(std::move(obj));
+    }
+    scene.leftOver = s.Remaining();
+    return scene;
+}
+
+class ShippedScene : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::vector<uint8_t>& bytes = ShippedPackBytes();
+        ASSERT_TRUE(GetGlobalPack().LoadImage(bytes.data(), static_cast<uint32_t>(bytes.size())));
+        const uint8_t* data = nullptr;
+        uint32_t size = 0;
+        ASSERT_TRUE(GetPackResource("out.3db", &data, &size));
+        scene = new SShippedScene(ReadScene(data, size));
+    }
+    static void TearDownTestSuite() {
+        delete scene;
+        scene = nullptr;
+        GetGlobalPack().Clear();
+    }
+    static const SNamedObject& Object(const std::string& name) {
+        for (const SNamedObject& o : scene->objects)
+            if (o.name == name) return o;
+        throw std::runtime_error("no object " + name);
+    }
+    static SShippedScene* scene;
+};
+SShippedScene* ShippedScene::scene = nullptr;
+
+TEST_F(ShippedScene, ParsesToItsLastByteWithPackTexturesAndOneGroupPerObject) {
+    EXPECT_EQ(scene->leftOver, 0u);
+    ASSERT_FALSE(scene->textures.empty());
+    for (const std::string& t : scene->textures) EXPECT_GE(GetGlobalPack().FindRecord(t.c_str()), 0) << t;
+    for (const SNamedObject& o : scene->objects) {
+        EXPECT_EQ(o.groups, 1) << o.name;
+        EXPECT_GE(o.material, 0) << o.name;
+        EXPECT_LT(o.material, int32_t(scene->textures.size())) << o.name;
+    }
+}
+
+TEST_F(ShippedScene, BoundsAreExactlyTheWorldBoxAndTheBowlRimIsTheHighestPoint) {
+    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+    std::string highest;
+    for (const SNamedObject& o : scene->objects)
+        for (const SVertex& v : o.object.vertices) {
+            const float p[3] = {v.x, v.y, v.z};
+            for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p[k]);
+            for (int k = 0; k < 3; ++k) hi[k] = std::max(hi[k], p[k]);
+            if (v.z >= 0.4f) highest = o.name;
+        }
+    EXPECT_EQ(lo[0], -15.0f);
+    EXPECT_EQ(lo[1], -15.0f);
+    EXPECT_EQ(lo[2], -6.0f);
+    EXPECT_EQ(hi[0], 15.0f);
+    EXPECT_EQ(hi[1], 15.0f);
+    EXPECT_EQ(hi[2], 0.4f);
+    EXPECT_EQ(highest, "Bowl");
+    // Fitting into the world box is then the identity.
+    CScene fit;
+    for (int k = 0; k < 3; ++k) fit.boundsMin[k] = lo[k], fit.boundsMax[k] = hi[k];
+    const float boxMin[3] = {-15, -15, -6}, boxMax[3] = {15, 15, 0.4f};
+    fit.FitToBox(boxMin, boxMax);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FLOAT_EQ(fit.scale[k], 1.0f);
+        EXPECT_NEAR(fit.translation[k], 0.0f, 1e-6f);
+    }
+}
+
+TEST_F(ShippedScene, EveryTriangleHasAreaAndIndicesInRangeWithinTheObjectLimits) {
+    size_t triangles = 0;
+    for (const SNamedObject& o : scene->objects) {
+        SCOPED_TRACE(o.name);
+        SObject obj = o.object;
+        ASSERT_LE(obj.faces.size(), 21845u);
+        ASSERT_LE(obj.vertices.size(), 65536u);
+        for (const SFace& f : obj.faces) {
+            ASSERT_LT(f.a, obj.vertices.size());
+            ASSERT_LT(f.b, obj.vertices.size());
+            ASSERT_LT(f.c, obj.vertices.size());
+        }
+        // The program's own flat normals: a triangle without area gives no direction.
+        ComputeFlatNormals(obj);
+        ASSERT_EQ(obj.normals.size(), obj.faces.size() * 3);
+        for (const SNormal& n : obj.normals) {
+            ASSERT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
+            ASSERT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0f, 1e-3f);
+        }
+        triangles += obj.faces.size();
+    }
+    EXPECT_GE(triangles, 5000u);
+    EXPECT_LE(triangles, 10000u);
+}
+
+using SPosKey = std::tuple<float, float, float>;
+SPosKey Key(const SVertex& v) { return {v.x, v.y, v.z}; }
+
+// Signed volume by the divergence theorem; positive when a closed surface's
+// counter-clockwise faces look outwards. Also reports whether every edge (by
+// position) is used once in each direction, which is what closed means here.
+double SignedVolume(const SObject& o, bool& closed) {
+    std::map<std::pair<SPosKey, SPosKey>, int> edges;
+    double vol = 0;
+    for (const SFace& f : o.faces) {
+        const SVertex* c[3] = {&o.vertices[f.a], &o.vertices[f.b], &o.vertices[f.c]};
+        vol += (double(c[0]->x) * (double(c[1]->y) * c[2]->z - double(c[1]->z) * c[2]->y) -
+                double(c[0]->y) * (double(c[1]->x) * c[2]->z - double(c[1]->z) * c[2]->x) +
+                double(c[0]->z) * (double(c[1]->x) * c[2]->y - double(c[1]->y) * c[2]->x)) /
+               6.0;
+        for (int k = 0; k < 3; ++k) ++edges[{Key(*c[k]), Key(*c[(k + 1) % 3])}];
+    }
+    closed = true;
+    for (const auto& e : edges) {
+        auto back = edges.find({e.first.second, e.first.first});
+        if (back == edges.end() || back->second != e.second) closed = false;
+    }
+    return vol;
+}
+
+TEST_F(ShippedScene, SolidObjectsAreClosedWithTheirFrontFacesOutwards) {
+    const char* solids[] = {"Desk", "Bowl", "BowlFoot", "CandleHolder", "Candle", "Wick",
+                            "BookPages1", "Skull", "CaliperPivot", "InkPot", "GemBlue", "GemRed"};
+    for (const char* name : solids) {
+        bool closed = false;
+        double vol = SignedVolume(Object(name).object, closed);
+        EXPECT_TRUE(closed) << name << " has holes";
+        EXPECT_GT(vol, 0.0) << name << " is turned inside out";
+    }
+}
+
+TEST_F(ShippedScene, BowlHoldsTheLiquidDiscAndTheWickMeetsTheFlame) {
+    // The renderer lays a disc of radius 3.1 at z = 0 (its grid reaches 3.2):
+    // the bowl's wall must stay outside it near that height.
+    float nearest = 1e9f;
+    for (const SVertex& v : Object("Bowl").object.vertices)
+        if (std::fabs(v.z) < 0.3f) nearest = std::min(nearest, std::hypot(v.x, v.y));
+    EXPECT_GT(nearest, 3.25f);
+    // Bubbles start at z = -2.3 within 2.05 of the axis: inside the bowl, above its floor.
+    float floor = 1e9f;
+    for (const SVertex& v : Object("Bowl").object.vertices)
+        if (std::hypot(v.x, v.y) < 0.5f) floor = std::min(floor, v.z);
+    float innerFloor = -1e9f;
+    for (const SVertex& v : Object("Bowl").object.vertices)
+        if (std::hypot(v.x, v.y) < 0.5f && v.z > floor + 0.1f) innerFloor = std::max(innerFloor, v.z);
+    EXPECT_LT(innerFloor, -2.4f);
+    // Wick tip just under the flame point (9.75, 0.05, -0.2).
+    const SVertex* tip = nullptr;
+    for (const SVertex& v : Object("Wick").object.vertices)
+        if (!tip || v.z > tip->z) tip = &v;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_LT(tip->z, -0.2f);
+    EXPECT_GT(tip->z, -0.4f);
+    EXPECT_NEAR(tip->x, 9.75f, 0.15f);
+    EXPECT_NEAR(tip->y, 0.05f, 0.15f);
+    // Nothing else reaches into the flame.
+    for (const SNamedObject& o : scene->objects) {
+        if (o.name == "Wick") continue;
+        for (const SVertex& v : o.object.vertices) {
+            float d = std::sqrt((v.x - 9.75f) * (v.x - 9.75f) + (v.y - 0.05f) * (v.y - 0.05f) + (v.z + 0.2f) * (v.z + 0.2f));
+            ASSERT_GT(d, 0.25f) << o.name << " is in the flame";
+        }
+    }
+}
+
+TEST_F(ShippedScene, EnvironmentMaterialsAreOnlyTheUnderscoreENames) {
+    // Drawing switches to sphere mapping for kind "e": the wax, pivot and gems.
+    std::map<std::string, bool> expectEnv = {{"Candle", true}, {"CaliperPivot", true}, {"GemBlue", true},
+                                             {"Bowl", false},  {"Skull", false},       {"Desk", false}};
+    for (const auto& [name, env] : expectEnv) {
+        const std::string& tex = scene->textures[size_t(Object(name).material)];
+        EXPECT_EQ(MaterialKindFromName(tex) == 'e', env) << name << " uses " << tex;
+    }
+}
+
+}  // namespace
