@@ -117,6 +117,9 @@ INT_PTR CALLBACK SaverDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_HSCROLL:
         self->data->OnHScroll();
         return FALSE;
+    case WM_CREATE:
+        TrailFrame("CSaverDlg::OnCreate", [] {});
+        return FALSE;
     case WM_DESTROY:
         TrailFrame("CSaverDlg::OnDestroy", [] {});
         return FALSE;

@@ -241,6 +241,11 @@ check "/p puts a 152x112 picture child into the given window" [ "$(field preview
 check "the picture window is visible while the preview runs" \
   [ "$(field preview.txt visible)/$(field preview.txt running)" = "1/1" ]
 check "the preview ends when that window is destroyed" [ "$(field preview.txt ended)" = "1" ]
+start badpreview Zenthor3D.scr /p 4711
+check "/p with a handle that names no window ends at once" ends_within "$LAST_PID" 100
+start password Zenthor3D.scr /a 4711
+check "/a ends on a system without the password change library entry" ends_within "$LAST_PID" 100
+
 # Wine does not show a child window painted by another process in a screenshot of
 # the root window, so the preview is judged by its window, not its pixels.
 
