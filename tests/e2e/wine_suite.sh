@@ -188,7 +188,7 @@ check "the first saver keeps running" alive "$SAVER_PID"
 xdotool mousemove 530 430
 sleep 1.5
 check "a 30 px move on both axes keeps it running" alive "$SAVER_PID"
-xdotool key --window "$GL_WINDOW" Alt_L 2>/dev/null || xdotool key Alt_L
+xdotool key Alt_L
 sleep 1.5
 check "Alt alone keeps it running" alive "$SAVER_PID"
 xdotool key a
