@@ -80,16 +80,18 @@ wait_saver_window() {
     done
 }
 
-# Waits until what xwd shows (args after the limit) changes between two looks: the
-# frame loop is running, so every event sent before now has been taken.
+# Waits until what xwd shows (args after the limit) changes at two looks in a row:
+# the frame loop is running, so every event sent before now has been taken. One
+# change alone may be the "LOADING..." frame over the black cover.
 wait_animating() {
     local limit=$1; shift
-    local i=0 a b
+    local i=0 changes=0 a b
     a="$(frame_sum "$@")"
     while [ $i -lt $(( limit * 4 )) ]; do
         sleep 0.25; i=$((i + 1))
         b="$(frame_sum "$@")"
-        [ "$a" != "$b" ] && return 0
+        if [ "$a" != "$b" ]; then changes=$((changes + 1)); else changes=0; fi
+        [ $changes -ge 2 ] && return 0
         a="$b"
     done
     return 1
@@ -331,6 +333,40 @@ for entry in "${EMBED_CASES[@]}"; do
     stop_pid "$SAVER_PID"
     stop_pid "$host"
 done
+
+echo "== preview"
+# The picture window lives inside the given window and goes with it.
+start_host() {
+    xlogo -geometry 200x150+40+40 -bg white -fg black >/dev/null 2>&1 &
+    HOST_PID=$!
+    STARTED+=("$HOST_PID")
+    HOST_ID=""
+    for _ in $(seq 1 50); do
+        HOST_ID="$(xdotool search --class '^XLogo$' 2>/dev/null | head -1)"
+        [ -n "$HOST_ID" ] && break
+        sleep 0.1
+    done
+}
+start_host
+if [ -n "$HOST_ID" ]; then
+    start_saver /p "$HOST_ID"
+    sleep 1
+    if kill -0 "$SAVER_PID" 2>/dev/null; then
+        xwininfo -children -id "$HOST_ID" | grep -q '"Splash Window"' || fail "preview: no picture window in the parent"
+        stop_pid "$HOST_PID"
+        wait_exit "$SAVER_PID" 5 || fail "preview: kept running after its parent was destroyed"
+    else
+        fail "preview: ended while its parent exists"
+    fi
+else
+    fail "preview: no host window"
+fi
+stop_pid "$SAVER_PID"
+stop_pid "$HOST_PID"
+# A handle that names no window leaves nothing that could ever end the loop: end at once.
+start_saver /p 12345
+wait_exit "$SAVER_PID" 5 || fail "preview of a window that does not exist did not end"
+stop_pid "$SAVER_PID"
 
 echo "== settings dialog"
 # name | what closes it | whether the settings are saved
