@@ -294,11 +294,14 @@ SImage Copper() {
                 }
         double brush = TileNoise(u * 1, v * 64, 64, 72) * 0.12;
         double patina = SmoothStep(0.6, 0.8, TileFbm(u, v, 4, 4, 73));
-        SColour copper{0.72f, 0.36f, 0.2f}, bright{1.0f, 0.72f, 0.5f}, verd{0.25f, 0.45f, 0.36f};
+        SColour copper{0.86f, 0.45f, 0.25f}, bright{1.0f, 0.8f, 0.58f}, verd{0.25f, 0.45f, 0.36f};
         double band = 0.5 + 0.5 * std::sin(v * PI * 2 * 6 + TileNoise(u, v, 4, 74) * 2);
         SColour c = Mix(copper, bright, Clamp01(0.3 + shade * 2.5 + brush + 0.25 * band));
-        c = Mix(c, Scale(copper, 0.45), SmoothStep(0.45, 0.3, TileFbm(u, v, 8, 3, 75)) * 0.5);
-        c = Mix(c, verd, patina * 0.55);
+        c = Mix(c, Scale(copper, 0.55), SmoothStep(0.45, 0.3, TileFbm(u, v, 8, 3, 75)) * 0.25);
+        c = Mix(c, verd, patina * 0.4);
+        // Polished streaks running up the wall read as metal from any side.
+        double streak = std::pow(0.5 + 0.5 * std::cos(u * PI * 2 * 2 + 0.4 * std::sin(v * PI * 2)), 12.0);
+        c = Mix(c, SColour{1.0f, 0.9f, 0.75f}, streak * 0.55);
         return c;
     });
 }
