@@ -108,10 +108,15 @@ int Preview(const char* saver, DWORD hold) {
     return 0;
 }
 
-BOOL CALLBACK ReportChild(HWND child, LPARAM) {
+struct SBoxTexts {
+    std::string all;
+};
+
+BOOL CALLBACK CollectChild(HWND child, LPARAM data) {
     char cls[64] = "";
     GetClassNameA(child, cls, sizeof cls);
-    if (_stricmp(cls, "Static") == 0 && !Text(child).empty()) std::fprintf(report, "text=%s\n", Text(child).c_str());
+    if (_stricmp(cls, "Static") == 0 && !Text(child).empty())
+        reinterpret_cast<SBoxTexts*>(data)->all += "text=" + Text(child) + "\n";
     return TRUE;
 }
 
@@ -121,8 +126,13 @@ int MessageBoxCase(const char* caption, DWORD wait) {
         std::fprintf(report, "box=none\n");
         return 1;
     }
-    std::fprintf(report, "box=found\n");
-    EnumChildWindows(box, ReportChild, 0);
+    // The box may be found while its controls are still being made.
+    SBoxTexts texts;
+    for (int i = 0; i < 100 && texts.all.empty(); ++i) {
+        Pump(50);
+        EnumChildWindows(box, CollectChild, reinterpret_cast<LPARAM>(&texts));
+    }
+    std::fprintf(report, "box=found\n%s", texts.all.c_str());
     std::fflush(report);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     return 0;
