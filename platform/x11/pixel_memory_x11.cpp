@@ -6,7 +6,10 @@ namespace {
 // Far beyond any texture the program uploads (the largest is 256 x 256), and small
 // enough that a corrupt header claiming 65535 x 65535 fails here instead of
 // exhausting memory.
-const uint64_t MAX_PIXELS = uint64_t(1) << 26;
+#ifndef ZENTHOR_MAX_PIXELS
+#define ZENTHOR_MAX_PIXELS (uint64_t(1) << 26)
+#endif
+const uint64_t MAX_PIXELS = ZENTHOR_MAX_PIXELS;
 }  // namespace
 
 bool AllocatePixelMemory(int32_t width, int32_t height, uint32_t** bits, uintptr_t* handle) {

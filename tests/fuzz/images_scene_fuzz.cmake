@@ -8,6 +8,9 @@ if(ZENTHOR_FUZZ)
       target_compile_options(${lib} PRIVATE -Wno-error)
     endif()
   endforeach()
+  # A few bytes of JPEG can claim a picture of 8192 x 8192 that is then decoded in
+  # full; a lower ceiling on pixel memory keeps each run short in this build only.
+  target_compile_definitions(zplatform_${ZENTHOR_PLATFORM} PRIVATE "ZENTHOR_MAX_PIXELS=(uint64_t(1) << 20)")
   foreach(name tga jpeg scene)
     add_executable(fuzz_${name} ${CMAKE_CURRENT_LIST_DIR}/images_scene_fuzz_${name}.cpp)
     zenthor_target(fuzz_${name})

@@ -4,5 +4,5 @@ zenthor_target(gl_images_scene)
 target_link_libraries(gl_images_scene PRIVATE zgl_harness)
 zenthor_link_core(gl_images_scene)
 target_link_libraries(gl_images_scene PRIVATE GTest::gtest_main)
-gtest_discover_tests(gl_images_scene PROPERTIES LABELS gl
+gtest_discover_tests(gl_images_scene TEST_PREFIX "images_scene_gl." PROPERTIES LABELS gl
                      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -201,7 +201,8 @@ TEST_F(GLTest, DrawPlacesVerticesAtTranslationPlusScaleTimesPosition) {
     glMatrixMode(GL_PROJECTION);
     glOrtho(0, 4, 0, 4, -10, 10);
     glMatrixMode(GL_MODELVIEW);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor3f(1, 1, 0);
     CScene scene;
     SObject o;
@@ -215,10 +216,11 @@ TEST_F(GLTest, DrawPlacesVerticesAtTranslationPlusScaleTimesPosition) {
     EXPECT_TRUE(at.r > 200 && at.g > 200 && at.b < 60) << int(at.r) << "," << int(at.g) << "," << int(at.b);
     SHarnessPixel untransformed = gl.Pixel(Row(1, 0, 4), Row(1, 0, 4));
     EXPECT_EQ(untransformed.r, 0);
-    // The depth of the drawn marker is that of z = 2 in the ortho volume.
+    // And at z = 2: in the ortho volume from -10 to 10 that is window depth 0.4 (z = 1
+    // would be 0.45).
     float depth = 0;
     glReadPixels(Row(3, 0, 4), Row(2, 0, 4), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
-    (void)depth;
+    EXPECT_NEAR(depth, 0.4f, 0.002f);
 }
 
 // Texture whose corner texel (0, 0) is red and whose middle is green: faces drawn with

@@ -5,4 +5,4 @@ add_executable(unit_images_scene
 zenthor_target(unit_images_scene)
 zenthor_link_core(unit_images_scene)
 target_link_libraries(unit_images_scene PRIVATE GTest::gtest_main)
-gtest_discover_tests(unit_images_scene PROPERTIES LABELS unit)
+gtest_discover_tests(unit_images_scene TEST_PREFIX "images_scene." PROPERTIES LABELS unit)
