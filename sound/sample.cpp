@@ -101,7 +101,9 @@ int CSample::Load(const char* newName, CSoundSystem* owner) {
     desc.format.formatTag = 1;
     desc.format.channels = static_cast<uint16_t>(wave.channels);
     desc.format.samplesPerSec = static_cast<uint32_t>(wave.samplesPerSec);
-    desc.format.blockAlign = static_cast<uint16_t>((wave.channels * wave.bitsPerSample) / 8);
+    // Unsigned: a header may claim 65535 channels of 65535 bits.
+    desc.format.blockAlign = static_cast<uint16_t>(
+        (static_cast<uint32_t>(wave.channels) * static_cast<uint32_t>(wave.bitsPerSample)) / 8);
     desc.format.avgBytesPerSec = desc.format.blockAlign * desc.format.samplesPerSec;
     desc.format.bitsPerSample = static_cast<uint16_t>(wave.bitsPerSample);
     desc.format.extraSize = 0;

@@ -189,8 +189,8 @@ inline std::vector<uint8_t> MakeWav(uint16_t channels, uint32_t rate, uint16_t b
     put16(20, 1);
     put16(22, channels);
     put32(24, rate);
-    put32(28, rate * channels * bits / 8);
-    put16(32, channels * bits / 8);
+    put32(28, rate * channels * static_cast<uint32_t>(bits) / 8);
+    put16(32, static_cast<uint32_t>(channels) * bits / 8);
     put16(34, bits);
     std::memcpy(&w[36], "data", 4);
     put32(40, dataSize);

@@ -143,6 +143,15 @@ TEST_F(SoundSampleTest, LoadDescribesThePcmBufferAndFillsIt) {
     EXPECT_EQ(fake.calls.back(), "Unlock #1 4 6");
 }
 
+TEST_F(SoundSampleTest, OutlandishHeaderFieldsStayDefined) {
+    // 65535 channels of 65535 bits: the block align wraps to 16 bits as documented.
+    AddEntry("_odd.wav", MakeWav(65535, 8000, 65535, 64));
+    CSample sample;
+    ASSERT_EQ(sample.Load("_odd.wav", system), 1);
+    EXPECT_EQ(fake.Buffer(1).desc.format.blockAlign, 49152);
+    EXPECT_EQ(fake.Buffer(1).desc.bufferBytes, 0u);  // not one whole 8191-byte sample
+}
+
 TEST_F(SoundSampleTest, LoadFailuresReturnZero) {
     AddEntry("_ok.wav", MakeWav(1, 8000, 8, 16));
     struct {
