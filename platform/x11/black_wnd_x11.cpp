@@ -1,5 +1,5 @@
 // The black cover on X11: a plain override-redirect window with a black background
-// over the screen at its current size. The saver window is mapped above it later.
+// over the primary display at its current size. The saver window is mapped above it later.
 #include <X11/Xutil.h>
 
 #include "base/trail.h"
@@ -25,16 +25,15 @@ bool CBlackWnd::Create(InstanceHandle) {
         if (!display) return false;
         int screen = DefaultScreen(display);
         Window root = RootWindow(display, screen);
-        Window rootReturn;
-        int x, y;
-        unsigned width = 0, height = 0, border, depth;
-        if (!XGetGeometry(display, root, &rootReturn, &x, &y, &width, &height, &border, &depth)) return false;
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0;
+        if (!X11PrimaryRect(display, &x, &y, &width, &height)) return false;
 
         XSetWindowAttributes attributes = {};
         attributes.background_pixel = BlackPixel(display, screen);
         attributes.override_redirect = True;
         X11BeginErrorTrap();
-        Window window = XCreateWindow(display, root, 0, 0, width, height, 0, CopyFromParent, InputOutput,
+        Window window = XCreateWindow(display, root, x, y, width, height, 0, CopyFromParent, InputOutput,
                                       CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
         if (X11EndErrorTrap() != 0 || window == 0) return false;
         XStoreName(display, window, "Black Window");

@@ -1,4 +1,4 @@
-// The saver window on X11: an override-redirect window over the whole screen with a
+// The saver window on X11: an override-redirect window over the primary display with a
 // blank cursor. X events become the portable saver messages, and the reaction the
 // core decides is carried out here; a close is queued and handled by the pump, so
 // the frame loop stops before it draws again.
@@ -135,7 +135,8 @@ std::map<CSaverWnd*, CSaverTarget*>& Targets() {
 
 // A GL-capable window: the full-screen saver window, or a child of a daemon's window
 // whose own visual cannot take a context.
-Window MakeGLWindow(Display* display, Window parent, int width, int height, bool overrideRedirect, long events) {
+Window MakeGLWindow(Display* display, Window parent, int x, int y, int width, int height, bool overrideRedirect,
+                    long events) {
     int screen = DefaultScreen(display);
     XVisualInfo* visual = X11ChooseGLVisual(display, screen);
     if (!visual) return 0;
@@ -146,7 +147,7 @@ Window MakeGLWindow(Display* display, Window parent, int width, int height, bool
     attributes.override_redirect = overrideRedirect ? True : False;
     attributes.event_mask = events;
     X11BeginErrorTrap();
-    Window window = XCreateWindow(display, parent, 0, 0, width, height, 0, visual->depth, InputOutput, visual->visual,
+    Window window = XCreateWindow(display, parent, x, y, width, height, 0, visual->depth, InputOutput, visual->visual,
                                   CWColormap | CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWEventMask,
                                   &attributes);
     XFree(visual);
@@ -220,7 +221,7 @@ bool CSaverWnd::Create(InstanceHandle) {
             X11RegisterWindow(embed, target);
             ++X11TeardownGuard;
             if (!X11VisualTakesGL(display, XVisualIDFromVisual(attributes.visual))) {
-                Window child = MakeGLWindow(display, embed, attributes.width, attributes.height, false, 0);
+                Window child = MakeGLWindow(display, embed, 0, 0, attributes.width, attributes.height, false, 0);
                 if (child == 0) return false;
                 target->glWindow = child;
                 XMapWindow(display, child);
@@ -230,15 +231,15 @@ bool CSaverWnd::Create(InstanceHandle) {
             return glWrapper.Init(hWnd);
         }
 
-        // The screen's size now, after any mode switch of this run.
+        // The primary display's size now, after any mode switch of this run.
         Window root = DefaultRootWindow(display);
-        Window rootReturn;
-        int x, y;
-        unsigned width = 0, height = 0, border, depth;
-        if (!XGetGeometry(display, root, &rootReturn, &x, &y, &width, &height, &border, &depth)) return false;
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0;
+        if (!X11PrimaryRect(display, &x, &y, &width, &height)) return false;
 
         const long events = KeyPressMask | ButtonPressMask | PointerMotionMask | FocusChangeMask | StructureNotifyMask;
-        Window window = MakeGLWindow(display, root, static_cast<int>(width), static_cast<int>(height), true, events);
+        Window window = MakeGLWindow(display, root, x, y, static_cast<int>(width), static_cast<int>(height), true,
+                                     events);
         if (window == 0) return false;
         NameWindow(display, window);
         target->window = window;

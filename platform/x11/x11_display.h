@@ -37,6 +37,11 @@ bool X11WaitForWindowEvent(Window window, int type, unsigned milliseconds);
 void X11BeginErrorTrap();
 int X11EndErrorTrap();  // syncs; the first error code seen since the trap began, or 0
 
+// The primary display's rectangle on the screen, as the system's screen metrics give
+// it: the primary output's CRTC (or the CRTC at the origin) when RandR knows one,
+// else the whole root window. False without a display.
+bool X11PrimaryRect(Display* display, int* x, int* y, unsigned* width, unsigned* height);
+
 // A double-buffered RGBA visual with a depth buffer (caller frees with XFree), or null.
 XVisualInfo* X11ChooseGLVisual(Display* display, int screen);
 // Whether windows of this visual can take such a context.
