@@ -191,6 +191,12 @@ check "a 30 px move on both axes keeps it running" alive "$SAVER_PID"
 xdotool key Alt_L
 sleep 1.5
 check "Alt alone keeps it running" alive "$SAVER_PID"
+post() { timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'OpenGL Window' "$1" "$2" >/dev/null 2>&1; }
+post 0x112 0xF140   # WM_SYSCOMMAND SC_SCREENSAVE
+post 0x112 0xF060   # WM_SYSCOMMAND SC_CLOSE (Alt+F4)
+sleep 1
+check "the system's screen-saver request and Alt+F4 are swallowed" \
+  bash -c '[ "$1" = found ] && kill -0 "$2"' _ "$(field post.txt window)" "$SAVER_PID"
 xdotool key a
 check "a letter key ends it" ends_within "$SAVER_PID" 100
 check "after the run the key holds the eight values" bash -c '
@@ -213,6 +219,13 @@ GL_WINDOW="$(wait_window 'OpenGL Window' 150)"
 sleep 2
 xdotool click 1
 check "a click ends it" ends_within "$SAVER_PID" 100
+
+start saver5 Zenthor3D.scr /s
+SAVER_PID=$LAST_PID
+GL_WINDOW="$(wait_window 'OpenGL Window' 150)"
+sleep 1
+post 0x218 0       # WM_POWERBROADCAST PBT_APMQUERYSUSPEND
+check "a suspend query ends it" ends_within "$SAVER_PID" 100
 
 # --- a mode the display cannot take ---------------------------------------------------
 before="$(xdpyinfo | awk '/dimensions:/ { print $2 }')"

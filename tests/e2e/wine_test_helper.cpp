@@ -8,6 +8,8 @@
 //   settings <wait ms> <action>  reports the settings dialog's controls, then
 //            performs the action: "cancel", "fps-ok" (tick Show FPS, then OK) or
 //            "hold" (leave the dialog open).
+//   post     <window title> <message> <wParam>  posts one message to that window, as
+//            the system would send it.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -177,6 +179,12 @@ int Settings(DWORD wait, const char* action) {
     }
     return 0;
 }
+int Post(const char* title, UINT message, WPARAM wParam) {
+    HWND w = FindWindowA(nullptr, title);
+    std::fprintf(report, "window=%s\n", w ? "found" : "none");
+    if (!w) return 1;
+    return PostMessageA(w, message, wParam, 0) ? 0 : 1;
+}
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -189,6 +197,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         result = Preview(__argv[3], static_cast<DWORD>(std::atol(__argv[4])));
     else if (std::strcmp(mode, "msgbox") == 0)
         result = MessageBoxCase(__argv[3], static_cast<DWORD>(std::atol(__argv[4])));
+    else if (std::strcmp(mode, "post") == 0 && __argc >= 6)
+        result = Post(__argv[3], static_cast<UINT>(std::strtoul(__argv[4], nullptr, 0)),
+                      static_cast<WPARAM>(std::strtoul(__argv[5], nullptr, 0)));
     else if (std::strcmp(mode, "settings") == 0)
         result = Settings(static_cast<DWORD>(std::atol(__argv[3])), __argv[4]);
     std::fclose(report);
