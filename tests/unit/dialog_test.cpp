@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "app/splash_wnd.h"
 #include "dialog/saver_dlg.h"
 
 namespace {
@@ -221,6 +222,40 @@ TEST(DialogHelp, HelpFileIsThePathFollowedDirectlyByTheName) {
         Settings.path = path;
         EXPECT_EQ(HelpFilePath(), std::string(path) + "ReadMe.chm");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog and the preview share the picture window class; messages find their
+// object through this routing.
+TEST(PictureWindowRouting, CreatingFirstThenTheFirstLiveMatch) {
+    ASSERT_TRUE(CSplashWnd::Instances.empty());
+    CSplashWnd a, b;
+    {
+        CSplashWnd c;
+        EXPECT_EQ(CSplashWnd::Instances, (std::vector<CSplashWnd*>{&a, &b, &c}));
+        a.hWnd = 10;
+        b.hWnd = 20;
+        c.hWnd = 20;
+        EXPECT_EQ(CSplashWnd::Route(20), &b);  // the first match wins
+        EXPECT_EQ(CSplashWnd::Route(10), &a);
+        EXPECT_EQ(CSplashWnd::Route(30), nullptr);  // unknown window: default processing
+        EXPECT_EQ(CSplashWnd::Route(0), nullptr);   // an object without a window matches nothing
+
+        // While a window is being created its handle is not known yet: every
+        // message goes to the object being created.
+        CSplashWnd::Creating = &c;
+        EXPECT_EQ(CSplashWnd::Route(10), &c);
+        EXPECT_EQ(CSplashWnd::Route(99), &c);
+        CSplashWnd::Creating = nullptr;
+        c.hWnd = 0;  // no window of its own to destroy
+        b.hWnd = 0;
+    }
+    EXPECT_EQ(CSplashWnd::Instances, (std::vector<CSplashWnd*>{&a, &b}));
+    EXPECT_EQ(CSplashWnd::Route(20), nullptr);
+    a.hWnd = 0;
 }
 
 }  // namespace
