@@ -339,9 +339,9 @@ double SkullField(SP3 p) {
     d = SMin(d, Capsule(q, {0.58, -0.95, 0.98}, {0.98, -0.25, 1.08}, 0.16), 0.12);   // cheekbones and arches
     d = SMin(d, Ellipsoid(q, {0, -0.88, 0.5}, {0.5, 0.36, 0.3}), 0.14);              // upper jaw
     // Lower jaw: chin forward, a U round to the angles, rami up to the arches.
-    double jaw = Capsule(q, {0.0, -1.0, 0.13}, {0.48, -0.7, 0.14}, 0.14);
-    jaw = SMin(jaw, Capsule(q, {0.48, -0.7, 0.14}, {0.74, -0.08, 0.2}, 0.13), 0.08);
-    jaw = SMin(jaw, Capsule(q, {0.74, -0.08, 0.2}, {0.8, -0.1, 0.95}, 0.12), 0.08);
+    double jaw = Capsule(q, {0.0, -1.0, 0.15}, {0.48, -0.7, 0.16}, 0.16);
+    jaw = SMin(jaw, Capsule(q, {0.48, -0.7, 0.16}, {0.74, -0.1, 0.22}, 0.15), 0.08);
+    jaw = SMin(jaw, Capsule(q, {0.74, -0.1, 0.22}, {0.8, -0.02, 1.12}, 0.14), 0.08);
     d = std::min(d, jaw);
     d = SMax(d, -SkullCavities(q), 0.05);
     d = SMax(d, -Ellipsoid(q, {1.2, -0.2, 1.2}, {0.3, 0.5, 0.4}), 0.15);             // temples
@@ -364,8 +364,8 @@ std::array<double, 2> SkullUv(SP3 p) {
 SMesh Skull() {
     SMesh m = Named("Skull", "skull.jpg");
     // Fine cells where the face is, coarse ones over the smooth back and crown.
-    auto xs = GradedAxis(-1.45, 1.45, [](double x) { return std::fabs(x) < 0.85 ? 0.16 : 0.26; });
-    auto ys = GradedAxis(-1.6, 1.9, [](double y) { return y < -0.35 ? 0.15 : 0.36; });
+    auto xs = GradedAxis(-1.45, 1.45, [](double x) { return std::fabs(x) < 0.7 ? 0.17 : 0.24; });
+    auto ys = GradedAxis(-1.6, 1.9, [](double y) { return y < 0.15 ? 0.15 : 0.36; });
     auto zs = GradedAxis(-0.25, 3.2, [](double z) { return z < 1.9 ? 0.15 : 0.32; });
     AddImplicitGrid(m, SkullField, xs, ys, zs, SkullUv);
     // Teeth: small blocks along the front of both jaws, finer than the grid.

@@ -285,6 +285,7 @@ SImage Copper() {
     std::vector<SDent> dents;
     for (int i = 0; i < 90; ++i) dents.push_back({rng.Unit(), rng.Unit(), rng.Range(0.02, 0.06)});
     return Paint(256, 3, [&](double u, double v) {
+        // Hammer dents catch the light on one side and fall dark on the other.
         double shade = 0;
         for (const SDent& d : dents)
             for (int ox = -1; ox <= 1; ++ox)
@@ -292,16 +293,16 @@ SImage Copper() {
                     double dx = u - d.x - ox, dy = v - d.y - oy, dd = std::sqrt(dx * dx + dy * dy) / d.r;
                     if (dd < 1) shade += (dx - dy) / d.r * (1 - dd) * 0.25;
                 }
-        double brush = TileNoise(u * 1, v * 64, 64, 72) * 0.12;
-        double patina = SmoothStep(0.6, 0.8, TileFbm(u, v, 4, 4, 73));
-        SColour copper{0.86f, 0.45f, 0.25f}, bright{1.0f, 0.8f, 0.58f}, verd{0.25f, 0.45f, 0.36f};
-        double band = 0.5 + 0.5 * std::sin(v * PI * 2 * 6 + TileNoise(u, v, 4, 74) * 2);
-        SColour c = Mix(copper, bright, Clamp01(0.3 + shade * 2.5 + brush + 0.25 * band));
-        c = Mix(c, Scale(copper, 0.55), SmoothStep(0.45, 0.3, TileFbm(u, v, 8, 3, 75)) * 0.25);
-        c = Mix(c, verd, patina * 0.4);
+        double brush = TileNoise(u * 1, v * 64, 64, 72) * 0.1;
+        double patina = SmoothStep(0.62, 0.8, TileFbm(u, v, 4, 4, 73));
+        SColour copper{0.95f, 0.5f, 0.27f}, bright{1.0f, 0.82f, 0.62f}, verd{0.3f, 0.5f, 0.4f};
+        SColour c = Mix(copper, bright, Clamp01(0.25 + shade * 2.5 + brush));
+        c = Mix(c, Scale(copper, 0.6), SmoothStep(0.42, 0.3, TileFbm(u, v, 8, 3, 75)) * 0.2);
+        c = Mix(c, verd, patina * 0.35);
         // Polished streaks running up the wall read as metal from any side.
-        double streak = std::pow(0.5 + 0.5 * std::cos(u * PI * 2 * 2 + 0.4 * std::sin(v * PI * 2)), 12.0);
-        c = Mix(c, SColour{1.0f, 0.9f, 0.75f}, streak * 0.55);
+        double streak = std::pow(0.5 + 0.5 * std::cos(u * PI * 2 * 2 + 0.3 * std::sin(v * PI * 2)), 16.0);
+        double glint = std::pow(0.5 + 0.5 * std::cos(u * PI * 2 * 2 + 2.2), 40.0);
+        c = Mix(c, SColour{1.0f, 0.92f, 0.8f}, Clamp01(streak * 0.7 + glint * 0.4));
         return c;
     });
 }
@@ -309,9 +310,9 @@ SImage Copper() {
 SImage Bronze() {
     return Paint(128, 3, [](double u, double v) {
         double n = TileFbm(u, v, 4, 5, 81);
-        double pits = SmoothStep(0.62, 0.7, TileFbm(u, v, 16, 2, 82));
+        double pits = SmoothStep(0.66, 0.72, TileFbm(u, v, 32, 2, 82));
         SColour base{0.45f, 0.32f, 0.16f}, hi{0.72f, 0.55f, 0.3f}, dark{0.16f, 0.12f, 0.07f};
-        SColour c = Mix(base, hi, Clamp01(n * 1.3 - 0.2));
+        SColour c = Mix(base, hi, Clamp01(0.35 + (n - 0.5) * 0.8));
         c = Mix(c, dark, pits * 0.3);
         // cast rings along v give the turned foot some banding
         c = Scale(c, 0.85 + 0.15 * std::sin(v * PI * 16));
@@ -442,7 +443,7 @@ SImage MakeTexture(const std::string& name) {
     if (name == "candle_e.jpg") return WaxMap();
     if (name == "copr.jpg") return Copper();
     if (name == "FLARE.JPG") return Flare();
-    if (name == "gray_e.jpg") return EnvironmentMap(128, {1.0f, 1.0f, 1.08f}, 1.9);
+    if (name == "gray_e.jpg") return EnvironmentMap(128, {0.8f, 0.9f, 1.15f}, 2.1);
     if (name == "oldwood.jpg") return OldWood();
     if (name == "pero.jpg") return Feather();
     if (name == "red_e.jpg") return EnvironmentMap(128, {1.7f, 0.4f, 0.35f}, 1.6);
