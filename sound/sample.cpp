@@ -50,7 +50,7 @@ int SWaveData::ReadFromPack(const char* name) {
 }
 
 int LinearToDSVolume(float level) {
-    if (level < 0.00001f) {
+    if (!(level >= 0.00001f)) {  // a NaN level is silence too
         level = 0.00001f;
     } else if (level > 1.0f) {
         level = 1.0f;

@@ -1,6 +1,7 @@
 // WAV reading, unit conversions, samples over the fake device and the sample cache.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ TEST(SoundConversion, LinearToDSVolume) {
     } cases[] = {
         {1.0f, 0},        {2.0f, 0},       {0.0f, -10000}, {-3.0f, -10000}, {0.00001f, -10000},
         {0.5f, -602},     {0.3f, -1045},   {0.1f, -1999},  {0.001f, -5999},
+        {std::nanf(""), -10000},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LinearToDSVolume(c.level), c.expected) << "level " << c.level;
@@ -33,6 +35,7 @@ TEST(SoundConversion, PanToDSPan) {
     } cases[] = {
         {0.0f, 0},      {0.5f, 602},    {-0.5f, -602}, {0.9f, 1999}, {-0.9f, -1999},
         {1.0f, 7999},   {-1.0f, -7999}, {2.0f, 7999},  {-2.0f, -7999},
+        {std::nanf(""), 7999},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PanToDSPan(c.pan), c.expected) << "pan " << c.pan;
