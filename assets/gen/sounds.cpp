@@ -93,7 +93,9 @@ std::vector<double> BirdCall(uint32_t rate, double seconds, const std::vector<SS
             double f = w.f0 + (w.f1 - w.f0) * t + w.warble * std::sin(2 * PI * 38 * k / rate) * 180;
             phase += 2 * PI * f / rate;
             double env = std::sin(PI * t);
-            s[a + k] += w.level * env * env * (std::sin(phase) + 0.15 * std::sin(2 * phase));
+            // The overtone only where it stays below half the sample rate (no fold-back).
+            double overtone = 2 * f < 0.45 * rate ? 0.15 * std::sin(2 * phase) : 0.0;
+            s[a + k] += w.level * env * env * (std::sin(phase) + overtone);
         }
     }
     Normalize(s, 0.9);
@@ -105,7 +107,7 @@ std::vector<double> Thunder(uint32_t rate, double seconds, uint32_t seed, const 
     const size_t n = static_cast<size_t>(rate * seconds);
     CGenRandom rng(seed);
     std::vector<double> s(n);
-    SLowPass a(160, rate), b(120, rate), c(90, rate), env(3, rate);
+    SLowPass a(320, rate), b(220, rate), c(150, rate), env(3, rate);
     for (size_t i = 0; i < n; ++i) {
         double t = double(i) / rate;
         double e = 0;
