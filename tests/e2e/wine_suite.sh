@@ -138,6 +138,17 @@ timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\cancel.txt" 5000 cancel
 check "Cancel closes the dialog" ends_within "$CONFIG_PID" 100
 check "Cancel writes no value" [ -z "$(reg_value Width)$(reg_value FPS)" ]
 
+# "More Info..." opens the help file beside the program with the shell.
+start config3 Zenthor3D.scr /c
+CONFIG_PID=$LAST_PID
+timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\help.txt" 20000 hold >/dev/null 2>&1
+timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D: Settings' 0x111 1015 >/dev/null 2>&1
+HELP_WINDOW="$(wait_window 'Zenthor 3D Screen Saver' 150)"
+check "More Info... opens ReadMe.chm" [ -n "$HELP_WINDOW" ]
+timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D Screen Saver' 0x10 0 >/dev/null 2>&1
+timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\cancel2.txt" 5000 cancel >/dev/null 2>&1
+check "the dialog still answers after the help opened" ends_within "$CONFIG_PID" 100
+
 start config2 Zenthor3D.scr /c
 CONFIG_PID=$LAST_PID
 timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\ok.txt" 20000 fps-ok >/dev/null 2>&1
