@@ -2,11 +2,11 @@
 # the build tree (tests/linux_saver_shots) for a look.
 if(TARGET zenthor3d)
   find_package(X11 REQUIRED)
-  add_executable(linux_saver_add_modes ${CMAKE_CURRENT_LIST_DIR}/linux_saver_add_modes.cpp)
-  zenthor_target(linux_saver_add_modes)
-  target_link_libraries(linux_saver_add_modes PRIVATE X11::X11 X11::Xrandr)
+  add_executable(linux_saver_x_probe ${CMAKE_CURRENT_LIST_DIR}/linux_saver_x_probe.cpp)
+  zenthor_target(linux_saver_x_probe)
+  target_link_libraries(linux_saver_x_probe PRIVATE X11::X11 X11::Xrandr X11::Xfixes)
   add_test(NAME e2e_linux_saver
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/linux_saver.sh $<TARGET_FILE:zenthor3d>
-            ${CMAKE_CURRENT_BINARY_DIR}/linux_saver_shots $<TARGET_FILE:linux_saver_add_modes>)
+            ${CMAKE_CURRENT_BINARY_DIR}/linux_saver_shots $<TARGET_FILE:linux_saver_x_probe>)
   set_tests_properties(e2e_linux_saver PROPERTIES LABELS e2e TIMEOUT 300)
 endif()

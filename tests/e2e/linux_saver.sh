@@ -2,11 +2,11 @@
 # The real Linux program under its own Xvfb (no window manager), driven with xdotool:
 # which input ends a saver run, the single-instance refusal, a display mode the
 # screen cannot take, the picture on screen, and the embedding conventions.
-# Usage: linux_saver.sh <zenthor3d> [folder for screenshots] [mode-adding helper]
+# Usage: linux_saver.sh <zenthor3d> [folder for screenshots] [X probe helper]
 set -u
 PROG="$1"
 OUT="${2:-}"
-ADD_MODES="${3:-}"
+PROBE="${3:-}"
 WORK="$(mktemp -d /tmp/zenthor-linux-saver.XXXXXX)"
 [ -n "$OUT" ] || OUT="$WORK/shots"
 mkdir -p "$OUT"
@@ -64,8 +64,9 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 SETTINGS_DIR="$XDG_CONFIG_HOME/Korvello Software/Zenthor 3D Screensaver"
 ROOT_GEOMETRY="$(xwininfo -root | awk '/-geometry/ {print $2}')"
 # Sizes the screen can switch to besides its own; without the helper only the
-# refused modes are tried.
-if [ -n "$ADD_MODES" ]; then "$ADD_MODES" 800x600 640x480 || fail "could not add display modes"; fi
+# refused modes are tried, and the cursor is not looked at.
+if [ -n "$PROBE" ]; then "$PROBE" add-modes 800x600 640x480 || fail "could not add display modes"; fi
+cursor_state() { if [ -n "$PROBE" ]; then "$PROBE" cursor; else echo unknown; fi; }
 root_geometry() { xwininfo -root | awk '/-geometry/ {print $2}'; }
 
 saver_windows() { xdotool search --class '^Korvello OpenGL Window$' 2>/dev/null | wc -l; }
@@ -105,6 +106,7 @@ check_desktop_restored() {
     [ "$left" -eq 0 ] || fail "$what: $left window(s) of the saver left behind"
     [ "$(xwininfo -root | awk '/-geometry/ {print $2}')" = "$ROOT_GEOMETRY" ] ||
         fail "$what: the screen did not keep its mode"
+    [ "$(cursor_state)" != hidden ] || fail "$what: the cursor stayed hidden"
 }
 
 write_settings() {  # Desktop Width Height Depth, as little-endian 32-bit values
@@ -190,7 +192,8 @@ if start_running_saver "picture"; then
     mean="$(convert "$OUT/linux_saver_running.png" -colorspace Gray -format '%[fx:mean]' info:)"
     note "mean brightness of the running saver: $mean (screenshot: $OUT/linux_saver_running.png)"
     awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }' || fail "the running saver's screen is black"
-    # The cursor is hidden over the saver window only; the window is the whole screen.
+    [ "$(cursor_state)" != visible ] || fail "the cursor shows over the running saver"
+    # The window is the whole (single-monitor) screen.
     geometry="$(xwininfo -id "$(xdotool search --class '^Korvello OpenGL Window$' | head -1)" |
         awk '/-geometry/ {print $2}')"
     [ "$geometry" = "$ROOT_GEOMETRY" ] || fail "the saver window is $geometry, not the screen ($ROOT_GEOMETRY)"
@@ -225,7 +228,7 @@ MODE_CASES=(
 for entry in "${MODE_CASES[@]}"; do
     IFS='|' read -r name mode outcome <<<"$entry"
     read -r w h d <<<"$mode"
-    if [ "$outcome" != refused ] && [ -z "$ADD_MODES" ]; then continue; fi
+    if [ "$outcome" != refused ] && [ -z "$PROBE" ]; then continue; fi
     echo "-- $name"
     write_settings 0 "$w" "$h" "$d"
     xdotool mousemove 300 300

@@ -1,19 +1,18 @@
-// Test helper: gives the Xvfb screen's one output extra modes, so a test can switch
-// the display to a size the server would otherwise not offer.
-// Usage: linux_saver_add_modes WIDTHxHEIGHT...
+// Test helper for the Linux saver suite, talking to the test's own X server.
+//   linux_saver_x_probe add-modes WIDTHxHEIGHT...  gives the screen's one output extra
+//       modes, so a run can switch to a size the server would otherwise not offer;
+//   linux_saver_x_probe cursor  prints "hidden" when the cursor shown now has no
+//       visible pixel, else "visible".
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-int main(int argc, char** argv) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "no display\n");
-        return 1;
-    }
+namespace {
+int AddModes(Display* display, int count, char** sizes) {
     Window root = DefaultRootWindow(display);
     XRRScreenResources* resources = XRRGetScreenResources(display, root);
     if (!resources || resources->noutput < 1) {
@@ -22,14 +21,14 @@ int main(int argc, char** argv) {
     }
     RROutput output = resources->outputs[0];
     int status = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 0; i < count; ++i) {
         unsigned width = 0, height = 0;
-        if (std::sscanf(argv[i], "%ux%u", &width, &height) != 2 || width == 0 || height == 0) {
-            std::fprintf(stderr, "bad size %s\n", argv[i]);
+        if (std::sscanf(sizes[i], "%ux%u", &width, &height) != 2 || width == 0 || height == 0) {
+            std::fprintf(stderr, "bad size %s\n", sizes[i]);
             status = 1;
             continue;
         }
-        std::string name = std::string(argv[i]) + "_test";
+        std::string name = std::string(sizes[i]) + "_test";
         XRRModeInfo mode;
         std::memset(&mode, 0, sizeof mode);
         mode.width = width;
@@ -49,6 +48,39 @@ int main(int argc, char** argv) {
     }
     XSync(display, False);
     XRRFreeScreenResources(resources);
+    return status;
+}
+
+int CursorState(Display* display) {
+    int eventBase, errorBase;
+    if (!XFixesQueryExtension(display, &eventBase, &errorBase)) {
+        std::fprintf(stderr, "no XFixes\n");
+        return 1;
+    }
+    XFixesCursorImage* image = XFixesGetCursorImage(display);
+    if (!image) return 1;
+    bool visible = false;
+    for (unsigned long i = 0; i < static_cast<unsigned long>(image->width) * image->height; ++i)
+        if ((image->pixels[i] >> 24) != 0) visible = true;  // any pixel with alpha
+    XFree(image);
+    std::printf("%s\n", visible ? "visible" : "hidden");
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s add-modes WxH... | cursor\n", argv[0]);
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "no display\n");
+        return 1;
+    }
+    int status = 2;
+    if (std::strcmp(argv[1], "add-modes") == 0) status = AddModes(display, argc - 2, argv + 2);
+    if (std::strcmp(argv[1], "cursor") == 0) status = CursorState(display);
     XCloseDisplay(display);
     return status;
 }
