@@ -550,7 +550,7 @@ std::vector<SMesh> BuildDeskScene() {
     objects.push_back(Gem("GemBlue", "blue_e.jpg", {3.3, -4.3, 0}, 0.8, 0.3));
     objects.push_back(Gem("GemRed", "red_e.jpg", {4.0, -5.5, 0}, 0.65, 1.1));
     objects.push_back(Gem("GemRed2", "red_e.jpg", {-0.9, -4.1, 0}, 0.55, 0.2));
-    objects.push_back(Gem("GemYellow", "yell_e.jpg", {2.0, -5.0, 0}, 0.6, 2.0));
+    objects.push_back(Gem("GemYellow", "yell_e.jpg", {1.5, -6.0, 0}, 0.6, 2.0));
     return objects;
 }
 

@@ -295,7 +295,7 @@ SImage Copper() {
                 }
         double brush = TileNoise(u * 1, v * 64, 64, 72) * 0.1;
         double patina = SmoothStep(0.62, 0.8, TileFbm(u, v, 4, 4, 73));
-        SColour copper{0.95f, 0.5f, 0.27f}, bright{1.0f, 0.82f, 0.62f}, verd{0.3f, 0.5f, 0.4f};
+        SColour copper{1.0f, 0.46f, 0.2f}, bright{1.0f, 0.78f, 0.55f}, verd{0.3f, 0.5f, 0.4f};
         SColour c = Mix(copper, bright, Clamp01(0.25 + shade * 2.5 + brush));
         c = Mix(c, Scale(copper, 0.6), SmoothStep(0.42, 0.3, TileFbm(u, v, 8, 3, 75)) * 0.2);
         c = Mix(c, verd, patina * 0.35);
