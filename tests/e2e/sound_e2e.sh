@@ -135,9 +135,9 @@ if [ "$MODE" = wine ]; then
   timeout 60 wineserver -w
 fi
 
-# Runs the saver for $1 seconds with HOME $2, then ends it with input.
-run_saver() {
-  local seconds="$1" home="$2" label="$3"
+# Starts the saver with HOME $1; its output goes to $WORK/$2.*.
+start_saver() {
+  local home="$1" label="$2"
   export HOME="$home"
   export XDG_CONFIG_HOME="$home/config"
   if [ "$MODE" = wine ]; then
@@ -146,18 +146,26 @@ run_saver() {
     "$PROGRAM" /s >"$WORK/$label.out" 2>"$WORK/$label.err" &
   fi
   APP_PID=$!
-  local alive=1
+}
+
+# Lets the saver run $1 more seconds; false (and reported) when it ended by itself.
+keep_running() {
+  local seconds="$1" label="$2"
   for _ in $(seq 1 $((seconds * 10))); do
-    kill -0 "$APP_PID" 2>/dev/null || { alive=0; break; }
+    if ! kill -0 "$APP_PID" 2>/dev/null; then
+      wait "$APP_PID"
+      fail "$label: the saver ended by itself (status $?) before input"
+      tail -5 "$WORK/$label.err"
+      APP_PID=""
+      return 1
+    fi
     sleep 0.1
   done
-  if [ "$alive" = 0 ]; then
-    wait "$APP_PID"
-    fail "$label: the saver ended by itself (status $?) before input"
-    cat "$WORK/$label.err" | tail -5
-    APP_PID=""
-    return
-  fi
+}
+
+# Ends the saver with input and checks that it goes away normally.
+end_saver() {
+  local label="$1" seconds="$2"
   # Moving the pointer well past the threshold and a key end the saver.
   for _ in 1 2 3; do
     xdotool mousemove 100 100 mousemove 600 500 key space >/dev/null 2>&1
@@ -169,18 +177,37 @@ run_saver() {
   elif [ "$WAITED_STATUS" != 0 ]; then
     fail "$label: exit status $WAITED_STATUS"
   else
-    echo "ok: $label ran ${seconds} s and ended on input"
+    echo "ok: $label ran about ${seconds} s and ended on input"
   fi
   APP_PID=""
   if [ "$MODE" = wine ]; then timeout 30 wineserver -w; fi
 }
 
-# 1. With the recording device.
-run_saver "$RUN_SECONDS" "$WORK/rec-home" recorded
+# 1. With the recording device: ~30 s, and up to 60 s more only while no ambient
+# sound has been heard yet (a slow frame rate means fewer scheduler ticks).
+start_saver "$WORK/rec-home" recorded
+ran=0
+verdict=3
+if keep_running "$RUN_SECONDS" recorded; then
+  ran=$RUN_SECONDS
+  while :; do
+    verdict=1
+    [ -s "$WORK/rec.wav" ] || break
+    "$CHECKER" "$PACK" "$WORK/rec.wav" >"$WORK/check.log"
+    verdict=$?
+    [ "$verdict" = 3 ] && [ "$ran" -lt $((RUN_SECONDS + 60)) ] || break
+    keep_running 10 recorded || break
+    ran=$((ran + 10))
+  done
+  [ -n "$APP_PID" ] && end_saver recorded "$ran"
+fi
+# The final verdict reads the whole recording, closed by the program's shutdown.
 if [ -s "$WORK/rec.wav" ]; then
   # For a look at a failing run: SOUND_E2E_KEEP=<file> keeps the recording.
   [ -n "${SOUND_E2E_KEEP:-}" ] && cp "$WORK/rec.wav" "$SOUND_E2E_KEEP"
-  if "$CHECKER" "$PACK" "$WORK/rec.wav"; then
+  "$CHECKER" "$PACK" "$WORK/rec.wav"
+  verdict=$?
+  if [ "$verdict" = 0 ]; then
     echo "ok: the recording holds the loop and an ambient sound"
   else
     fail "the recording does not hold what was played"
@@ -190,7 +217,8 @@ else
 fi
 
 # 2. Without any device: silent, and otherwise the same.
-run_saver 8 "$WORK/mute-home" silent
+start_saver "$WORK/mute-home" silent
+keep_running 8 silent && end_saver silent 8
 if [ -s "$WORK/silent.err" ] && [ "$MODE" = linux ]; then
   echo "note: stderr of the silent run:"; head -3 "$WORK/silent.err"
 fi

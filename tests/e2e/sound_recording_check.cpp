@@ -4,6 +4,8 @@
 //   sound_recording_check <pack file> <recording.wav>
 // The loop repeats exactly every 8 s, so each 0.1 s window is compared with the
 // windows one or more loop lengths away: extra energy there is a sound on top.
+// Status: 0 passed, 1 failed, 2 bad arguments, 3 no sound on top (or under two
+// loop lengths) so far, which a longer recording may still bring.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -122,12 +124,21 @@ double QuietestBlock(const std::vector<double>& rms, size_t length, bool cyclic)
     return best;
 }
 
+// The lower quartile: robust against a sound on top in most cycles and against
+// a short gap in one of them; the quietest value when there are few.
+double LowQuartile(std::vector<double> v) {
+    if (v.empty()) return 1e9;
+    size_t k = v.size() / 4;
+    std::nth_element(v.begin(), v.begin() + k, v.end());
+    return v[k];
+}
+
 double PhaseFloorMedian(const std::vector<double>& rms, size_t period) {
     std::vector<double> floors;
     for (size_t p = 0; p < period && p < rms.size(); ++p) {
-        double floor = 1e9;
-        for (size_t j = p; j < rms.size(); j += period) floor = std::min(floor, rms[j]);
-        floors.push_back(floor);
+        std::vector<double> same;
+        for (size_t j = p; j < rms.size(); j += period) same.push_back(rms[j]);
+        floors.push_back(LowQuartile(same));
     }
     return Median(floors);
 }
@@ -183,8 +194,8 @@ int main(int argc, char** argv) {
     std::vector<double> played(mean.begin() + first, mean.end());
     // The last window may be cut by the program ending.
     if (played.size() > 2) played.pop_back();
-    // Sounds on top only add energy, so the loop's own level in each phase is the
-    // quietest of that phase's windows across the recorded cycles.
+    // Sounds on top only add energy, so the loop's own level in each phase is
+    // among the quietest of that phase's windows across the recorded cycles.
     size_t period = static_cast<size_t>(std::lround(loopSeconds / WINDOW));
     double floorMedian = PhaseFloorMedian(played, period);
     // The opening seconds against the loop's own opening: it sounds from the start.
@@ -227,10 +238,11 @@ int main(int argc, char** argv) {
         const std::vector<double>& r = rms[c];
         int held = 0;
         for (size_t i = first; i + 1 < windows; ++i) {
-            double floor = 1e9;
+            std::vector<double> others;
             for (size_t j = (i - first) % period + first; j + 1 < windows; j += period) {
-                if (j != i) floor = std::min(floor, r[j]);
+                if (j != i) others.push_back(r[j]);
             }
+            double floor = LowQuartile(others);
             bool above = floor < 1e9 && r[i] * r[i] > RISE * floor * floor;
             held = above ? held + 1 : 0;
             if (held == RISE_WINDOWS) {
@@ -239,14 +251,16 @@ int main(int argc, char** argv) {
             }
         }
     }
+    if (failures) return 1;
+    // Too short or nothing on top yet: the caller may record longer (status 3).
     if (windows - first < 2 * period) {
-        std::printf("FAIL: under two loop lengths recorded\n");
-        ++failures;
-    } else if (events == 0) {
-        std::printf("FAIL: no ambient sound above the loop\n");
-        ++failures;
-    } else {
-        std::printf("ambient: %d rises above the loop, the first at %.1f s\n", events, firstEvent);
+        std::printf("not yet: under two loop lengths recorded\n");
+        return 3;
     }
-    return failures ? 1 : 0;
+    if (events == 0) {
+        std::printf("not yet: no ambient sound above the loop\n");
+        return 3;
+    }
+    std::printf("ambient: %d rises above the loop, the first at %.1f s\n", events, firstEvent);
+    return 0;
 }
