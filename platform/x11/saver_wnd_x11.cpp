@@ -73,6 +73,8 @@ public:
 
     void OnPostedClose() override { Send(MakeEvent(SAVER_MSG_CLOSE)); }
 
+    void OnSuspend() override { Send(MakeEvent(SAVER_MSG_POWERBROADCAST, SAVER_PBT_APMSUSPEND)); }
+
     void OnXEvent(const XEvent& event) override {
         Display* display = X11PeekDisplay();
         if (embedded) {
@@ -172,6 +174,7 @@ CSaverWnd::~CSaverWnd() {
     Display* display = X11PeekDisplay();
     if (target && display) {
         if (!target->embedded && target->window != 0) {
+            X11UnwatchSuspend();
             if (!target->gone) {
                 // As with DestroyWindow, the window's own destroy handling runs now.
                 target->gone = true;
@@ -252,6 +255,7 @@ bool CSaverWnd::Create(InstanceHandle) {
         QueryCursor(display, &create);
         target->Apply(SaverWindowReaction(create));
 
+        X11WatchSuspend(window);
         XMapRaised(display, window);
         // Focus can only go to a viewable window.
         X11WaitForWindowEvent(window, MapNotify, 2000);

@@ -2,6 +2,7 @@
 #include "platform/x11/x11_display.h"
 
 #include <GL/glx.h>
+#include <gio/gio.h>
 #include <X11/extensions/Xrandr.h>
 #include <poll.h>
 #include <time.h>
@@ -18,6 +19,10 @@ bool openTried = false;
 Window embedWindow = 0;
 std::map<Window, CX11EventTarget*> targets;
 std::deque<Window> posted;
+
+GDBusConnection* systemBus = nullptr;
+guint sleepSubscription = 0;
+Window sleepWindow = 0;
 
 int trapDepth = 0;
 int trappedError = 0;
@@ -77,6 +82,11 @@ bool X11DispatchOne() {
         posted.pop_front();
         auto it = targets.find(window);
         if (it != targets.end()) it->second->OnPostedClose();
+        return true;
+    }
+    // The bus's notices arrive through GLib's main context.
+    if (sleepSubscription != 0 && g_main_context_pending(nullptr)) {
+        g_main_context_iteration(nullptr, FALSE);
         return true;
     }
     if (!display || XPending(display) <= 0) return false;
@@ -199,6 +209,36 @@ bool X11VisualTakesGL(Display* d, VisualID visual) {
     }
     XFree(info);
     return ok;
+}
+
+namespace {
+void OnPrepareForSleep(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                       GVariant* parameters, gpointer) {
+    gboolean starting = FALSE;
+    if (g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) g_variant_get(parameters, "(b)", &starting);
+    if (!starting) return;  // the resume after a suspend
+    auto it = targets.find(sleepWindow);
+    if (it != targets.end()) it->second->OnSuspend();
+}
+}  // namespace
+
+void X11WatchSuspend(Window window) {
+    X11UnwatchSuspend();
+    systemBus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
+    if (!systemBus) return;
+    sleepWindow = window;
+    // Only the login manager's own notice counts, not one from any program on the bus.
+    sleepSubscription = g_dbus_connection_signal_subscribe(
+        systemBus, "org.freedesktop.login1", "org.freedesktop.login1.Manager", "PrepareForSleep",
+        "/org/freedesktop/login1", nullptr, G_DBUS_SIGNAL_FLAGS_NONE, OnPrepareForSleep, nullptr, nullptr);
+}
+
+void X11UnwatchSuspend() {
+    if (systemBus && sleepSubscription != 0) g_dbus_connection_signal_unsubscribe(systemBus, sleepSubscription);
+    sleepSubscription = 0;
+    sleepWindow = 0;
+    if (systemBus) g_object_unref(systemBus);
+    systemBus = nullptr;
 }
 
 void X11SetEmbedWindow(Window window) { embedWindow = window; }

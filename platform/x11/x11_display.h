@@ -17,6 +17,8 @@ public:
     virtual ~CX11EventTarget() {}
     virtual void OnXEvent(const XEvent& event) = 0;
     virtual void OnPostedClose() = 0;
+    // The system is about to suspend (only for the window that asked to watch).
+    virtual void OnSuspend() {}
 };
 void X11RegisterWindow(Window window, CX11EventTarget* target);
 // Also drops the close requests still queued for the window.
@@ -27,6 +29,11 @@ void X11PostClose(Window window);
 bool X11DispatchOne();
 // Returns when a request or an event waits, or when the time is up.
 void X11WaitForEvents(unsigned milliseconds);
+
+// Asks the login manager to tell the window when the system is about to suspend.
+// Without a system bus (or without the login manager) nothing is ever told.
+void X11WatchSuspend(Window window);
+void X11UnwatchSuspend();
 
 // Waits (bounded) for an event of the given type on the window, leaving all other
 // events queued. True when it came.

@@ -217,6 +217,33 @@ if start_running_saver "picture"; then
 fi
 stop_pid "$SAVER_PID"
 
+echo "== suspend"
+# A private bus stands in for the system bus; the probe plays the login manager.
+if [ -n "$PROBE" ] && command -v dbus-daemon >/dev/null; then
+    dbus-daemon --session --nofork --address="unix:path=$WORK/system_bus" --print-pid=1 >"$WORK/bus.pid" 2>/dev/null &
+    STARTED+=("$!")
+    for _ in $(seq 1 50); do [ -S "$WORK/system_bus" ] && break; sleep 0.1; done
+    # name | what the login manager announces | runs or ends
+    SUSPEND_CASES=("resume notice|wake|runs" "suspend notice|sleep|ends")
+    for entry in "${SUSPEND_CASES[@]}"; do
+        IFS='|' read -r name notice expect <<<"$entry"
+        echo "-- $name (expect: $expect)"
+        export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$WORK/system_bus"
+        start_running_saver "$name" || { stop_pid "$SAVER_PID"; unset DBUS_SYSTEM_BUS_ADDRESS; continue; }
+        DBUS_SYSTEM_BUS_ADDRESS="unix:path=$WORK/system_bus" "$PROBE" "$notice" || fail "$name: could not announce"
+        if [ "$expect" = ends ]; then
+            wait_exit "$SAVER_PID" 10 || fail "$name: the saver kept running"
+        else
+            wait_animating 10 -root >/dev/null
+            sleep 0.5
+            kill -0 "$SAVER_PID" 2>/dev/null || fail "$name: the saver ended"
+        fi
+        stop_pid "$SAVER_PID"
+        check_desktop_restored "$name"
+        unset DBUS_SYSTEM_BUS_ADDRESS
+    done
+fi
+
 echo "== display modes"
 # name | Width Height Depth | refused, or how the switched run is ended
 MODE_CASES=(

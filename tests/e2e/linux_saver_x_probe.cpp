@@ -2,7 +2,11 @@
 //   linux_saver_x_probe add-modes WIDTHxHEIGHT...  gives the screen's one output extra
 //       modes, so a run can switch to a size the server would otherwise not offer;
 //   linux_saver_x_probe cursor  prints "hidden" when the cursor shown now has no
-//       visible pixel, else "visible".
+//       visible pixel, else "visible";
+//   linux_saver_x_probe sleep|wake  plays the login manager on the (test's own)
+//       system bus and announces a suspend, or the resume after one.
+#include <gio/gio.h>
+// After GLib: X's macros would clash with its names.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
@@ -66,13 +70,44 @@ int CursorState(Display* display) {
     std::printf("%s\n", visible ? "visible" : "hidden");
     return 0;
 }
+int AnnounceSleep(bool starting) {
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
+    if (!bus) {
+        std::fprintf(stderr, "no system bus: %s\n", error ? error->message : "?");
+        if (error) g_error_free(error);
+        return 1;
+    }
+    // DBUS_NAME_FLAG_DO_NOT_QUEUE; 1 = now the primary owner.
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", "org.freedesktop.login1", 4u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
+        nullptr, &error);
+    guint32 owned = 0;
+    if (reply) {
+        g_variant_get(reply, "(u)", &owned);
+        g_variant_unref(reply);
+    }
+    int status = 1;
+    if (owned == 1 && g_dbus_connection_emit_signal(bus, nullptr, "/org/freedesktop/login1",
+                                                    "org.freedesktop.login1.Manager", "PrepareForSleep",
+                                                    g_variant_new("(b)", starting ? TRUE : FALSE), &error) &&
+        g_dbus_connection_flush_sync(bus, nullptr, &error))
+        status = 0;
+    if (status != 0) std::fprintf(stderr, "could not announce: %s\n", error ? error->message : "name not owned");
+    if (error) g_error_free(error);
+    g_object_unref(bus);
+    return status;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s add-modes WxH... | cursor\n", argv[0]);
+        std::fprintf(stderr, "usage: %s add-modes WxH... | cursor | sleep | wake\n", argv[0]);
         return 2;
     }
+    if (std::strcmp(argv[1], "sleep") == 0) return AnnounceSleep(true);
+    if (std::strcmp(argv[1], "wake") == 0) return AnnounceSleep(false);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "no display\n");
