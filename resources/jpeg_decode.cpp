@@ -127,11 +127,11 @@ bool DecodeJpeg(const uint8_t* data, uint32_t size, CSmartPtr<CDIB32>* holder,
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    // The picture's top goes into the last memory row, then each row one further down.
-    const int32_t imageWidth = (*holder)->GetWidth();
-    const int32_t imageHeight = (*holder)->GetHeight();
-    uint32_t* out = bits + ptrdiff_t(imageHeight - 1) * imageWidth;
+    // The picture's top goes into the last memory row, then each row one further down
+    // (rows are the picture's own width apart, which only matters below 8 pixels).
+    const ptrdiff_t lastRow = ptrdiff_t((*holder)->GetHeight() - 1) * (*holder)->GetWidth();
     while (cinfo.output_scanline < cinfo.output_height) {
+        uint32_t* out = bits + lastRow - ptrdiff_t(cinfo.output_scanline) * width;
         jpeg_read_scanlines(&cinfo, row, 1);
         const JSAMPLE* in = row[0];
         if (components == 1) {
@@ -145,7 +145,6 @@ bool DecodeJpeg(const uint8_t* data, uint32_t size, CSmartPtr<CDIB32>* holder,
                          0xFF000000u;
             }
         }
-        out -= 2 * ptrdiff_t(width);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

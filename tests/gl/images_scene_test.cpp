@@ -7,6 +7,7 @@
 
 #include "base/trail.h"
 #include "base/vector3.h"
+#include "resources/image_decode.h"
 #include "resources/texture.h"
 #include "scene/scene.h"
 #include "scene/scene_normals.h"
@@ -405,6 +406,53 @@ TEST_F(ShippedSceneTest, IndexedAndPlainSmoothingAgreeBitForBit) {
         const auto& b = plain.objects[i]->normals;
         ASSERT_EQ(a.size(), b.size());
         EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(SNormal)), 0) << "object " << i;
+    }
+}
+
+// Every picture of the shipped pack through the decoding order the textures use.
+TEST_F(ShippedSceneTest, PackPicturesDecodeAsTheirFormatsSay) {
+    enum EKind { GREY_JPEG, COLOUR_JPEG, MASK_TGA, ALPHA_TGA };
+    struct SPicture {
+        const char* name;
+        int side;
+        EKind kind;
+    };
+    const SPicture pictures[] = {
+        {"sparkle.jpg", 64, GREY_JPEG},    {"scull.tga", 64, MASK_TGA},      {"smoke.tga", 128, MASK_TGA},
+        {"texture/font.tga", 256, MASK_TGA}, {"forest.tga", 256, ALPHA_TGA}, {"moon.jpg", 128, COLOUR_JPEG},
+        {"black.jpg", 64, COLOUR_JPEG},    {"blue_e.jpg", 128, COLOUR_JPEG}, {"book_i.jpg", 256, COLOUR_JPEG},
+        {"book1.jpg", 256, COLOUR_JPEG},   {"book2.jpg", 256, COLOUR_JPEG},  {"brnz.jpg", 128, COLOUR_JPEG},
+        {"bubble.jpg", 64, COLOUR_JPEG},   {"calip.jpg", 128, COLOUR_JPEG},  {"candle_e.jpg", 64, COLOUR_JPEG},
+        {"copr.jpg", 256, COLOUR_JPEG},    {"flare.jpg", 128, COLOUR_JPEG},  {"gray_e.jpg", 128, COLOUR_JPEG},
+        {"oldwood.jpg", 256, COLOUR_JPEG}, {"pero.jpg", 32, COLOUR_JPEG},    {"red_e.jpg", 128, COLOUR_JPEG},
+        {"skull.jpg", 128, COLOUR_JPEG},   {"yell_e.jpg", 128, COLOUR_JPEG}, {"fog.jpg", 128, GREY_JPEG},
+    };
+    for (const SPicture& p : pictures) {
+        CSmartPtr<CDIB32> image;
+        bool isTga = TGAResource2DIB32(p.name, image);
+        ASSERT_EQ(isTga, p.kind == MASK_TGA || p.kind == ALPHA_TGA) << p.name << ": taken for the wrong format";
+        if (!isTga) {
+            image.Reset();
+            ASSERT_TRUE(JPGResource2DIB32(p.name, image)) << p.name;
+        }
+        EXPECT_EQ(image->GetWidth(), p.side) << p.name;
+        EXPECT_EQ(image->GetHeight(), p.side) << p.name;
+        std::set<uint32_t> alphas;
+        bool sameRgb = true, whiteRgb = true, opaque = true;
+        const uint32_t* bits = image->GetBits();
+        for (int k = 0; k < image->GetWidth() * image->GetHeight(); ++k) {
+            uint32_t r = bits[k] & 0xFF, g = (bits[k] >> 8) & 0xFF, b = (bits[k] >> 16) & 0xFF, a = bits[k] >> 24;
+            sameRgb = sameRgb && r == g && g == b;
+            whiteRgb = whiteRgb && r == 255 && g == 255 && b == 255;
+            opaque = opaque && a == 255;
+            alphas.insert(a);
+        }
+        switch (p.kind) {
+        case GREY_JPEG: EXPECT_TRUE(sameRgb) << p.name; break;
+        case COLOUR_JPEG: EXPECT_TRUE(opaque) << p.name; break;
+        case MASK_TGA: EXPECT_TRUE(whiteRgb && alphas.size() > 2) << p.name; break;
+        case ALPHA_TGA: EXPECT_TRUE(!whiteRgb && alphas.size() > 2) << p.name; break;
+        }
     }
 }
 

@@ -7,6 +7,10 @@
 
 #include "platform/gl.h"
 
+// Mesa's offscreen driver keeps a few hundred bytes past OSMesaDestroyContext; in
+// sanitizer builds that must not read as a leak of the program under test.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\n"; }
+
 CGLHarness::CGLHarness() : context(nullptr), width(0), height(0) {}
 
 CGLHarness::~CGLHarness() { Destroy(); }
