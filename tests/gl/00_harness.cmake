@@ -11,6 +11,7 @@ target_link_libraries(zgl_harness PUBLIC PNG::PNG ${ZENTHOR_GL_LIBS})
 target_compile_definitions(zgl_harness PUBLIC ZENTHOR_TEST_PACK_FILE="${ZENTHOR_PACK_FILE}")
 target_link_options(zgl_harness INTERFACE
   "SHELL:-Wl,--push-state,--no-as-needed ${ZENTHOR_OSMESA_LIBRARY} -Wl,--pop-state")
-if(TARGET zenthor_pack)
+# Tests read the shipped pack; the fuzz build needs no pack (nor its generators).
+if(TARGET zenthor_pack AND NOT ZENTHOR_FUZZ)
   add_dependencies(zgl_harness zenthor_pack)
 endif()
