@@ -4,6 +4,7 @@
 
 #include "platform/gl.h"
 #include "render/gl_drawer.h"
+#include "render/render_shortcuts.h"
 
 namespace {
 
@@ -80,6 +81,11 @@ void CGLDrawer::DrawBackdrop(const SVector3& eye) {
     // Trees: the image repeats 8 times around; its alpha cuts out the sky between them.
     forestTexture.Bind();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (RenderShortcuts.alphaTest) {
+        // Clear texels between the trees would leave the sky as it is.
+        glAlphaFunc(GL_GREATER, 0.0f);
+        glEnable(GL_ALPHA_TEST);
+    }
     glColor3f(0.5f, 0.5f, 0.5f);
     glBegin(GL_TRIANGLE_STRIP);
     for (int i = 0; i <= 20; ++i) {

@@ -2,17 +2,20 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "base/settings.h"
 #include "base/trail.h"
 #include "platform/gl.h"
 #include "render/liquid_surface.h"
+#include "render/render_shortcuts.h"
 
 double AnimTime = 0.0;
 double AnimStep = 0.0;
 SBillboardCorners BillboardCorners = {};
 float LightPosition[4] = {3.0f, 0.0f, 5.0f, 1.0f};
 float LightDiffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+SRenderShortcuts RenderShortcuts;
 
 CGLDrawer::CGLDrawer() : prevTime(0.0), animTime(0.0), smoothStep(0.0), frameStep(0.0) {
     clock.Start();
@@ -23,7 +26,9 @@ CGLDrawer::CGLDrawer() : prevTime(0.0), animTime(0.0), smoothStep(0.0), frameSte
 
 // Members go in reverse order: the scene, then the moon, forest and fog textures,
 // while the context still exists. The font's texture goes with the context.
-CGLDrawer::~CGLDrawer() {}
+CGLDrawer::~CGLDrawer() {
+    if (sceneList) glDeleteLists(sceneList, 1);
+}
 
 void CGLDrawer::Init(CSmartPtr<CSaverWnd>& window) {
     InitWithPresenter([&window] { window->Present(); });
@@ -164,7 +169,7 @@ void CGLDrawer::DrawGeometry() {
         const float boxMin[3] = {-15.0f, -15.0f, -6.0f};
         const float boxMax[3] = {15.0f, 15.0f, 0.4f};
         scene.FitToBox(boxMin, boxMax);
-        scene.Draw();
+        DrawScene();
 
         glDisable(GL_LIGHTING);
         effects.DrawAll();
@@ -181,4 +186,35 @@ void CGLDrawer::DrawGeometry() {
         }
         glPopAttrib();
     });
+}
+
+void CGLDrawer::DrawScene() {
+    if (!RenderShortcuts.sceneList) {
+        scene.Draw();
+        return;
+    }
+    bool fitted = sceneList && std::memcmp(listScale, scene.scale, sizeof listScale) == 0 &&
+                  std::memcmp(listTranslation, scene.translation, sizeof listTranslation) == 0;
+    if (fitted) {
+        glCallList(sceneList);
+        return;
+    }
+    if (!sceneList) sceneList = glGenLists(1);
+    if (!sceneList) {
+        scene.Draw();
+        return;
+    }
+    // The first frame draws while it records; a failure leaves no half-made list.
+    glNewList(sceneList, GL_COMPILE_AND_EXECUTE);
+    try {
+        scene.Draw();
+    } catch (...) {
+        glEndList();
+        glDeleteLists(sceneList, 1);
+        sceneList = 0;
+        throw;
+    }
+    glEndList();
+    std::memcpy(listScale, scene.scale, sizeof listScale);
+    std::memcpy(listTranslation, scene.translation, sizeof listTranslation);
 }

@@ -28,6 +28,8 @@ public:
     // Projection and view for the eye at (azimuth, elevation, distance); rewrites BillboardCorners.
     void SetupCamera(float azimuth, float elevation, float distance);
     void DrawBackdrop(const SVector3& eye);
+    // CScene::Draw, replayed from a display list while the fit stays the same.
+    void DrawScene();
 
     double prevTime;
     double animTime;
@@ -43,6 +45,9 @@ public:
     CStepTicker spawnTicker;
     CStepTicker flickerTicker;
     CFrameClock clock;
+    GLuint sceneList = 0;
+    float listScale[3] = {};
+    float listTranslation[3] = {};
 };
 
 // The point SetupCamera looks from, in world coordinates (z up, looking at the origin).

@@ -7,6 +7,7 @@
 #include "platform/gl.h"
 #include "render/frame_state.h"
 #include "render/liquid_surface.h"
+#include "render/render_shortcuts.h"
 #include "resources/texture.h"
 
 CParticlePool<SBubble, 256> Bubbles;
@@ -40,6 +41,13 @@ void BeginParticlePass(CGLTexture& texture) {
     glDisable(GL_CULL_FACE);
     texture.Bind();
     glEnable(GL_BLEND);
+}
+
+// For the GL_SRC_ALPHA passes: fragments of alpha 0 would leave the pixel as it is.
+void DropClearFragments() {
+    if (!RenderShortcuts.alphaTest) return;
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glEnable(GL_ALPHA_TEST);
 }
 
 void EndParticlePass() {
@@ -219,6 +227,7 @@ void CGLEffects::DrawSparkles() {
 void CGLEffects::DrawFlames() {
     BeginParticlePass(smokeTexture);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    DropClearFragments();
     for (int i = 0; i < Flames.GetCount();) {
         SFlameParticle& p = Flames.GetAt(i);
         p.age = static_cast<float>(p.age + AnimStep);
@@ -241,6 +250,7 @@ void CGLEffects::DrawFlames() {
 void CGLEffects::DrawVapourAndSkull() {
     BeginParticlePass(smokeTexture);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DropClearFragments();
     for (int i = 0; i < VapourPuffs.GetCount();) {
         SVapourPuff& p = VapourPuffs.GetAt(i);
         p.age = static_cast<float>(p.age + AnimStep);

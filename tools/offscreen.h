@@ -1,71 +1,8 @@
-// Offscreen rendering of the real drawer: an OSMesa context, a clock the caller
-// steps, and image writers. Shared by the render tool, the pixel tests and the
-// benchmarks, so all three draw exactly the same frames.
+// The offscreen OpenGL context (OSMesa) of the render tool and the pixel tests.
 #pragma once
-#include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
+#include "tools/render_support.h"
 
-#include "platform/clock.h"
-
-// A clock that moves only when told to: counter in microseconds, millisecond timer
-// from a fixed base, so the liquid surface reseeds the same way on every run.
-class CSteppedClock : public CClockSource {
-public:
-    bool QueryPerformanceFrequency(int64_t* frequency) override;
-    bool QueryPerformanceCounter(int64_t* count) override;
-    uint32_t TimeGetTime() override;
-    void Advance(double seconds);
-
-    double micros = 0.0;
-    uint32_t baseMs = 100000;
-    bool hasCounter = true;
-};
-
-// RGBA pixels, rows bottom-up as glReadPixels gives them.
-struct SImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-
-    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-};
-
-// One process-wide OSMesa context; Resize re-targets it at a buffer of the new size
-// (textures and lists survive). False when OSMesa cannot make a context.
+// One process-wide OSMesa context; each call re-targets it at a buffer of the given
+// size (textures survive) and sets the viewport. False when OSMesa cannot make one.
 bool UseOffscreenContext(int width, int height);
 void ReleaseOffscreenContext();
-SImage ReadFrame();
-
-bool LoadPackFromFile(const std::string& path);
-
-struct SRenderOptions {
-    int width = 1024;
-    int height = 768;
-    double animTime = 10.0;  // render the first frame whose animation time reaches this
-    uint32_t seed = 1;
-    double frameRate = 30.0;  // of the stepped clock
-    int fps = 0;              // the "FPS" setting
-    int demon = 1;            // the "Demon" setting
-    int cameraTime = 100;     // the "CameraTime" setting
-    bool smallWarmup = true;  // warm-up frames into a tiny viewport (same state, less fill)
-};
-
-// Called with each frame drawn at full size (index, image). Return false to stop.
-using FrameSink = std::function<bool(int, const SImage&)>;
-
-struct SRenderResult {
-    SImage loading;  // the frame presented during Init
-    SImage last;     // the last frame drawn
-    int frames = 0;
-    double animTime = 0.0;
-};
-
-// Fresh module-wide state, settings from options, a new drawer through Init, then
-// frames until the animation time is reached; then `extra` more full-size frames go
-// to sink (when given). The context must be current at the options' size.
-SRenderResult RenderScene(const SRenderOptions& options, int extra = 0, const FrameSink& sink = nullptr);
-
-bool WritePng(const std::string& path, const SImage& image);
-bool WriteBmp24(const std::string& path, const SImage& image);

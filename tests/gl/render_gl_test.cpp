@@ -14,6 +14,7 @@
 #include "platform/gl.h"
 #include "render/gl_drawer.h"
 #include "render/liquid_surface.h"
+#include "render/render_shortcuts.h"
 #include "resources/pack.h"
 #include "tools/offscreen.h"
 
@@ -158,6 +159,35 @@ TEST_F(RenderTest, SameSeedAndTimeRenderTheSameFrame) {
     options.seed = 2;
     SImage c = RenderScene(options).last;
     EXPECT_FALSE(a.rgba == c.rgba);
+}
+
+// The cheaper submission paths must not move a single pixel: the first frame (which
+// records the scene list), and runs of frames that replay it.
+TEST_F(RenderTest, ShortcutsLeaveEveryFramePixelIdentical) {
+    REQUIRE_SHIPPED_PACK();
+    for (double time : {0.0, 3.0, 10.0}) {
+        std::vector<SImage> frames[2];
+        for (int on = 0; on < 2; ++on) {
+            RenderShortcuts.sceneList = on;
+            RenderShortcuts.alphaTest = on;
+            SRenderOptions options;
+            options.width = W;
+            options.height = H;
+            options.animTime = time;
+            RenderScene(options, 3, [&](int, const SImage& frame) {
+                frames[on].push_back(frame);
+                return true;
+            });
+        }
+        RenderShortcuts = SRenderShortcuts();
+        ASSERT_EQ(frames[0].size(), 4u);
+        ASSERT_EQ(frames[1].size(), 4u);
+        for (size_t i = 0; i < frames[0].size(); ++i) {
+            size_t differing = 0;
+            for (size_t b = 0; b < frames[0][i].rgba.size(); ++b) differing += frames[0][i].rgba[b] != frames[1][i].rgba[b];
+            EXPECT_EQ(differing, 0u) << "at " << time << " s, frame " << i;
+        }
+    }
 }
 
 TEST_F(RenderTest, SkyRimColoursCycleAroundTheHorizon) {
