@@ -77,16 +77,14 @@ void X11UnregisterWindow(Window window) {
 void X11PostClose(Window window) { posted.push_back(window); }
 
 bool X11DispatchOne() {
+    // The bus's notices arrive through GLib's main context. Its work does not count
+    // as a message, so a source that is always ready cannot starve the frames.
+    if (sleepSubscription != 0 && g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
     if (!posted.empty()) {
         Window window = posted.front();
         posted.pop_front();
         auto it = targets.find(window);
         if (it != targets.end()) it->second->OnPostedClose();
-        return true;
-    }
-    // The bus's notices arrive through GLib's main context.
-    if (sleepSubscription != 0 && g_main_context_pending(nullptr)) {
-        g_main_context_iteration(nullptr, FALSE);
         return true;
     }
     if (!display || XPending(display) <= 0) return false;
