@@ -81,9 +81,10 @@ wait_saver_window() {
     done
 }
 
-# Waits until what xwd shows (args after the limit) changes at two looks in a row:
-# the frame loop is running, so every event sent before now has been taken. One
-# change alone may be the "LOADING..." frame over the black cover.
+# Waits until what xwd shows (args after the limit) has changed twice: the frame
+# loop is running, so every event sent before now has been taken. A single change
+# may be the "LOADING..." frame over the black cover, which stays while the scene
+# loads; the looks are spaced, so a slow renderer still shows two changes.
 wait_animating() {
     local limit=$1; shift
     local i=0 changes=0 a b
@@ -91,7 +92,7 @@ wait_animating() {
     while [ $i -lt $(( limit * 4 )) ]; do
         sleep 0.25; i=$((i + 1))
         b="$(frame_sum "$@")"
-        if [ "$a" != "$b" ]; then changes=$((changes + 1)); else changes=0; fi
+        [ "$a" != "$b" ] && changes=$((changes + 1))
         [ $changes -ge 2 ] && return 0
         a="$b"
     done
