@@ -2,6 +2,7 @@
 #pragma once
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +20,7 @@ inline void AddPackEntry(const char* name, const std::vector<uint8_t>& bytes) {
 // (colour map and/or pixels, already in stored order).
 inline std::vector<uint8_t> MakeTGA(int depth, int colourMapType, int width, int height,
                                     const std::vector<uint8_t>& body, int idLength = 0) {
-    std::vector<uint8_t> t(18, 0);
+    std::vector<uint8_t> t(18 + size_t(idLength) + body.size(), 0);
     t[0] = uint8_t(idLength);
     t[1] = uint8_t(colourMapType);
     t[2] = colourMapType ? 1 : (depth == 8 ? 3 : 2);
@@ -28,8 +29,8 @@ inline std::vector<uint8_t> MakeTGA(int depth, int colourMapType, int width, int
     t[14] = uint8_t(height & 0xFF);
     t[15] = uint8_t(height >> 8);
     t[16] = uint8_t(depth);
-    for (int i = 0; i < idLength; ++i) t.push_back(uint8_t(0xA0 + i));
-    t.insert(t.end(), body.begin(), body.end());
+    for (int i = 0; i < idLength; ++i) t[18 + size_t(i)] = uint8_t(0xA0 + i);
+    std::copy(body.begin(), body.end(), t.begin() + 18 + idLength);
     return t;
 }
 

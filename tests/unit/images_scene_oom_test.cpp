@@ -16,13 +16,15 @@ namespace {
 int FailAllocation = 0;  // the n-th allocation from now fails (once); 0: none
 }
 
-void* operator new(size_t size) {
+// Not inlined, so the optimiser does not pair the malloc and free inside them with the
+// new and delete expressions of the callers.
+__attribute__((noinline)) void* operator new(size_t size) {
     if (FailAllocation > 0 && --FailAllocation == 0) throw std::bad_alloc();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
