@@ -497,7 +497,7 @@ TEST_F(ShippedSceneTest, DrawsTheDesk) {
     }
     EXPECT_GT(lit, pixels.size() / 4 / 4) << "the desk covers a good part of the picture";
     EXPECT_GT(colours.size(), 50u) << "textured and lit, not flat";
-    EXPECT_TRUE(big.SavePNG("images_scene_desk.png"));
+    EXPECT_TRUE(big.SavePNG(std::string(IMAGES_SCENE_OUTPUT_DIR) + "/images_scene_desk.png"));
 }
 
 }  // namespace
