@@ -17,25 +17,10 @@ STARTED=()   # every process this script started, stopped by PID at the end
 fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
 note() { echo "  $*"; }
 
+. "$(dirname "$0")/e2e_lib.sh"
 # Waits up to $2 seconds for process $1 to end. True when it ended.
-wait_exit() {
-    local pid=$1 limit=$(( $2 * 10 )) i=0
-    while kill -0 "$pid" 2>/dev/null; do
-        [ $i -ge $limit ] && return 1
-        sleep 0.1; i=$((i + 1))
-    done
-    wait "$pid" 2>/dev/null
-    return 0
-}
-
-stop_pid() {
-    local pid=$1
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
-    kill -TERM "$pid" 2>/dev/null
-    wait_exit "$pid" 5 && return 0
-    kill -KILL "$pid" 2>/dev/null
-    wait_exit "$pid" 5
-}
+wait_exit() { e2e_wait_exit "$1" $(( $2 * 10 )); }
+stop_pid() { e2e_stop_pid "$1" 50; }
 
 cleanup() {
     local pid
@@ -45,18 +30,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -displayfd lets the server take a free display number itself, so parallel
-# test runs never race for one; -noreset keeps the pointer where we put it when
-# the last client goes.
-mkfifo "$WORK/displayfd"
-Xvfb -screen 0 1024x768x24 -br -nolisten tcp -noreset -displayfd 3 3>"$WORK/displayfd" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-DISPLAY_NUMBER=""
-read -r -t 15 DISPLAY_NUMBER <"$WORK/displayfd"
-if [ -z "$DISPLAY_NUMBER" ]; then
-    echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1
-fi
-export DISPLAY=":$DISPLAY_NUMBER"
+# -noreset keeps the pointer where we put it when the last client goes.
+e2e_start_xvfb "$WORK" -br -noreset || exit 1
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run"
 export ALSOFT_DRIVERS=null
 unset XSCREENSAVER_WINDOW

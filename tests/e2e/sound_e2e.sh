@@ -30,29 +30,12 @@ APP_PID=""
 WINE_STARTED=0
 failures=0
 
-stop_pid() {
-  local pid="$1"
-  [ -n "$pid" ] || return 0
-  kill -TERM "$pid" 2>/dev/null || return 0
-  for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
-
-stop_wineserver() {
-  [ "$WINE_STARTED" = 1 ] || return 0
-  # Only the server of our own prefix; bounded.
-  WINEPREFIX="$WORK/prefix" timeout 20 wineserver -k 2>/dev/null
-  WINEPREFIX="$WORK/prefix" timeout 20 wineserver -w 2>/dev/null
-}
+. "$(dirname "$0")/e2e_lib.sh"
 
 cleanup() {
-  stop_pid "$APP_PID"
-  stop_wineserver
-  stop_pid "$XVFB_PID"
+  e2e_stop_pid "$APP_PID" 50
+  [ "$WINE_STARTED" = 1 ] && e2e_stop_wineserver "$WORK/prefix"
+  e2e_stop_pid "$XVFB_PID" 50
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -62,37 +45,10 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Waits up to $2 tenths of a second for process $1 to end; its status in WAITED_STATUS.
-wait_for_exit() {
-  local pid="$1" tenths="$2"
-  for _ in $(seq 1 "$tenths"); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      WAITED_STATUS=$?
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-
 mkdir -p "$WORK/runtime" && chmod 700 "$WORK/runtime"
 export XDG_RUNTIME_DIR="$WORK/runtime"
 export NO_AT_BRIDGE=1
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX="$WORK/prefix"
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 1 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$WORK/display" ]; then
-  echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1
-fi
-export DISPLAY=":$(head -n1 "$WORK/display")"
+e2e_start_xvfb "$WORK" || exit 1
 
 # Two homes: one whose default sound device records to a file, one without any device.
 make_home() {
@@ -129,10 +85,7 @@ make_home "$WORK/mute-home" ""
 if [ "$MODE" = wine ]; then
   export HOME="$WORK/rec-home"
   WINE_STARTED=1
-  timeout 180 wineboot -i >/dev/null 2>&1 || { echo "FAIL: wineboot"; exit 1; }
-  # Without a window manager Wine would wait for one on every unmap.
-  timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  timeout 60 wineserver -w
+  e2e_wine_prefix "$WORK/prefix" || { echo "FAIL: wineboot"; exit 1; }
 fi
 
 # Starts the saver with HOME $1; its output goes to $WORK/$2.*.
@@ -169,11 +122,11 @@ end_saver() {
   # Moving the pointer well past the threshold and a key end the saver.
   for _ in 1 2 3; do
     xdotool mousemove 100 100 mousemove 600 500 key space >/dev/null 2>&1
-    wait_for_exit "$APP_PID" 50 && break
+    e2e_wait_exit "$APP_PID" 50 && break
   done
-  if kill -0 "$APP_PID" 2>/dev/null && ! wait_for_exit "$APP_PID" 100; then
+  if kill -0 "$APP_PID" 2>/dev/null && ! e2e_wait_exit "$APP_PID" 100; then
     fail "$label: the saver did not end on input"
-    stop_pid "$APP_PID"
+    e2e_stop_pid "$APP_PID" 50
   elif [ "$WAITED_STATUS" != 0 ]; then
     fail "$label: exit status $WAITED_STATUS"
   else

@@ -12,26 +12,12 @@ PIDS=()
 failures=0
 passes=0
 
-stop_pid() {
-  local pid="$1"
-  [ -n "$pid" ] || return 0
-  kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
-  kill -TERM "$pid" 2>/dev/null
-  for _ in $(seq 1 30); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
+. "$(dirname "$0")/e2e_lib.sh"
 
 cleanup() {
-  for pid in "${PIDS[@]}"; do stop_pid "$pid"; done
-  if [ -d "$WORK/prefix" ]; then
-    WINEPREFIX="$WORK/prefix" timeout 10 wineserver -k >/dev/null 2>&1
-    WINEPREFIX="$WORK/prefix" timeout 20 wineserver -w >/dev/null 2>&1
-  fi
-  stop_pid "$XVFB_PID"
+  for pid in "${PIDS[@]}"; do e2e_stop_pid "$pid"; done
+  e2e_stop_wineserver "$WORK/prefix"
+  e2e_stop_pid "$XVFB_PID"
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -55,22 +41,11 @@ cp "$PROGRAMS/Zenthor3D.scr" "$PROGRAMS/Zenthor3DBrokenPack.scr" "$PROGRAMS/wine
    "$PROGRAMS/ReadMe.chm" "$WORK/run/"
 cd "$WORK/run"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 1 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$WORK/display")"
+e2e_start_xvfb "$WORK" || exit 1
 export HOME="$WORK/home"
-export WINEPREFIX="$WORK/prefix"
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEDEBUG=-all
-export WINEARCH=win64
 
 echo "preparing the Wine prefix"
-timeout 120 wineboot -i >"$WORK/wineboot.log" 2>&1
-timeout 60 wineserver -w
-# No window manager here: Wine must manage its windows itself.
-timeout 30 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+e2e_wine_prefix "$WORK/prefix"
 
 KEY='HKCU\Software\Korvello Software\Zenthor 3D Screensaver'
 WIN_RUN="Z:$(echo "$WORK/run" | sed 's|/|\\|g')"

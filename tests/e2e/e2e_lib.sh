@@ -1,0 +1,85 @@
+# Shared pieces of the end-to-end scripts: bounded process control, a private
+# Xvfb, a private user environment and a throwaway Wine prefix. Sourced, not run.
+# Every helper works on processes the calling script started itself, by PID.
+
+# Waits up to $2 tenths of a second for process $1 to end. True when it ended;
+# its exit status is then in WAITED_STATUS.
+e2e_wait_exit() {
+  local pid="$1" tenths="$2" i=0
+  while kill -0 "$pid" 2>/dev/null; do
+    [ "$i" -ge "$tenths" ] && return 1
+    sleep 0.1
+    i=$((i + 1))
+  done
+  wait "$pid" 2>/dev/null
+  WAITED_STATUS=$?
+  return 0
+}
+
+# Stops one process: TERM, up to $2 tenths of a second (default 30), then KILL.
+e2e_stop_pid() {
+  local pid="$1" tenths="${2:-30}"
+  [ -n "$pid" ] || return 0
+  kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+  kill -TERM "$pid" 2>/dev/null
+  e2e_wait_exit "$pid" "$tenths" && return 0
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 0
+}
+
+# Starts a private Xvfb that picks a free display itself (-displayfd), so parallel
+# runs never race for a number. $1: work folder; further arguments go to Xvfb.
+# Sets XVFB_PID and exports DISPLAY; returns false when the server did not come up.
+e2e_start_xvfb() {
+  local work="$1"
+  shift
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.log" &
+  XVFB_PID=$!
+  local i
+  for i in $(seq 1 150); do
+    [ -s "$work/display" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ ! -s "$work/display" ]; then
+    echo "FAIL: Xvfb did not start"
+    cat "$work/xvfb.log"
+    return 1
+  fi
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# A private user: nothing of the real user's settings, locks or sound set-up is touched.
+e2e_private_user() {
+  local work="$1"
+  export HOME="$work/home"
+  export XDG_CONFIG_HOME="$work/config"
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export NO_AT_BRIDGE=1
+}
+
+# A fresh 64-bit Wine prefix in $1 for the current DISPLAY and HOME. There is no
+# window manager here: without Managed=N Wine waits for one on every unmap and
+# keyboard focus does not follow.
+e2e_wine_prefix() {
+  export WINEPREFIX="$1"
+  export WINEARCH=win64
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  timeout 180 wineboot -i >"$WINEPREFIX.wineboot.log" 2>&1 || return 1
+  timeout 60 wineserver -w
+  timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  timeout 60 wineserver -w
+  return 0
+}
+
+# Stops the wineserver of prefix $1 only, bounded.
+e2e_stop_wineserver() {
+  [ -d "$1" ] || return 0
+  WINEPREFIX="$1" timeout 10 wineserver -k >/dev/null 2>&1
+  WINEPREFIX="$1" timeout 20 wineserver -w >/dev/null 2>&1
+  return 0
+}
