@@ -120,7 +120,7 @@ Bytes EncodeTga(const SImage& img) {
     w.U8(0);                              // no image ID
     w.U8(0);                              // no colour map
     w.U8(img.channels == 1 ? 3 : 2);      // uncompressed grey / true colour
-    for (int i = 0; i < 5; ++i) w.U8(0);  // colour map specification
+    for (int i = 0; i < 5; ++i) w.U8(0);  // colour map fields (unused)
     w.U16(0);
     w.U16(0);  // origin
     w.U16(static_cast<uint32_t>(img.width));
