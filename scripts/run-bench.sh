@@ -42,6 +42,11 @@ done
 [ -n "$XVFB_PID" ] || { echo "bench: no free X display"; exit 1; }
 export DISPLAY=":$DISPLAY_NUM"
 
+# The same start-up with an empty pack: what the window, the context and the
+# libraries cost before any content.
+EMPTY_PACK="$OUT/empty.pack"
+printf 'KCAP\0\0\0\0' >"$EMPTY_PACK"
+
 run_frames() {  # name, program, threads ("" = llvmpipe default)
   local name=$1 prog=$2 threads=$3
   if [ -n "$threads" ]; then export LP_NUM_THREADS=$threads; else unset LP_NUM_THREADS; fi
@@ -62,6 +67,12 @@ for _ in 1 2 3 4 5; do
     || echo "bench: start-up run failed"
 done
 
+: >"$OUT/startup_empty.jsonl"
+for _ in 1 2 3 4 5; do
+  "$BIN/render_startup" "$EMPTY_PACK" 1024 768 "$(date +%s%N)" 300 >>"$OUT/startup_empty.jsonl" 2>/dev/null \
+    || echo "bench: empty start-up run failed"
+done
+
 # Instructions of one fixed 1024x768 frame, all rasterisation on the main thread.
 CALLGRIND=""
 if command -v valgrind >/dev/null; then
@@ -73,37 +84,49 @@ fi
 python3 - "$OUT" "$CALLGRIND" <<'PY'
 import json, statistics, sys, os
 out, cg = sys.argv[1], sys.argv[2]
-def fps(name):
+def pairs(name):
     res = {}
     try:
         data = json.load(open(os.path.join(out, name + ".json")))
     except Exception:
         return res
     for b in data.get("benchmarks", []):
-        if "fps" in b:
-            kind = "full" if "Full" in b["name"] else "empty"
-            size = "x".join(b["name"].split("/")[1:3])
-            res[(kind, size)] = b["fps"]
+        if "full_fps" in b:
+            res["x".join(b["name"].split("/")[1:3])] = b
     return res
-print("frame rates (frames per second; ratio = full / empty, same run)")
+print("frame rates (frames per second; full and empty frames alternate in one loop,")
+print("ratio = full-frame rate / empty-frame rate)")
 for name in ("glx_default", "glx_2threads", "offscreen_default", "offscreen_2threads"):
-    r = fps(name)
+    r = pairs(name)
     for size in ("640x480", "1024x768"):
-        e, f = r.get(("empty", size)), r.get(("full", size))
-        if e and f:
-            print(f"  {name:20s} {size:9s} empty {e:8.1f}  full {f:7.1f}  ratio {f / e:5.3f}")
+        b = r.get(size)
+        if b:
+            print(f"  {name:20s} {size:9s} empty {b['empty_fps']:8.1f}  full {b['full_fps']:7.1f}  ratio {b['ratio']:5.3f}")
         else:
             print(f"  {name:20s} {size:9s} (no result)")
-runs = []
-for line in open(os.path.join(out, "startup.jsonl")):
+def load(name):
+    runs = []
     try:
-        runs.append(json.loads(line))
-    except Exception:
+        for line in open(os.path.join(out, name)):
+            try:
+                runs.append(json.loads(line))
+            except Exception:
+                pass
+    except OSError:
         pass
+    return runs
+empty = load("startup_empty.jsonl")
+if empty:
+    m = lambda k: statistics.median(r[k] for r in empty)
+    print(f"start-up with an empty pack: LOADING... {m('loading_ms'):.1f} ms, context {m('context_ms'):.1f} ms, "
+          f"peak memory {m('peak_rss_mb'):.1f} MB")
+runs = load("startup.jsonl")
 if runs:
     med = lambda k: statistics.median(r[k] for r in runs)
     print(f"start-up (median of {len(runs)}): LOADING... {med('loading_ms'):.1f} ms, "
           f"first frame {med('first_frame_ms'):.1f} ms, peak memory {med('peak_rss_mb'):.1f} MB")
+    print(f"  of which: in main {med('main_ms'):.1f} ms, pack read {med('pack_ms'):.1f} ms, "
+          f"window and GLX context {med('context_ms'):.1f} ms")
 if cg:
     for line in open(cg):
         if line.startswith("summary:") or line.startswith("totals:"):

@@ -3,6 +3,7 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -20,8 +21,12 @@ inline std::string BenchPackPath() {
 }
 
 // present: swap (GLX) or finish (offscreen). makeTarget: a current context of the size.
-inline void RunFrameBenchmark(benchmark::State& state, bool full, const std::function<bool(int, int)>& makeTarget,
-                              const std::function<void()>& present) {
+// Each iteration draws one full frame of the real drawer in its steady state and one
+// empty frame (clear and present only), each timed on its own, so both rates come
+// from the same moments of a shared, noisy machine.
+inline void RunFramePairBenchmark(benchmark::State& state, const std::function<bool(int, int)>& makeTarget,
+                                  const std::function<void()>& present) {
+    using Clock = std::chrono::steady_clock;
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     if (!LoadPackFromFile(BenchPackPath())) {
         state.SkipWithError("no pack");
@@ -36,36 +41,35 @@ inline void RunFrameBenchmark(benchmark::State& state, bool full, const std::fun
     SetClockSource(&clock);
     RandomSeed(1);
     ClearEffectPools();
-    std::unique_ptr<CGLDrawer> drawer;
-    if (full) {
-        drawer.reset(new CGLDrawer);
-        drawer->InitWithPresenter(present);
-        // Steady state: ten seconds of animation fill the particle pools.
-        while (drawer->animTime < 10.0) {
-            clock.Advance(1.0 / 60);
-            drawer->Draw();
-        }
-    } else {
-        glClearColor(0, 0, 0, 1);
+    std::unique_ptr<CGLDrawer> drawer(new CGLDrawer);
+    drawer->InitWithPresenter(present);
+    // Steady state: ten seconds of animation fill the particle pools.
+    while (drawer->animTime < 10.0) {
+        clock.Advance(1.0 / 60);
+        drawer->Draw();
     }
     present();
+    double fullSeconds = 0, emptySeconds = 0;
     for (auto _ : state) {
-        if (full) {
-            clock.Advance(1.0 / 60);
-            drawer->Draw();
-        } else {
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
+        Clock::time_point t0 = Clock::now();
+        clock.Advance(1.0 / 60);
+        drawer->Draw();
         present();
+        Clock::time_point t1 = Clock::now();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        present();
+        Clock::time_point t2 = Clock::now();
+        fullSeconds += std::chrono::duration<double>(t1 - t0).count();
+        emptySeconds += std::chrono::duration<double>(t2 - t1).count();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    double n = static_cast<double>(state.iterations());
+    state.counters["full_fps"] = n / fullSeconds;
+    state.counters["empty_fps"] = n / emptySeconds;
+    state.counters["ratio"] = emptySeconds / fullSeconds;
     drawer.reset();
     SetClockSource(nullptr);
 }
 
-// Empty, then full, at each size: the pairs run back to back in one process.
-#define ZENTHOR_FRAME_BENCHMARKS(EMPTY, FULL)                                        \
-    BENCHMARK(EMPTY)->Args({640, 480})->Unit(benchmark::kMillisecond)->UseRealTime(); \
-    BENCHMARK(FULL)->Args({640, 480})->Unit(benchmark::kMillisecond)->UseRealTime();  \
-    BENCHMARK(EMPTY)->Args({1024, 768})->Unit(benchmark::kMillisecond)->UseRealTime(); \
-    BENCHMARK(FULL)->Args({1024, 768})->Unit(benchmark::kMillisecond)->UseRealTime();
+#define ZENTHOR_FRAME_BENCHMARKS(PAIR)                                                \
+    BENCHMARK(PAIR)->Args({640, 480})->Unit(benchmark::kMillisecond)->UseRealTime(); \
+    BENCHMARK(PAIR)->Args({1024, 768})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -15,17 +15,12 @@ bool MakeWindow(int width, int height) {
 
 void Swap() { window->Swap(); }
 
-void BM_GlxEmptyFrame(benchmark::State& state) {
-    RunFrameBenchmark(state, false, MakeWindow, Swap);
-    window.reset();
-}
-
-void BM_GlxFullFrame(benchmark::State& state) {
-    RunFrameBenchmark(state, true, MakeWindow, Swap);
+void BM_GlxFramePair(benchmark::State& state) {
+    RunFramePairBenchmark(state, MakeWindow, Swap);
     window.reset();
 }
 
 }  // namespace
 
-ZENTHOR_FRAME_BENCHMARKS(BM_GlxEmptyFrame, BM_GlxFullFrame)
+ZENTHOR_FRAME_BENCHMARKS(BM_GlxFramePair)
 BENCHMARK_MAIN();

@@ -7,11 +7,9 @@ namespace {
 
 void Finish() { glFinish(); }
 
-void BM_OffscreenEmptyFrame(benchmark::State& state) { RunFrameBenchmark(state, false, UseOffscreenContext, Finish); }
-
-void BM_OffscreenFullFrame(benchmark::State& state) { RunFrameBenchmark(state, true, UseOffscreenContext, Finish); }
+void BM_OffscreenFramePair(benchmark::State& state) { RunFramePairBenchmark(state, UseOffscreenContext, Finish); }
 
 }  // namespace
 
-ZENTHOR_FRAME_BENCHMARKS(BM_OffscreenEmptyFrame, BM_OffscreenFullFrame)
+ZENTHOR_FRAME_BENCHMARKS(BM_OffscreenFramePair)
 BENCHMARK_MAIN();

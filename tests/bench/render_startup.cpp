@@ -32,11 +32,14 @@ int main(int argc, char** argv) {
     long long t0 = std::atoll(argv[4]);
     int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
     int frames = argc > 5 ? std::atoi(argv[5]) : 300;
+    double entered = MsSince(t0);  // after the dynamic loader's work
     if (!LoadPackFromFile(argv[1])) return 1;
+    double packRead = MsSince(t0);
     SetDefaultSettings();
     RandomSeed(1);
     CBenchWindow window;
     if (!window.Create(width, height)) return 1;
+    double contextMade = MsSince(t0);
     double loading = 0, first = 0;
     std::unique_ptr<CGLDrawer> drawer(new CGLDrawer);
     drawer->InitWithPresenter([&] {
@@ -55,8 +58,10 @@ int main(int argc, char** argv) {
     }
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("{\"loading_ms\": %.1f, \"first_frame_ms\": %.1f, \"peak_rss_mb\": %.1f, \"frames\": %d}\n", loading,
-                first, usage.ru_maxrss / 1024.0, frames + 1);
+    std::printf(
+        "{\"main_ms\": %.1f, \"pack_ms\": %.1f, \"context_ms\": %.1f, \"loading_ms\": %.1f, \"first_frame_ms\": %.1f, "
+        "\"peak_rss_mb\": %.1f, \"frames\": %d}\n",
+        entered, packRead, contextMade, loading, first, usage.ru_maxrss / 1024.0, frames + 1);
     drawer.reset();
     return 0;
 }
