@@ -62,6 +62,7 @@ SRenderResult RenderScene(const SRenderOptions& options, int extra, const FrameS
     // the first frame.
     CSteppedClock clock;
     clock.baseMs = 100000 + options.seed;
+    CClockSource* previous = &GetClockSource();
     SetClockSource(&clock);
     RandomSeed(options.seed);
     // A fresh run: the pools and the light colour are module-wide.
@@ -99,7 +100,7 @@ SRenderResult RenderScene(const SRenderOptions& options, int extra, const FrameS
         }
         result.animTime = drawer->animTime;
     }
-    SetClockSource(nullptr);
+    SetClockSource(previous == &PlatformClockSource() ? nullptr : previous);
     return result;
 }
 
