@@ -133,3 +133,9 @@ if cg:
             print(f"callgrind: {int(line.split()[1]):,} instructions for one 1024x768 frame")
             break
 PY
+
+# The other areas' benchmarks, registered with ctest under the bench label.
+if (cd "$BUILD" && ctest -N -L bench 2>/dev/null | grep -q 'Total Tests: [1-9]'); then
+  echo "other benchmarks (ctest -L bench):"
+  (cd "$BUILD" && ctest -L bench --output-on-failure 2>&1 | grep -E 'Test +#|tests passed|Failed') || true
+fi
