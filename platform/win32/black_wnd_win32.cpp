@@ -21,28 +21,14 @@ CBlackWnd::~CBlackWnd() {
 
 bool CBlackWnd::Create(InstanceHandle instance) {
     return TrailFrame("CBlackWnd::Create", [&]() -> bool {
-        WNDCLASSEXA wc;
-        ZeroMemory(&wc, sizeof(wc));
-        wc.cbSize = sizeof(WNDCLASSEXA);
-        wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = BlackWndProc;
-        wc.hInstance = ToHinstance(instance);
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        wc.lpszClassName = BLACK_CLASS;
-        if (!RegisterClassExA(&wc)) {
-            WNDCLASSEXA existing;
-            existing.cbSize = sizeof(WNDCLASSEXA);
-            if (!GetClassInfoExA(ToHinstance(instance), BLACK_CLASS, &existing)) return false;
-        }
+        WNDCLASSEXA wc = ProgramWindowClass(ToHinstance(instance), BlackWndProc, BLACK_CLASS,
+                                            static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        if (!RegisterOrFindClass(wc, ToHinstance(instance))) return false;
         HWND w = CreateWindowExA(0, BLACK_CLASS, "Black Window", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
                                  GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, ToHinstance(instance), nullptr);
         hWnd = FromHwnd(w);
         if (w == nullptr) return false;
-        ShowWindow(w, SW_SHOW);
-        UpdateWindow(w);
-        SetForegroundWindow(w);
-        SetFocus(w);
+        ShowInFront(w);
         return true;
     });
 }

@@ -62,24 +62,15 @@ CSaverWnd::~CSaverWnd() {
 
 bool CSaverWnd::Create(InstanceHandle instance) {
     return TrailFrame("CSaverWnd::Create", [&]() -> bool {
-        WNDCLASSEXA wc;
-        ZeroMemory(&wc, sizeof(wc));
-        wc.cbSize = sizeof(WNDCLASSEXA);
-        wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = SaverWndProc;
-        wc.hInstance = ToHinstance(instance);
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.lpszClassName = SAVER_CLASS;
+        WNDCLASSEXA wc = ProgramWindowClass(ToHinstance(instance), SaverWndProc, SAVER_CLASS, nullptr);
+        // An already registered class is not looked up: only the first Create of a process succeeds.
         if (!RegisterClassExA(&wc)) return false;
         HWND w = CreateWindowExA(WS_EX_TOPMOST, SAVER_CLASS, "OpenGL Window",
                                  WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, GetSystemMetrics(SM_CXSCREEN),
                                  GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, ToHinstance(instance), nullptr);
         hWnd = FromHwnd(w);
         if (w == nullptr) return false;
-        ShowWindow(w, SW_SHOW);
-        UpdateWindow(w);
-        SetForegroundWindow(w);
-        SetFocus(w);
+        ShowInFront(w);
         return glWrapper.Init(hWnd);
     });
 }

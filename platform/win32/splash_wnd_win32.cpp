@@ -66,20 +66,10 @@ CSplashWnd::~CSplashWnd() {
 bool CSplashWnd::Create(InstanceHandle instance, WindowHandle parent, int id) {
     return TrailFrame("CSplashWnd::Create", [&]() -> bool {
         bitmapId = id;
-        WNDCLASSEXA wc;
-        ZeroMemory(&wc, sizeof(wc));
-        wc.cbSize = sizeof(WNDCLASSEXA);
-        wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = StaticSplashWndProc;
-        wc.hInstance = ToHinstance(instance);
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-        wc.lpszClassName = SPLASH_CLASS;
-        if (!RegisterClassExA(&wc)) {
-            WNDCLASSEXA existing;
-            existing.cbSize = sizeof(WNDCLASSEXA);
-            if (!GetClassInfoExA(GetModuleHandleA(nullptr), SPLASH_CLASS, &existing)) return false;
-        }
+        // The null brush: nothing is erased under the picture.
+        WNDCLASSEXA wc = ProgramWindowClass(ToHinstance(instance), StaticSplashWndProc, SPLASH_CLASS,
+                                            static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+        if (!RegisterOrFindClass(wc, GetModuleHandleA(nullptr))) return false;
         RECT rc = {0, 0, 0, 0};
         GetClientRect(ToHwnd(parent), &rc);
         Creating = this;
