@@ -12,6 +12,7 @@
 #include "platform/key_store.h"
 #include "platform/message_box.h"
 #include "platform/resource.h"
+#include "tests/unit/fake_clock.h"
 
 // Registry semantics: keys and value names match without regard to case, a query
 // fails when the value does not fit the caller's buffer.
@@ -74,24 +75,6 @@ private:
         return handles.size();
     }
     std::vector<std::string> handles;
-};
-
-class CFakeClock : public CClockSource {
-public:
-    bool hasCounter = true;
-    int64_t frequency = 1000000;
-    int64_t counter = 0;
-    uint32_t milliseconds = 0;
-
-    bool QueryPerformanceFrequency(int64_t* f) override {
-        *f = hasCounter ? frequency : 0;
-        return hasCounter;
-    }
-    bool QueryPerformanceCounter(int64_t* c) override {
-        *c = counter;
-        return hasCounter;
-    }
-    uint32_t TimeGetTime() override { return milliseconds; }
 };
 
 class CFakeResource : public CResourceSource {

@@ -8,22 +8,9 @@
 #include "render/gl_font.h"
 #include "render/liquid_surface.h"
 #include "resources/pack.h"
+#include "tests/unit/fake_clock.h"
 
 namespace {
-
-class CFixedClock : public CClockSource {
-public:
-    bool QueryPerformanceFrequency(int64_t* f) override {
-        *f = 1000;
-        return true;
-    }
-    bool QueryPerformanceCounter(int64_t* c) override {
-        *c = ms;
-        return true;
-    }
-    uint32_t TimeGetTime() override { return ms; }
-    uint32_t ms = 0;
-};
 
 // The first millisecond value from `from` whose seed makes a step drop (or not)
 // and, for a drop, puts it at the wanted row and column (-1: anywhere).
@@ -52,10 +39,10 @@ protected:
     }
     void TearDown() override { SetClockSource(nullptr); }
     void StepAt(uint32_t ms) {
-        clock.ms = ms;
+        clock.Set(ms);
         GetLiquidSurface().Step();
     }
-    CFixedClock clock;
+    CFakeClock clock;
 };
 
 float H(int j, int k) { return CLiquidSurface::CurrentHeight(j, k); }

@@ -11,28 +11,15 @@
 #include "sound/ambient_scheduler.h"
 #include "sound/sound_api.h"
 #include "sound/sound_system.h"
+#include "tests/unit/fake_clock.h"
 #include "tests/unit/sound_fake_audio.h"
 
 namespace {
 
-// Counts are milliseconds.
-class CFakeClock : public CClockSource {
-public:
-    bool QueryPerformanceFrequency(int64_t* f) override {
-        *f = 1000;
-        return true;
-    }
-    bool QueryPerformanceCounter(int64_t* c) override {
-        *c = now;
-        return true;
-    }
-    uint32_t TimeGetTime() override { return static_cast<uint32_t>(now); }
-    int64_t now = 5000;
-};
-
 class SoundSchedulerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        clock.Set(5000);
         SetClockSource(&clock);
         SetAudioDeviceFactory(&fake);
         GetGlobalPack().Clear();
@@ -54,7 +41,7 @@ protected:
     int RunFrames(CAmbientScheduler& scheduler, int frames, int64_t frameMs) {
         int ticks = 0;
         for (int i = 0; i < frames; ++i) {
-            clock.now += frameMs;
+            clock.Advance(static_cast<uint32_t>(frameMs));
             scheduler.Tick();
             ticks += scheduler.ticker.ticks;
         }
@@ -67,7 +54,7 @@ protected:
 
 TEST_F(SoundSchedulerTest, ASlowFrameYieldsOneTickAtMost) {
     CAmbientScheduler scheduler;
-    clock.now += 777;  // time before Init does not count
+    clock.Advance(777);  // time before Init does not count
     scheduler.Init();
     EXPECT_EQ(scheduler.ticker.interval, 0.1);
     struct {
