@@ -11,14 +11,20 @@ namespace {
 
 // Smallest number of bytes one item of each kind takes in the file; a count that
 // promises more items than the bytes left can hold is corrupt.
-const uint64_t MIN_STRING_BYTES = 4;
-const uint64_t MIN_OBJECT_BYTES = 12;  // name length, vertex count, face count
 const uint64_t VERTEX_BYTES = 20;
 const uint64_t TRIANGLE_BYTES = 6;
 
 int32_t ReadCount(CSceneStream& stream, uint64_t itemBytes) {
     int32_t count = stream.ReadInt32();
     if (count < 0 || uint64_t(count) * itemBytes > stream.Remaining()) throw CArchiveException();
+    return count;
+}
+
+// For the texture and object lists, which are appended one item at a time: nothing is
+// reserved for them, so the items that are whole before the data runs out still count.
+int32_t ReadListCount(CSceneStream& stream) {
+    int32_t count = stream.ReadInt32();
+    if (count < 0) throw CArchiveException();
     return count;
 }
 
@@ -51,7 +57,7 @@ bool CScene::Load(const char* name) {
         if (!GetPackResource(name, nullptr, nullptr)) return false;
         CSceneStream stream(GetLastPackData(), GetLastPackSize());
 
-        int32_t textureCount = ReadCount(stream, MIN_STRING_BYTES);
+        int32_t textureCount = ReadListCount(stream);
         std::string text;
         for (int32_t i = 0; i < textureCount; ++i) {
             ReadArchiveString(stream, text);
@@ -62,7 +68,7 @@ bool CScene::Load(const char* name) {
             materials.push_back(material);
         }
 
-        int32_t objectCount = ReadCount(stream, MIN_OBJECT_BYTES);
+        int32_t objectCount = ReadListCount(stream);
         for (int32_t i = 0; i < objectCount; ++i) {
             ReadArchiveString(stream, text);
             std::unique_ptr<SObject> object(new SObject);

@@ -348,6 +348,18 @@ TEST_F(GLTest, LoaderBindsEachTextureAndStopsAtOneThatWillNotLoad) {
     EXPECT_TRUE(scene.objects.empty());
 }
 
+// A texture list cut short keeps the materials it could bind.
+TEST_F(GLTest, TextureCountBeyondTheDataKeepsTheBoundMaterials) {
+    AddPackEntry("rb.tga", RedBottomBlueTopTGA());
+    CSceneWriter w;
+    w.Int(10).Str("rb.tga");
+    AddPackEntry("out.3db", w.bytes);
+    CScene scene;
+    EXPECT_FALSE(scene.Load("out.3db"));
+    ASSERT_EQ(scene.materials.size(), 1u);
+    EXPECT_TRUE(glIsTexture(scene.materials[0].texture));
+}
+
 // --- The shipped scene -----------------------------------------------------------
 
 class ShippedSceneTest : public GLTest {

@@ -146,6 +146,17 @@ TEST_F(SceneLoadTest, TruncationKeepsCompletedObjectsOnly) {
     EXPECT_EQ(scene.objects.size(), 3u);
 }
 
+// A file cut short long before its object count is reached still keeps the objects
+// that are whole.
+TEST_F(SceneLoadTest, ObjectCountBeyondTheDataKeepsTheWholeObjects) {
+    CSceneWriter w;
+    w.NoTextures().Int(20);
+    w.SquareObject("a", 0, -1);
+    CScene scene;
+    EXPECT_FALSE(LoadBytes(scene, w.bytes));
+    EXPECT_EQ(scene.objects.size(), 1u);
+}
+
 TEST_F(SceneLoadTest, CorruptCountsStopTheLoadWithoutGreatAllocations) {
     struct SCase {
         const char* what;
