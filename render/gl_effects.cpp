@@ -181,10 +181,9 @@ void CGLEffects::DrawWobblingBillboard(const SVector3& centre, float h) {
 void CGLEffects::DrawBubbles() {
     BeginParticlePass(bubbleTexture);
     glBlendFunc(GL_ONE, GL_ONE);
-    float rise = static_cast<float>(AnimStep * 0.1);
     for (int i = 0; i < Bubbles.GetCount(); ++i) {
         SBubble& b = Bubbles.GetAt(i);
-        b.velocity.z += rise;
+        b.velocity.z = static_cast<float>(b.velocity.z + AnimStep * 0.1);
         Add(b.position, b.velocity, b.position);
         if (b.position.z > 0.0f) {
             // The record moved into slot i waits for the next frame.
@@ -200,11 +199,10 @@ void CGLEffects::DrawBubbles() {
 void CGLEffects::DrawSparkles() {
     BeginParticlePass(sparkleTexture);
     glBlendFunc(GL_ONE, GL_ONE);
-    float fall = static_cast<float>(AnimStep * 0.3);
     float move = static_cast<float>(AnimStep * 0.5);
     for (int i = 0; i < Sparkles.GetCount(); ++i) {
         SSparkle& p = Sparkles.GetAt(i);
-        p.velocity.z -= fall;
+        p.velocity.z = static_cast<float>(p.velocity.z - AnimStep * 0.3);
         SVector3 delta;
         Scale(p.velocity, move, delta);
         Add(p.position, delta, p.position);

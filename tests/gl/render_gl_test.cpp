@@ -451,6 +451,34 @@ TEST_F(RenderTest, ParticlePassesRemoveExpiredRecordsInTheirOwnOrder) {
     EXPECT_EQ(Bubbles.GetAt(1).position.z, 0.0f);
 }
 
+// The bubbles' rise and the sparkles' fall add the double step to the float speed
+// and round once; these speeds are ones where rounding the step first comes out a bit off.
+TEST_F(RenderTest, ParticleSpeedsRoundOnceAfterAddingTheStep) {
+    auto drawer = NewDrawer();
+    drawer->SetupCamera(-1.570795f, 0.2f, 20);
+
+    AnimStep = 0.05;
+    Bubbles.Clear();
+    Bubbles.Add(SBubble{{0, 0, -2}, {0, 0, 0.02f}});
+    drawer->effects.DrawBubbles();
+    ASSERT_EQ(Bubbles.GetCount(), 1);
+    const float rise = static_cast<float>(0.02f + 0.05 * 0.1);
+    ASSERT_NE(rise, 0.02f + static_cast<float>(0.05 * 0.1)) << "the case no longer tells them apart";
+    EXPECT_EQ(Bubbles.GetAt(0).velocity.z, rise);
+
+    AnimStep = 0.033;
+    Sparkles.Clear();
+    SSparkle s = {};
+    s.life = 3.0f;
+    s.velocity.z = 0.1f;
+    Sparkles.Add(s);
+    drawer->effects.DrawSparkles();
+    ASSERT_EQ(Sparkles.GetCount(), 1);
+    const float fall = static_cast<float>(0.1f - 0.033 * 0.3);
+    ASSERT_NE(fall, 0.1f - static_cast<float>(0.033 * 0.3)) << "the case no longer tells them apart";
+    EXPECT_EQ(Sparkles.GetAt(0).velocity.z, fall);
+}
+
 TEST_F(RenderTest, FontCellsComeFromTheirGridPlace) {
     // Red everywhere except the bottom-right cell (code 255, green) and the cell of
     // 'A' (code 65: row 4 from the top, column 1, blue). TGA rows run bottom-up.
