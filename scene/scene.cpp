@@ -1,5 +1,6 @@
 #include "scene/scene.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "base/trail.h"
@@ -73,8 +74,11 @@ bool CScene::Load(const char* name) {
             ReadArchiveString(stream, text);
             std::unique_ptr<SObject> object(new SObject);
 
-            int32_t vertexCount = ReadCount(stream, VERTEX_BYTES);
-            object->vertices.reserve(static_cast<size_t>(vertexCount));
+            // Vertices are read until the data runs out, each one widening the bounds;
+            // no more room is reserved than the bytes left can fill.
+            int32_t vertexCount = ReadListCount(stream);
+            object->vertices.reserve(static_cast<size_t>(
+                std::min<uint64_t>(uint64_t(vertexCount), stream.Remaining() / VERTEX_BYTES)));
             for (int32_t v = 0; v < vertexCount; ++v) {
                 SVertex vertex;
                 vertex.x = stream.ReadFloat();

@@ -146,6 +146,21 @@ TEST_F(SceneLoadTest, TruncationKeepsCompletedObjectsOnly) {
     EXPECT_EQ(scene.objects.size(), 3u);
 }
 
+// Vertices read before the data runs out still widen the bounding box, even when the
+// object they belong to is dropped.
+TEST_F(SceneLoadTest, VerticesReadBeforeTheCutStillCountForTheBounds) {
+    CSceneWriter w;
+    w.NoTextures().Int(1).Str("cut").Int(5).Vertex(-7, 2, 3).Vertex(4, -6, 9);
+    CScene scene;
+    EXPECT_FALSE(LoadBytes(scene, w.bytes));
+    EXPECT_TRUE(scene.objects.empty());
+    const float wantMin[3] = {-7, -6, 3}, wantMax[3] = {4, 2, 9};
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_EQ(scene.boundsMin[a], wantMin[a]) << a;
+        EXPECT_EQ(scene.boundsMax[a], wantMax[a]) << a;
+    }
+}
+
 // A file cut short long before its object count is reached still keeps the objects
 // that are whole.
 TEST_F(SceneLoadTest, ObjectCountBeyondTheDataKeepsTheWholeObjects) {
