@@ -112,8 +112,9 @@ INT_PTR CALLBACK SaverDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_PAINT:
         return OnPaint(*self, window);
     case WM_QUERYDRAGICON:
-        SetWindowLongPtrA(window, DWLP_MSGRESULT, static_cast<LONG_PTR>(self->m_hIcon));
-        return TRUE;
+        // One of the messages whose result a dialog procedure returns itself,
+        // not through DWLP_MSGRESULT: the icon handle is the answer.
+        return static_cast<INT_PTR>(self->m_hIcon);
     case WM_HSCROLL:
         self->data->OnHScroll();
         return FALSE;
