@@ -11,8 +11,12 @@ bool PumpOneMessage() {
     return true;
 }
 
-void WaitForMessages(unsigned milliseconds) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLEVENTS);
-}
+// Input, posted messages, timers, paint and hot keys. Newer headers fold touch and
+// pointer input into QS_ALLEVENTS; systems before Windows 8 refuse those bits and
+// the wait then fails at once instead of sleeping.
+constexpr DWORD WAIT_EVENTS = QS_KEY | QS_MOUSE | QS_RAWINPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY;
+static_assert(WAIT_EVENTS == 0x4BF, "the classic all-events mask");
+
+void WaitForMessages(unsigned milliseconds) { MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, WAIT_EVENTS); }
 
 void PlatformSleep(unsigned milliseconds) { Sleep(milliseconds); }
