@@ -143,45 +143,31 @@ void SmoothNormalsIndexed(SObject& object) {
 
     // Triangles per position group, ascending and without repeats (CSR layout).
     std::vector<uint32_t> start(size_t(groupCount) + 1, 0);
-    auto cornerGroups = [&](const SFace& f, int32_t out[3]) {
-        out[0] = group[f.a];
-        out[1] = group[f.b];
-        out[2] = group[f.c];
-    };
-    for (size_t t = 0; t < count; ++t) {
-        int32_t g[3];
-        cornerGroups(object.faces[t], g);
+    // Calls visit(group, t) once for each distinct position group triangle t touches.
+    auto forEachGroupOf = [&](size_t t, auto&& visit) {
+        const SFace& f = object.faces[t];
+        const int32_t g[3] = {group[f.a], group[f.b], group[f.c]};
         for (int c = 0; c < 3; ++c) {
             if (g[c] < 0) continue;
             if ((c > 0 && g[c] == g[0]) || (c > 1 && g[c] == g[1])) continue;
-            ++start[size_t(g[c]) + 1];
+            visit(size_t(g[c]), t);
         }
-    }
+    };
+    for (size_t t = 0; t < count; ++t) forEachGroupOf(t, [&](size_t g, size_t) { ++start[g + 1]; });
     for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
     std::vector<uint32_t> triangles(start.back());
     std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-    for (size_t t = 0; t < count; ++t) {
-        int32_t g[3];
-        cornerGroups(object.faces[t], g);
-        for (int c = 0; c < 3; ++c) {
-            if (g[c] < 0) continue;
-            if ((c > 0 && g[c] == g[0]) || (c > 1 && g[c] == g[1])) continue;
-            triangles[fill[size_t(g[c])]++] = uint32_t(t);
-        }
-    }
+    for (size_t t = 0; t < count; ++t)
+        forEachGroupOf(t, [&](size_t g, size_t tri) { triangles[fill[g]++] = uint32_t(tri); });
 
     auto samePlace = [&](uint16_t p, uint16_t q) { return group[p] >= 0 && group[p] == group[q]; };
     std::vector<uint32_t> partners;
     for (size_t j = 0; j < count; ++j) {
         const SFace& fj = object.faces[j];
-        int32_t g[3];
-        cornerGroups(fj, g);
         partners.clear();
-        for (int c = 0; c < 3; ++c) {
-            if (g[c] < 0) continue;
-            partners.insert(partners.end(), triangles.begin() + start[size_t(g[c])],
-                            triangles.begin() + start[size_t(g[c]) + 1]);
-        }
+        forEachGroupOf(j, [&](size_t g, size_t) {
+            partners.insert(partners.end(), triangles.begin() + start[g], triangles.begin() + start[g + 1]);
+        });
         std::sort(partners.begin(), partners.end());
         partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
         for (uint32_t k : partners) {

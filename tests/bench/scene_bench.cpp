@@ -16,7 +16,7 @@ bool Prepare() {
     static bool ready = false;
     if (!context) {
         context = new CGLHarness;
-        ready = context->Create(64, 64) && LoadPackFile(ShippedPackPath()) &&
+        ready = context->Create(64, 64) && LoadPackFromFile(ShippedPackPath()) &&
                 GetPackResource("out.3db", nullptr, nullptr);
     }
     return ready;

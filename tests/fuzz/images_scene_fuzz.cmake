@@ -3,7 +3,7 @@
 if(ZENTHOR_FUZZ)
   # The fuzz build uses another compiler than the gate builds: its warnings in the
   # rest of the tree must not stop the fuzzers from building.
-  foreach(lib zcore zplatform_${ZENTHOR_PLATFORM} zgl_harness)
+  foreach(lib zcore zplatform_${ZENTHOR_PLATFORM} zgl_harness zrender_support)
     if(TARGET ${lib})
       target_compile_options(${lib} PRIVATE -Wno-error)
     endif()

@@ -366,7 +366,7 @@ class ShippedSceneTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        ASSERT_TRUE(LoadPackFile(ShippedPackPath())) << ShippedPackPath();
+        ASSERT_TRUE(LoadPackFromFile(ShippedPackPath())) << ShippedPackPath();
         if (!GetPackResource("out.3db", nullptr, nullptr)) GTEST_SKIP() << "the pack has no scene yet";
     }
 };

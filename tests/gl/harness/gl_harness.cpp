@@ -1,9 +1,6 @@
 #include "tests/gl/harness/gl_harness.h"
 
 #include <GL/osmesa.h>
-#include <png.h>
-
-#include <cstdio>
 
 #include "platform/gl.h"
 
@@ -86,26 +83,9 @@ std::vector<uint8_t> CGLHarness::ReadPixels() {
 bool CGLHarness::SavePNG(const std::string& path) {
     if (!context) return false;
     glFinish();
-    return SaveRGBAAsPNG(path, width, height, buffer.data());
-}
-
-bool SaveRGBAAsPNG(const std::string& path, int width, int height, const uint8_t* pixels) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int row = height - 1; row >= 0; --row)
-        png_write_row(png, const_cast<png_bytep>(pixels + size_t(row) * size_t(width) * 4));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    SImage image;
+    image.width = width;
+    image.height = height;
+    image.rgba = buffer;
+    return WritePng(path, image);
 }

@@ -7,12 +7,11 @@
 // which without a GLX context silently draws nothing.
 #pragma once
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "resources/pack.h"
+#include "tools/render_support.h"
 
 struct SHarnessPixel {
     uint8_t r, g, b, a;
@@ -49,17 +48,7 @@ private:
     std::string error;
 };
 
-// Writes bottom-up RGBA pixels as a PNG (flipped, so the picture is upright).
-bool SaveRGBAAsPNG(const std::string& path, int width, int height, const uint8_t* bottomUpRGBA);
-
-// Loads a pack image file (e.g. the built zenthor3d.pack) into the global pack.
-inline bool LoadPackFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) return false;
-    return GetGlobalPack().LoadImage(bytes.data(), uint32_t(bytes.size()));
-}
+// The pack file loader and the PNG writer are the render tool's (tools/render_support.h).
 
 // Where the build put the shipped pack.
 inline const char* ShippedPackPath() { return ZENTHOR_TEST_PACK_FILE; }
