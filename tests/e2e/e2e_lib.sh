@@ -83,3 +83,17 @@ e2e_stop_wineserver() {
   WINEPREFIX="$1" timeout 20 wineserver -w >/dev/null 2>&1
   return 0
 }
+
+# Waits up to $1 tenths of a second for a window that `xdotool search ARGS...` finds,
+# giving up early once process $2 (when not empty) has ended. Prints the first id.
+e2e_wait_window() {
+  local tenths="$1" pid="$2" id="" i
+  shift 2
+  for i in $(seq 1 "$tenths"); do
+    id="$(xdotool search "$@" 2>/dev/null | head -n1)"
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null && return 1
+    sleep 0.1
+  done
+  return 1
+}

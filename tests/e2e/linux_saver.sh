@@ -237,13 +237,7 @@ for entry in "${MODE_CASES[@]}"; do
     xdotool mousemove 300 300
     start_saver /s
     if [ "$outcome" = refused ]; then
-        box=""
-        for _ in $(seq 1 100); do
-            box="$(xdotool search --name '^Zenthor 3D:$' 2>/dev/null | head -1)"
-            [ -n "$box" ] && break
-            kill -0 "$SAVER_PID" 2>/dev/null || break
-            sleep 0.1
-        done
+        box="$(e2e_wait_window 100 "$SAVER_PID" --name '^Zenthor 3D:$')"
         if [ -z "$box" ]; then
             fail "$name: no \"Zenthor 3D:\" box"
         else
@@ -306,12 +300,7 @@ for entry in "${EMBED_CASES[@]}"; do
     xlogo -geometry 320x240+40+40 -bg white -fg black >/dev/null 2>&1 &
     host=$!
     STARTED+=("$host")
-    id=""
-    for _ in $(seq 1 50); do
-        id="$(xdotool search --class '^XLogo$' 2>/dev/null | head -1)"
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
+    id="$(e2e_wait_window 50 "" --class '^XLogo$')"
     if [ -z "$id" ]; then fail "$name: no host window"; stop_pid "$host"; continue; fi
     # The logo is drawn in the shell's one child, which covers it: draw there, as a
     # daemon's window has nothing on top of it either.
@@ -346,12 +335,7 @@ start_host() {
     xlogo -geometry 200x150+40+40 -bg white -fg black >/dev/null 2>&1 &
     HOST_PID=$!
     STARTED+=("$HOST_PID")
-    HOST_ID=""
-    for _ in $(seq 1 50); do
-        HOST_ID="$(xdotool search --class '^XLogo$' 2>/dev/null | head -1)"
-        [ -n "$HOST_ID" ] && break
-        sleep 0.1
-    done
+    HOST_ID="$(e2e_wait_window 50 "" --class '^XLogo$')"
 }
 start_host
 if [ -n "$HOST_ID" ]; then
@@ -382,12 +366,7 @@ for entry in "${DIALOG_CASES[@]}"; do
     echo "-- $name"
     rm -f "$SETTINGS_DIR/settings.ini"
     start_saver /c
-    dialog=""
-    for _ in $(seq 1 100); do
-        dialog="$(xdotool search --name '^Zenthor 3D: Settings$' 2>/dev/null | head -1)"
-        [ -n "$dialog" ] && break
-        sleep 0.1
-    done
+    dialog="$(e2e_wait_window 100 "" --name '^Zenthor 3D: Settings$')"
     if [ -z "$dialog" ]; then fail "$name: no settings dialog"; stop_pid "$SAVER_PID"; continue; fi
     sleep 0.5
     if [ "$how" = "key Escape" ]; then

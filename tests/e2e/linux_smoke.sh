@@ -31,13 +31,7 @@ EXPECTED_TEXT=$'CSaverApp::InitInstance() -> CSaverApp::MainLoop()\n\n"Unknown E
 # 1. Broken pack: the fatal report appears as a window titled "Zenthor 3D:".
 "$BROKEN" /s >"$WORK/broken.out" 2>"$WORK/broken.err" &
 APP_PID=$!
-window=""
-for _ in $(seq 1 150); do
-  window="$(xdotool search --name '^Zenthor 3D:$' 2>/dev/null | head -n1)"
-  [ -n "$window" ] && break
-  kill -0 "$APP_PID" 2>/dev/null || break
-  sleep 0.1
-done
+window="$(e2e_wait_window 150 "$APP_PID" --name '^Zenthor 3D:$')"
 if [ -z "$window" ]; then
   fail "no window titled 'Zenthor 3D:' from the broken-pack program"
   cat "$WORK/broken.err"

@@ -66,15 +66,7 @@ ends_within() {  # ends_within <pid> <tenths>
   return 1
 }
 window_of() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
-wait_window() {  # wait_window <title> <tenths>: prints the window id
-  local w=""
-  for _ in $(seq 1 "$2"); do
-    w="$(window_of "$1")"
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+wait_window() { e2e_wait_window "$2" "" --name "^$1\$"; }  # wait_window <title> <tenths>: prints the id
 shot() { import -window root "$1" 2>/dev/null; }
 # Brightness statistics of a region of a screenshot (0..1).
 region() {  # region <png> <geometry WxH+X+Y> <mean|maxima|standard_deviation>
