@@ -9,6 +9,7 @@
 #include "assets/gen/scene_gen.h"
 #include "assets/gen/sounds.h"
 #include "assets/gen/textures.h"
+#include "resources/pack.h"
 
 const std::vector<std::string>& PackEntryNames() {
     static const std::vector<std::string> names = {
@@ -58,20 +59,15 @@ Bytes EncodePack(const std::vector<SPackEntry>& entries) {
 }
 
 bool DecodePack(const Bytes& image, std::vector<SPackEntry>& entries) {
+    // The program's own reader, so the tool judges a pack exactly as the saver does.
     entries.clear();
-    if (image.size() < 8 || image[0] != 'K' || image[1] != 'C' || image[2] != 'A' || image[3] != 'P') return false;
-    uint64_t count = ReadLE32(&image[4]);
-    if (8 + 264 * count > image.size()) return false;
-    for (uint64_t i = 0; i < count; ++i) {
-        const uint8_t* d = &image[8 + 264 * i];
-        uint64_t off = ReadLE32(d), size = ReadLE32(d + 4);
-        if (off > image.size() || size > image.size() - off) return false;
-        size_t len = 0;
-        while (len < 256 && d[8 + len]) ++len;
-        if (len == 256) return false;  // no terminator
+    if (image.size() > 0xffffffffu) return false;
+    CPack pack;
+    if (!pack.LoadImage(image.data(), static_cast<uint32_t>(image.size()))) return false;
+    for (int i = 0; i < pack.GetCount(); ++i) {
         SPackEntry e;
-        e.name.assign(reinterpret_cast<const char*>(d + 8), len);
-        e.data.assign(image.begin() + static_cast<long>(off), image.begin() + static_cast<long>(off + size));
+        e.name = pack.GetHeader(i).name;
+        e.data = pack.contents[size_t(i)];
         entries.push_back(std::move(e));
     }
     return true;
