@@ -23,6 +23,10 @@ PACKAGES=(
   dpkg-dev nasm
 )
 
+# Tests run the script against stand-in commands and point this at a scratch
+# folder, so that the steps below never write to the real /etc or /usr/local.
+ROOT="${ZENTHOR_DEPS_TEST_ROOT:-}"
+
 fail() {
   echo "deps: $*" >&2
   exit 1
@@ -39,12 +43,15 @@ for p in "${PACKAGES[@]}"; do
 done
 
 SUDO=()
+NO_SUDO=""
 if [ "$(id -u)" != 0 ]; then
-  command -v sudo >/dev/null 2>&1 || {
-    [ ${#missing[@]} -eq 0 ] || fail "missing ${missing[*]}; run as root or install sudo"
-  }
+  command -v sudo >/dev/null 2>&1 || NO_SUDO=1
   SUDO=(sudo)
 fi
+# Every step that changes the system calls this first.
+need_root() {
+  [ -z "$NO_SUDO" ] || fail "cannot $1: run as root or install sudo"
+}
 
 # Runs apt-get quietly; its own output is shown only when it fails.
 apt_quiet() {
@@ -60,6 +67,7 @@ apt_quiet() {
 }
 
 if [ ${#missing[@]} -gt 0 ]; then
+  need_root "install ${missing[*]}"
   echo "deps: installing ${missing[*]}"
   apt_quiet update -q || fail "apt-get update failed; cannot install ${missing[*]}"
   apt_quiet install -y -q --no-install-recommends "${missing[@]}" \
@@ -69,14 +77,15 @@ fi
 # chmcmd lives in fp-utils; make sure the command is reachable under its plain name.
 if ! command -v chmcmd >/dev/null 2>&1; then
   for c in /usr/bin/chmcmd-3.2.2 /usr/lib/fpc/*/chmcmd; do
-    if [ -x "$c" ]; then "${SUDO[@]}" ln -sf "$c" /usr/local/bin/chmcmd || fail "cannot link chmcmd"; break; fi
+    if [ -x "$c" ]; then need_root "link chmcmd"; "${SUDO[@]}" ln -sf "$c" "$ROOT/usr/local/bin/chmcmd" || fail "cannot link chmcmd"; break; fi
   done
 fi
 
 # deb-src entry, needed once to fetch the libjpeg-turbo source for the Windows build.
-if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+if ! grep -rqs '^Types:.*deb-src' "$ROOT/etc/apt/sources.list.d/" && ! grep -qs '^deb-src' "$ROOT/etc/apt/sources.list"; then
+  need_root "add a deb-src entry"
   echo "deps: adding a deb-src entry"
-  "${SUDO[@]}" tee /etc/apt/sources.list.d/zenthor-src.sources >/dev/null <<'SRC' || fail "cannot add the deb-src entry"
+  "${SUDO[@]}" tee "$ROOT/etc/apt/sources.list.d/zenthor-src.sources" >/dev/null <<'SRC' || fail "cannot add the deb-src entry"
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: bookworm
