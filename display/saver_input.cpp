@@ -1,11 +1,11 @@
-// The input rules of the saver window, shared by both back ends: which message ends
-// the run, which one is swallowed, and what the cursor does.
+// The input rules of the saver window, shared by both back ends: which event ends
+// the run and what the cursor does.
 #include "display/saver_input.h"
 
 #include "base/settings.h"
 
 namespace {
-// Cursor position when the window was created; every movement is measured from
+// Pointer position when the window was created; every movement is measured from
 // here, so a slow drift past the threshold ends the run too.
 int32_t startX = 0;
 int32_t startY = 0;
@@ -17,51 +17,35 @@ int64_t Distance(int32_t a, int32_t b) {
 }  // namespace
 
 SSaverReaction SaverWindowReaction(const SSaverEvent& event) {
-    SSaverReaction r = {false, false, false, false, true, 0};
-    switch (event.message) {
-    case SAVER_MSG_CREATE:
+    SSaverReaction r = {false, false, false, false};
+    switch (event.kind) {
+    case SAVER_EVENT_CREATE:
         r.hideCursor = true;
-        startX = event.cursorX;
-        startY = event.cursorY;
+        startX = event.pointerX;
+        startY = event.pointerY;
         break;
-    case SAVER_MSG_CLOSE:
-    case SAVER_MSG_DESTROY:
-        // No default processing: WM_CLOSE must not destroy the window, the run's
-        // teardown does that in its own order.
+    case SAVER_EVENT_CLOSE_REQUEST:
+    case SAVER_EVENT_DESTROY:
+        // The run's teardown destroys the window in its own order; here the loop only stops.
         r.showCursor = true;
         KeepRunning = 0;
-        r.callDefault = false;
         break;
-    case SAVER_MSG_ACTIVATE:
-        r.postClose = (event.wParam & 0xFFFF) == 0;
-        break;
-    case SAVER_MSG_ACTIVATEAPP:
-        r.postClose = event.wParam == 0;
-        break;
-    case SAVER_MSG_SETCURSOR:
-        r.setArrowCursor = true;
-        break;
-    case SAVER_MSG_NCACTIVATE:
-        if (event.wParam == 0) r.callDefault = false;
-        break;
-    case SAVER_MSG_KEYDOWN:
-    case SAVER_MSG_BUTTONDOWN:
+    case SAVER_EVENT_FOCUS_LOST:
+    case SAVER_EVENT_KEY:
+    case SAVER_EVENT_BUTTON:
+    case SAVER_EVENT_SUSPEND:
         r.postClose = true;
         break;
-    case SAVER_MSG_SYSKEYDOWN:
+    case SAVER_EVENT_CURSOR_SHAPE:
+        r.setArrowCursor = true;
         break;
-    case SAVER_MSG_SYSCOMMAND:
-        // The system asking for a screen saver, or Alt+F4, must not disturb the run.
-        if (event.wParam == SAVER_SC_SCREENSAVE || event.wParam == SAVER_SC_CLOSE) r.callDefault = false;
+    case SAVER_EVENT_POINTER_MOVE:
+        r.postClose = Distance(event.pointerX, startX) > SAVER_MOVE_THRESHOLD ||
+                      Distance(event.pointerY, startY) > SAVER_MOVE_THRESHOLD;
         break;
-    case SAVER_MSG_MOUSEMOVE:
-        r.postClose = Distance(event.cursorX, startX) > SAVER_MOVE_THRESHOLD ||
-                      Distance(event.cursorY, startY) > SAVER_MOVE_THRESHOLD;
-        break;
-    case SAVER_MSG_POWERBROADCAST:
-        r.postClose = event.wParam == SAVER_PBT_APMQUERYSUSPEND || event.wParam == SAVER_PBT_APMSUSPEND;
-        break;
-    case SAVER_MSG_OTHER:
+    case SAVER_EVENT_FOCUS_GAINED:
+    case SAVER_EVENT_SYSTEM_KEY:
+    case SAVER_EVENT_OTHER:
         break;
     }
     return r;

@@ -1,47 +1,40 @@
-// What the saver window does with each message: the rules that end a saver run.
-// The back ends translate native events into SSaverEvent and carry out the reaction.
+// What the saver window does with each event: the rules that end a saver run.
+// The back ends translate their native events into SSaverEvent and carry out the
+// reaction; which native messages also get the system's default handling is the
+// back end's own business.
 #pragma once
 #include <cstdint>
 
-enum ESaverMessage {
-    SAVER_MSG_CREATE,
-    SAVER_MSG_CLOSE,
-    SAVER_MSG_DESTROY,
-    SAVER_MSG_ACTIVATE,       // wParam low word: 0 = inactive
-    SAVER_MSG_ACTIVATEAPP,    // wParam: 0 = another application becomes active
-    SAVER_MSG_SETCURSOR,
-    SAVER_MSG_NCACTIVATE,     // wParam: 0 = FALSE
-    SAVER_MSG_KEYDOWN,        // any ordinary key
-    SAVER_MSG_SYSKEYDOWN,     // keys with Alt, and F10: not a reason to end
-    SAVER_MSG_BUTTONDOWN,     // left, right or middle button
-    SAVER_MSG_SYSCOMMAND,     // wParam: the command
-    SAVER_MSG_MOUSEMOVE,
-    SAVER_MSG_POWERBROADCAST, // wParam: the power event
-    SAVER_MSG_OTHER,
+enum ESaverEventKind {
+    SAVER_EVENT_CREATE,        // the window appears; the pointer position is given
+    SAVER_EVENT_CLOSE_REQUEST, // the window is asked to close
+    SAVER_EVENT_DESTROY,       // the window is going away
+    SAVER_EVENT_FOCUS_LOST,    // the window or the program stopped being the active one
+    SAVER_EVENT_FOCUS_GAINED,
+    SAVER_EVENT_CURSOR_SHAPE,  // the system asks which pointer shape to show
+    SAVER_EVENT_KEY,           // any ordinary key
+    SAVER_EVENT_SYSTEM_KEY,    // keys with Alt, and F10: menu keys, not a reason to end
+    SAVER_EVENT_BUTTON,        // left, right or middle button
+    SAVER_EVENT_POINTER_MOVE,  // the pointer moved; the pointer position is given
+    SAVER_EVENT_SUSPEND,       // the system asks to suspend, or is about to
+    SAVER_EVENT_OTHER,
 };
 
-constexpr uintptr_t SAVER_SC_SCREENSAVE = 0xF140;
-constexpr uintptr_t SAVER_SC_CLOSE = 0xF060;
-constexpr uintptr_t SAVER_PBT_APMQUERYSUSPEND = 0;
-constexpr uintptr_t SAVER_PBT_APMSUSPEND = 4;
 constexpr int32_t SAVER_MOVE_THRESHOLD = 30;
 
 struct SSaverEvent {
-    ESaverMessage message;
-    uintptr_t wParam;
-    int32_t cursorX;  // screen position of the cursor (GetCursorPos), read for
-    int32_t cursorY;  // SAVER_MSG_CREATE and SAVER_MSG_MOUSEMOVE
+    ESaverEventKind kind;
+    int32_t pointerX;  // screen position of the pointer, for SAVER_EVENT_CREATE
+    int32_t pointerY;  // and SAVER_EVENT_POINTER_MOVE
 };
 
 struct SSaverReaction {
-    bool hideCursor;      // ShowCursor(FALSE)
-    bool showCursor;      // ShowCursor(TRUE)
-    bool setArrowCursor;  // SetCursor(arrow)
-    bool postClose;       // post WM_CLOSE to the window
-    bool callDefault;     // return DefWindowProcA's result
-    intptr_t result;      // returned when callDefault is false
+    bool hideCursor;      // hide the pointer over the window
+    bool showCursor;      // show it again
+    bool setArrowCursor;  // the arrow is the shape to show
+    bool postClose;       // queue a close request for the window; never close in place
 };
 
-// Decides the reaction; records the start position at SAVER_MSG_CREATE and clears
-// KeepRunning at SAVER_MSG_CLOSE and SAVER_MSG_DESTROY.
+// Decides the reaction; records the start position at SAVER_EVENT_CREATE and clears
+// KeepRunning at SAVER_EVENT_CLOSE_REQUEST and SAVER_EVENT_DESTROY.
 SSaverReaction SaverWindowReaction(const SSaverEvent& event);

@@ -1,5 +1,6 @@
-// The full-screen saver window. Its procedure only translates: which message ends
-// the run is decided by SaverWindowReaction.
+// The full-screen saver window. Its procedure translates messages into saver events
+// (which event ends the run is decided by SaverWindowReaction) and alone knows which
+// messages it answers without default processing.
 #include <windows.h>
 
 #include "base/trail.h"
@@ -10,34 +11,53 @@
 namespace {
 const char SAVER_CLASS[] = "Korvello OpenGL Window";
 
+// The window's messages in the program's own terms.
 SSaverEvent Translate(UINT message, WPARAM wParam) {
-    SSaverEvent e = {SAVER_MSG_OTHER, static_cast<uintptr_t>(wParam), 0, 0};
+    SSaverEvent e = {SAVER_EVENT_OTHER, 0, 0};
     switch (message) {
-    case WM_CREATE: e.message = SAVER_MSG_CREATE; break;
-    case WM_CLOSE: e.message = SAVER_MSG_CLOSE; break;
-    case WM_DESTROY: e.message = SAVER_MSG_DESTROY; break;
-    case WM_ACTIVATE: e.message = SAVER_MSG_ACTIVATE; break;
-    case WM_ACTIVATEAPP: e.message = SAVER_MSG_ACTIVATEAPP; break;
-    case WM_SETCURSOR: e.message = SAVER_MSG_SETCURSOR; break;
-    case WM_NCACTIVATE: e.message = SAVER_MSG_NCACTIVATE; break;
-    case WM_KEYDOWN: e.message = SAVER_MSG_KEYDOWN; break;
-    case WM_SYSKEYDOWN: e.message = SAVER_MSG_SYSKEYDOWN; break;
+    case WM_CREATE: e.kind = SAVER_EVENT_CREATE; break;
+    case WM_CLOSE: e.kind = SAVER_EVENT_CLOSE_REQUEST; break;
+    case WM_DESTROY: e.kind = SAVER_EVENT_DESTROY; break;
+    // The low word only: the high word carries the minimised flag.
+    case WM_ACTIVATE:
+        e.kind = LOWORD(wParam) == WA_INACTIVE ? SAVER_EVENT_FOCUS_LOST : SAVER_EVENT_FOCUS_GAINED;
+        break;
+    // wParam 0: another application becomes active.
+    case WM_ACTIVATEAPP: e.kind = wParam == 0 ? SAVER_EVENT_FOCUS_LOST : SAVER_EVENT_FOCUS_GAINED; break;
+    case WM_SETCURSOR: e.kind = SAVER_EVENT_CURSOR_SHAPE; break;
+    case WM_KEYDOWN: e.kind = SAVER_EVENT_KEY; break;
+    case WM_SYSKEYDOWN: e.kind = SAVER_EVENT_SYSTEM_KEY; break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: e.message = SAVER_MSG_BUTTONDOWN; break;
-    case WM_SYSCOMMAND: e.message = SAVER_MSG_SYSCOMMAND; break;
-    case WM_MOUSEMOVE: e.message = SAVER_MSG_MOUSEMOVE; break;
-    case WM_POWERBROADCAST: e.message = SAVER_MSG_POWERBROADCAST; break;
+    case WM_MBUTTONDOWN: e.kind = SAVER_EVENT_BUTTON; break;
+    case WM_MOUSEMOVE: e.kind = SAVER_EVENT_POINTER_MOVE; break;
+    case WM_POWERBROADCAST:
+        if (wParam == PBT_APMQUERYSUSPEND || wParam == PBT_APMSUSPEND) e.kind = SAVER_EVENT_SUSPEND;
+        break;
     default: break;
     }
-    if (e.message == SAVER_MSG_CREATE || e.message == SAVER_MSG_MOUSEMOVE) {
+    if (e.kind == SAVER_EVENT_CREATE || e.kind == SAVER_EVENT_POINTER_MOVE) {
         // Screen positions, not lParam: the test is against where the cursor was at creation.
         POINT p = {0, 0};
         GetCursorPos(&p);
-        e.cursorX = p.x;
-        e.cursorY = p.y;
+        e.pointerX = p.x;
+        e.pointerY = p.y;
     }
     return e;
+}
+
+// Messages answered without default processing, and their results.
+bool AnswersItself(UINT message, WPARAM wParam) {
+    switch (message) {
+    // Default WM_CLOSE would destroy the window mid-run; the teardown does that in its order.
+    case WM_CLOSE:
+    case WM_DESTROY: return true;
+    // A refused non-client deactivation (FALSE).
+    case WM_NCACTIVATE: return wParam == FALSE;
+    // The system asking for a screen saver, or Alt+F4, must not disturb the run.
+    case WM_SYSCOMMAND: return wParam == SC_SCREENSAVE || wParam == SC_CLOSE;
+    default: return false;
+    }
 }
 
 LRESULT CALLBACK SaverWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -47,7 +67,7 @@ LRESULT CALLBACK SaverWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     if (r.setArrowCursor) SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     // Posted, never done in place: the frame loop stops at the next message it takes.
     if (r.postClose) PostMessageA(window, WM_CLOSE, 0, 0);
-    if (!r.callDefault) return static_cast<LRESULT>(r.result);
+    if (AnswersItself(message, wParam)) return 0;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 }  // namespace

@@ -1,7 +1,7 @@
 // The saver window on X11: an override-redirect window over the primary display with a
-// blank cursor. X events become the portable saver messages, and the reaction the
-// core decides is carried out here; a close is queued and handled by the pump, so
-// the frame loop stops before it draws again.
+// blank cursor. X events become saver events, and the reaction the core decides is
+// carried out here; a close is queued and handled by the pump, so the frame loop
+// stops before it draws again.
 #include <GL/gl.h>
 #include <X11/Xatom.h>
 
@@ -18,27 +18,25 @@ namespace {
 const char* const CLASS_NAME = "Korvello OpenGL Window";
 const char* const TITLE = "OpenGL Window";
 
-// Like the system's display count: the cursor shows while it is 0 or more.
-int cursorCount = 0;
 Cursor blankCursor = 0;
-// The class may be taken once per process; a second window fails like a second
-// registration of the class would.
-bool classTaken = false;
 
-SSaverEvent MakeEvent(ESaverMessage message, uintptr_t wParam = 0) {
-    SSaverEvent event = {message, wParam, 0, 0};
+SSaverEvent MakeEvent(ESaverEventKind kind) {
+    SSaverEvent event = {kind, 0, 0};
     return event;
 }
 
-// Screen position of the pointer, asked of the server like GetCursorPos.
-void QueryCursor(Display* display, SSaverEvent* event) {
+// Screen position of the pointer, asked of the server: motion events may be stale
+// by the time they are read, and the rule measures from one fixed point.
+SSaverEvent PointerEvent(Display* display, ESaverEventKind kind) {
+    SSaverEvent event = MakeEvent(kind);
     Window root, child;
     int rootX = 0, rootY = 0, winX, winY;
     unsigned mask;
     if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX, &winY, &mask)) {
-        event->cursorX = rootX;
-        event->cursorY = rootY;
+        event.pointerX = rootX;
+        event.pointerY = rootY;
     }
+    return event;
 }
 
 Cursor BlankCursor(Display* display, Window window) {
@@ -63,17 +61,17 @@ public:
     void Apply(const SSaverReaction& reaction) {
         Display* display = X11PeekDisplay();
         if (!display || embedded || gone) return;
-        if (reaction.hideCursor && --cursorCount == -1) XDefineCursor(display, window, BlankCursor(display, window));
-        if (reaction.showCursor && ++cursorCount == 0) XUndefineCursor(display, window);
+        if (reaction.hideCursor) XDefineCursor(display, window, BlankCursor(display, window));
+        if (reaction.showCursor) XUndefineCursor(display, window);
         if (reaction.postClose) X11PostClose(window);
         XFlush(display);
     }
 
     void Send(SSaverEvent event) { Apply(SaverWindowReaction(event)); }
 
-    void OnPostedClose() override { Send(MakeEvent(SAVER_MSG_CLOSE)); }
+    void OnPostedClose() override { Send(MakeEvent(SAVER_EVENT_CLOSE_REQUEST)); }
 
-    void OnSuspend() override { Send(MakeEvent(SAVER_MSG_POWERBROADCAST, SAVER_PBT_APMSUSPEND)); }
+    void OnSuspend() override { Send(MakeEvent(SAVER_EVENT_SUSPEND)); }
 
     void OnXEvent(const XEvent& event) override {
         Display* display = X11PeekDisplay();
@@ -83,27 +81,23 @@ public:
         }
         switch (event.type) {
         case KeyPress:
-            Send(MakeEvent(SaverKeyMessage(XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0),
-                                           event.xkey.state)));
+            Send(MakeEvent(SaverKeyEvent(XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0), event.xkey.state)));
             break;
         case ButtonPress:
-            Send(MakeEvent(SaverButtonMessage(event.xbutton.button)));
+            Send(MakeEvent(SaverButtonEvent(event.xbutton.button)));
             break;
-        case MotionNotify: {
-            SSaverEvent move = MakeEvent(SAVER_MSG_MOUSEMOVE);
-            QueryCursor(display, &move);
-            Send(move);
+        case MotionNotify:
+            Send(PointerEvent(display, SAVER_EVENT_POINTER_MOVE));
             break;
-        }
         case FocusIn:
         case FocusOut:
             if (!FocusChangesActivation(event.xfocus.mode, event.xfocus.detail)) break;
-            Send(MakeEvent(SAVER_MSG_ACTIVATE, event.type == FocusIn ? 1 : 0));
+            Send(MakeEvent(event.type == FocusIn ? SAVER_EVENT_FOCUS_GAINED : SAVER_EVENT_FOCUS_LOST));
             break;
         case DestroyNotify:
             if (event.xdestroywindow.window == window && !gone) {
                 gone = true;
-                Send(MakeEvent(SAVER_MSG_DESTROY));
+                Send(MakeEvent(SAVER_EVENT_DESTROY));
             }
             break;
         default:
@@ -176,10 +170,9 @@ CSaverWnd::~CSaverWnd() {
         if (!target->embedded && target->window != 0) {
             X11UnwatchSuspend();
             if (!target->gone) {
-                // As with DestroyWindow, the window's own destroy handling runs now.
+                // The window's own destroy handling runs now; the cursor goes with the window.
                 target->gone = true;
-                SSaverReaction reaction = SaverWindowReaction(MakeEvent(SAVER_MSG_DESTROY));
-                if (reaction.showCursor) ++cursorCount;
+                SaverWindowReaction(MakeEvent(SAVER_EVENT_DESTROY));
                 X11BeginErrorTrap();
                 XDestroyWindow(display, target->window);
                 X11EndErrorTrap();
@@ -206,8 +199,8 @@ CSaverWnd::~CSaverWnd() {
 bool CSaverWnd::Create(InstanceHandle) {
     return TrailFrame("CSaverWnd::Create", [&]() -> bool {
         Display* display = X11GetDisplay();
-        if (!display || classTaken) return false;
-        classTaken = true;
+        // One window per object.
+        if (!display || TargetOf(this, Targets())) return false;
         CSaverTarget* target = new CSaverTarget;
         Targets()[this] = target;
 
@@ -251,9 +244,7 @@ bool CSaverWnd::Create(InstanceHandle) {
         hWnd = window;
         ++X11TeardownGuard;
 
-        SSaverEvent create = MakeEvent(SAVER_MSG_CREATE);
-        QueryCursor(display, &create);
-        target->Apply(SaverWindowReaction(create));
+        target->Send(PointerEvent(display, SAVER_EVENT_CREATE));
 
         X11WatchSuspend(window);
         XMapRaised(display, window);

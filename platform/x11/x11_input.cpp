@@ -8,18 +8,18 @@
 #include <cstdlib>
 #include <cstring>
 
-ESaverMessage SaverKeyMessage(unsigned long keysym, unsigned state) {
+ESaverEventKind SaverKeyEvent(unsigned long keysym, unsigned state) {
     // Alt itself, anything with Alt held, and F10 are menu keys to the system:
     // they do not end the run.
     if (keysym == XK_Alt_L || keysym == XK_Alt_R || keysym == XK_Meta_L || keysym == XK_Meta_R ||
         keysym == XK_F10 || (state & Mod1Mask) != 0)
-        return SAVER_MSG_SYSKEYDOWN;
-    return SAVER_MSG_KEYDOWN;
+        return SAVER_EVENT_SYSTEM_KEY;
+    return SAVER_EVENT_KEY;
 }
 
-ESaverMessage SaverButtonMessage(unsigned button) {
+ESaverEventKind SaverButtonEvent(unsigned button) {
     // Wheel steps (4 to 7) and the extra buttons are not the three that end a run.
-    return button >= Button1 && button <= Button3 ? SAVER_MSG_BUTTONDOWN : SAVER_MSG_OTHER;
+    return button >= Button1 && button <= Button3 ? SAVER_EVENT_BUTTON : SAVER_EVENT_OTHER;
 }
 
 bool FocusChangesActivation(int mode, int detail) {

@@ -1,4 +1,4 @@
-// How X input becomes the saver's portable messages, and how the program's command
+// How X input becomes saver events, and how the program's command
 // line is read for embedding. Plain functions, so they are tested without a server.
 #pragma once
 #include <cstdint>
@@ -6,10 +6,10 @@
 #include "display/saver_input.h"
 
 // A key press by its unshifted keysym and the modifier state at the press.
-ESaverMessage SaverKeyMessage(unsigned long keysym, unsigned state);
+ESaverEventKind SaverKeyEvent(unsigned long keysym, unsigned state);
 // A button press by X button number.
-ESaverMessage SaverButtonMessage(unsigned button);
-// Whether a FocusIn/FocusOut with this mode and detail changes the activation.
+ESaverEventKind SaverButtonEvent(unsigned button);
+// Whether a FocusIn/FocusOut with this mode and detail is the window gaining or losing focus.
 bool FocusChangesActivation(int mode, int detail);
 
 enum EEmbedding { EMBED_NONE, EMBED_ROOT, EMBED_WINDOW, EMBED_BAD };

@@ -15,35 +15,35 @@ struct SKeyCase {
     const char* what;
     unsigned long keysym;
     unsigned state;
-    ESaverMessage expected;
+    ESaverEventKind expected;
 };
 
 TEST(X11Input, KeysEndTheRunUnlessTheyAreMenuKeys) {
     const SKeyCase cases[] = {
-        {"Alt alone", XK_Alt_L, 0, SAVER_MSG_SYSKEYDOWN},
-        {"right Alt", XK_Alt_R, 0, SAVER_MSG_SYSKEYDOWN},
-        {"Meta", XK_Meta_L, 0, SAVER_MSG_SYSKEYDOWN},
-        {"F10", XK_F10, 0, SAVER_MSG_SYSKEYDOWN},
-        {"Alt+F4", XK_F4, Mod1Mask, SAVER_MSG_SYSKEYDOWN},
-        {"Alt+letter with Shift", XK_x, Mod1Mask | ShiftMask, SAVER_MSG_SYSKEYDOWN},
-        {"letter", XK_a, 0, SAVER_MSG_KEYDOWN},
-        {"shifted letter", XK_a, ShiftMask, SAVER_MSG_KEYDOWN},
-        {"Shift alone", XK_Shift_L, 0, SAVER_MSG_KEYDOWN},
-        {"Control alone", XK_Control_L, 0, SAVER_MSG_KEYDOWN},
-        {"Ctrl+letter", XK_c, ControlMask, SAVER_MSG_KEYDOWN},
-        {"F4 without Alt", XK_F4, 0, SAVER_MSG_KEYDOWN},
-        {"Escape", XK_Escape, 0, SAVER_MSG_KEYDOWN},
-        {"letter with Num Lock on", XK_a, Mod2Mask, SAVER_MSG_KEYDOWN},
+        {"Alt alone", XK_Alt_L, 0, SAVER_EVENT_SYSTEM_KEY},
+        {"right Alt", XK_Alt_R, 0, SAVER_EVENT_SYSTEM_KEY},
+        {"Meta", XK_Meta_L, 0, SAVER_EVENT_SYSTEM_KEY},
+        {"F10", XK_F10, 0, SAVER_EVENT_SYSTEM_KEY},
+        {"Alt+F4", XK_F4, Mod1Mask, SAVER_EVENT_SYSTEM_KEY},
+        {"Alt+letter with Shift", XK_x, Mod1Mask | ShiftMask, SAVER_EVENT_SYSTEM_KEY},
+        {"letter", XK_a, 0, SAVER_EVENT_KEY},
+        {"shifted letter", XK_a, ShiftMask, SAVER_EVENT_KEY},
+        {"Shift alone", XK_Shift_L, 0, SAVER_EVENT_KEY},
+        {"Control alone", XK_Control_L, 0, SAVER_EVENT_KEY},
+        {"Ctrl+letter", XK_c, ControlMask, SAVER_EVENT_KEY},
+        {"F4 without Alt", XK_F4, 0, SAVER_EVENT_KEY},
+        {"Escape", XK_Escape, 0, SAVER_EVENT_KEY},
+        {"letter with Num Lock on", XK_a, Mod2Mask, SAVER_EVENT_KEY},
     };
-    for (const SKeyCase& c : cases) EXPECT_EQ(c.expected, SaverKeyMessage(c.keysym, c.state)) << c.what;
+    for (const SKeyCase& c : cases) EXPECT_EQ(c.expected, SaverKeyEvent(c.keysym, c.state)) << c.what;
 }
 
 TEST(X11Input, OnlyTheThreeMainButtonsCount) {
     for (unsigned button = 1; button <= 9; ++button) {
-        ESaverMessage expected = button <= 3 ? SAVER_MSG_BUTTONDOWN : SAVER_MSG_OTHER;
-        EXPECT_EQ(expected, SaverButtonMessage(button)) << "button " << button;
+        ESaverEventKind expected = button <= 3 ? SAVER_EVENT_BUTTON : SAVER_EVENT_OTHER;
+        EXPECT_EQ(expected, SaverButtonEvent(button)) << "button " << button;
     }
-    EXPECT_EQ(SAVER_MSG_OTHER, SaverButtonMessage(0));
+    EXPECT_EQ(SAVER_EVENT_OTHER, SaverButtonEvent(0));
 }
 
 TEST(X11Input, FocusChangesOnlyWhenAnotherWindowTakesIt) {
