@@ -43,6 +43,7 @@ void CSaverApp::DoSaver() {
                 ErrorMessage = "\"Could not create main window\"";
                 throw 0;
             }
+            drawer->Reshape(window->width, window->height);
             drawer->Init(window);
             if (Settings.sounds != 0) StartSound(window->hWnd);
             CAmbientScheduler scheduler;
@@ -62,6 +63,7 @@ void CSaverApp::DoSaver() {
             // so a posted WM_CLOSE stops the loop before another frame is drawn.
             while (KeepRunning != 0) {
                 if (PumpOneMessage()) continue;
+                drawer->Reshape(window->width, window->height);
                 drawer->Draw();
                 window->Present();
                 scheduler.Tick();

@@ -12,4 +12,7 @@ public:
 
     CWinGLWrapper glWrapper;
     WindowHandle hWnd;
+    // Drawing area in pixels: set by Create, kept up to date by the back end.
+    int width = 0;
+    int height = 0;
 };

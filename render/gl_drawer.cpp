@@ -10,24 +10,36 @@
 #include "render/liquid_surface.h"
 #include "render/render_shortcuts.h"
 
-double AnimTime = 0.0;
-double AnimStep = 0.0;
-SBillboardCorners BillboardCorners = {};
-float LightPosition[4] = {3.0f, 0.0f, 5.0f, 1.0f};
-float LightDiffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-SRenderShortcuts RenderShortcuts;
-
-CGLDrawer::CGLDrawer() : prevTime(0.0), animTime(0.0), smoothStep(0.0), frameStep(0.0) {
+CGLDrawer::CGLDrawer()
+    : prevTime(0.0), animTime(0.0), smoothStep(0.0), frameStep(0.0), effects(frame, RenderShortcuts) {
     clock.Start();
     rippleTicker.interval = 0.05;
     spawnTicker.interval = 0.05;
     flickerTicker.interval = 0.05;
 }
 
-// Members go in reverse order: the scene, then the moon, forest and fog textures,
-// while the context still exists. The font's texture goes with the context.
-CGLDrawer::~CGLDrawer() {
+// Runs while the context still exists (the saver run destroys the drawer first).
+CGLDrawer::~CGLDrawer() { Release(); }
+
+void CGLDrawer::Release() {
     if (sceneList) glDeleteLists(sceneList, 1);
+    sceneList = 0;
+    for (SMat& material : scene.materials) {
+        if (material.texture) glDeleteTextures(1, &material.texture);
+        material.texture = 0;
+    }
+    effects.Release();
+    font.Release();
+    moonTexture.Delete();
+    forestTexture.Delete();
+    fogTexture.Delete();
+}
+
+void CGLDrawer::Reshape(int width, int height) {
+    if (width == frame.width && height == frame.height) return;
+    frame.width = width;
+    frame.height = height;
+    glViewport(0, 0, width, height);
 }
 
 void CGLDrawer::Init(CSmartPtr<CSaverWnd>& window) {
@@ -73,7 +85,7 @@ void CGLDrawer::InitWithPresenter(const std::function<void()>& present) {
 
         scene.Load("out.3db");
         effects.LoadTextures();
-        GetLiquidSurface().Init();
+        effects.liquidSurface.Init();
 
         // Timing starts when loading ends, so the first frame does not jump.
         clock.Restart();
@@ -88,12 +100,12 @@ bool CGLDrawer::Draw() {
         smoothStep = 0.1 * frameStep + 0.9 * smoothStep;
         if (smoothStep > 0.1) smoothStep = 0.1;
         animTime += smoothStep;
-        AnimStep = smoothStep;
-        AnimTime = animTime;
+        frame.AnimStep = smoothStep;
+        frame.AnimTime = animTime;
 
         // Surface steps first: each reseeds the generator the spawns go on drawing from.
         int n = rippleTicker.Advance(smoothStep);
-        for (int i = 0; i < n; ++i) GetLiquidSurface().Step();
+        for (int i = 0; i < n; ++i) effects.liquidSurface.Step();
         n = spawnTicker.Advance(smoothStep);
         for (int i = 0; i < n; ++i) effects.Spawn();
 
@@ -114,9 +126,7 @@ SVector3 CameraEye(float azimuth, float elevation, float distance) {
 void CGLDrawer::SetupCamera(float azimuth, float elevation, float distance) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    GLdouble viewport[4];
-    glGetDoublev(GL_VIEWPORT, viewport);
-    gluPerspective(60.0, viewport[2] / viewport[3], 0.5, 100.0);
+    gluPerspective(60.0, static_cast<double>(frame.width) / frame.height, 0.5, 100.0);
 
     SVector3 e = CameraEye(azimuth, elevation, distance);
     glMatrixMode(GL_MODELVIEW);
@@ -131,7 +141,7 @@ void CGLDrawer::SetupCamera(float azimuth, float elevation, float distance) {
     Normalize(r);
     Cross(r, f, u);
     Normalize(u);
-    SBillboardCorners& b = BillboardCorners;
+    SBillboardCorners& b = frame.BillboardCorners;
     Subtract(u, r, b.TopLeft);
     Add(u, r, b.TopRight);
     Subtract(r, u, b.BottomRight);

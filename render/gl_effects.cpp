@@ -10,20 +10,9 @@
 #include "render/render_shortcuts.h"
 #include "resources/texture.h"
 
-CParticlePool<SBubble, 256> Bubbles;
-CParticlePool<SSparkle, 128> Sparkles;
-CParticlePool<SFlameParticle, 128> Flames;
-CParticlePool<SVapourPuff, 256> VapourPuffs;
-
 const SVector3 FlamePoint = {9.75f, 0.05f, -0.2f};
 
 namespace {
-
-CGLTexture smokeTexture;
-CGLTexture sparkleTexture;
-CGLTexture bubbleTexture;
-CGLTexture skullTexture;
-CGLTexture flareTexture;
 
 inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
@@ -34,8 +23,18 @@ inline void Corner(const SVector3& centre, const SVector3& offset, float scale) 
     glVertex3f(centre.x + offset.x * scale, centre.y + offset.y * scale, centre.z + offset.z * scale);
 }
 
+void EndParticlePass() {
+    glDepthMask(GL_TRUE);
+    glPopAttrib();
+}
+
+}  // namespace
+
+CGLEffects::CGLEffects(const SFrameState& frame, const SRenderShortcuts& shortcuts)
+    : frame(frame), shortcuts(shortcuts) {}
+
 // The state every particle pass starts with; the caller picks the blend function.
-void BeginParticlePass(CGLTexture& texture) {
+void CGLEffects::BeginParticlePass(CGLTexture& texture) {
     glPushAttrib(GL_ENABLE_BIT);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -44,24 +43,26 @@ void BeginParticlePass(CGLTexture& texture) {
 }
 
 // For the GL_SRC_ALPHA passes: fragments of alpha 0 would leave the pixel as it is.
-void DropClearFragments() {
-    if (!RenderShortcuts.alphaTest) return;
+void CGLEffects::DropClearFragments() {
+    if (!shortcuts.alphaTest) return;
     glAlphaFunc(GL_GREATER, 0.0f);
     glEnable(GL_ALPHA_TEST);
 }
 
-void EndParticlePass() {
-    glDepthMask(GL_TRUE);
-    glPopAttrib();
-}
-
-}  // namespace
-
-void ClearEffectPools() {
+void CGLEffects::ClearPools() {
     Bubbles.Clear();
     Sparkles.Clear();
     Flames.Clear();
     VapourPuffs.Clear();
+}
+
+void CGLEffects::Release() {
+    smokeTexture.Delete();
+    sparkleTexture.Delete();
+    bubbleTexture.Delete();
+    skullTexture.Delete();
+    flareTexture.Delete();
+    liquidSurface.Release();
 }
 
 bool CGLEffects::LoadTextures() {
@@ -150,7 +151,7 @@ void CGLEffects::Spawn() {
 }
 
 void CGLEffects::DrawBillboard(const SVector3& centre, float h) {
-    const SBillboardCorners& b = BillboardCorners;
+    const SBillboardCorners& b = frame.BillboardCorners;
     glBegin(GL_QUADS);
     glTexCoord2f(1, 1);
     Corner(centre, b.TopLeft, h);
@@ -164,8 +165,8 @@ void CGLEffects::DrawBillboard(const SVector3& centre, float h) {
 }
 
 void CGLEffects::DrawWobblingBillboard(const SVector3& centre, float h) {
-    const SBillboardCorners& b = BillboardCorners;
-    double t = AnimTime;
+    const SBillboardCorners& b = frame.BillboardCorners;
+    double t = frame.AnimTime;
     glBegin(GL_QUADS);
     glTexCoord2f(1, 1);
     Corner(centre, b.TopLeft, static_cast<float>(h * (1 + 0.2 * std::sin(3 * t + 0.2))));
@@ -183,7 +184,7 @@ void CGLEffects::DrawBubbles() {
     glBlendFunc(GL_ONE, GL_ONE);
     for (int i = 0; i < Bubbles.GetCount(); ++i) {
         SBubble& b = Bubbles.GetAt(i);
-        b.velocity.z = static_cast<float>(b.velocity.z + AnimStep * 0.1);
+        b.velocity.z = static_cast<float>(b.velocity.z + frame.AnimStep * 0.1);
         Add(b.position, b.velocity, b.position);
         if (b.position.z > 0.0f) {
             // The record moved into slot i waits for the next frame.
@@ -199,14 +200,14 @@ void CGLEffects::DrawBubbles() {
 void CGLEffects::DrawSparkles() {
     BeginParticlePass(sparkleTexture);
     glBlendFunc(GL_ONE, GL_ONE);
-    float move = static_cast<float>(AnimStep * 0.5);
+    float move = static_cast<float>(frame.AnimStep * 0.5);
     for (int i = 0; i < Sparkles.GetCount(); ++i) {
         SSparkle& p = Sparkles.GetAt(i);
-        p.velocity.z = static_cast<float>(p.velocity.z - AnimStep * 0.3);
+        p.velocity.z = static_cast<float>(p.velocity.z - frame.AnimStep * 0.3);
         SVector3 delta;
         Scale(p.velocity, move, delta);
         Add(p.position, delta, p.position);
-        p.age = static_cast<float>(p.age + AnimStep);
+        p.age = static_cast<float>(p.age + frame.AnimStep);
         if (p.life < p.age) {
             Sparkles.RemoveAt(i);
         } else {
@@ -228,7 +229,7 @@ void CGLEffects::DrawFlames() {
     DropClearFragments();
     for (int i = 0; i < Flames.GetCount();) {
         SFlameParticle& p = Flames.GetAt(i);
-        p.age = static_cast<float>(p.age + AnimStep);
+        p.age = static_cast<float>(p.age + frame.AnimStep);
         if (p.life < p.age) {
             // The moved record is handled in this pass: slot i again.
             Flames.RemoveAt(i);
@@ -236,7 +237,7 @@ void CGLEffects::DrawFlames() {
         }
         float f = Clamp01(p.age / p.life);
         float g = Clamp01(1 - p.age / p.life);
-        p.position.z = static_cast<float>(p.position.z + p.riseSpeed * AnimStep);
+        p.position.z = static_cast<float>(p.position.z + p.riseSpeed * frame.AnimStep);
         glColor4f(p.startColour[0] * g + p.endColour[0] * f, p.startColour[1] * g + p.endColour[1] * f,
                   p.startColour[2] * g + p.endColour[2] * f, p.startColour[3] * g + p.endColour[3] * f);
         DrawBillboard(p.position, p.halfSize);
@@ -251,14 +252,14 @@ void CGLEffects::DrawVapourAndSkull() {
     DropClearFragments();
     for (int i = 0; i < VapourPuffs.GetCount();) {
         SVapourPuff& p = VapourPuffs.GetAt(i);
-        p.age = static_cast<float>(p.age + AnimStep);
+        p.age = static_cast<float>(p.age + frame.AnimStep);
         if (p.life < p.age) {
             VapourPuffs.RemoveAt(i);
             continue;
         }
         float a = Clamp01(1 - p.age / p.life);
-        p.position.z = static_cast<float>(p.position.z + p.riseSpeed * AnimStep);
-        p.halfSize = static_cast<float>(p.halfSize + AnimStep * 0.4);
+        p.position.z = static_cast<float>(p.position.z + p.riseSpeed * frame.AnimStep);
+        p.halfSize = static_cast<float>(p.halfSize + frame.AnimStep * 0.4);
         SVector3 range, c;
         Subtract(p.startColour, p.endColour, range);
         Scale(range, a, range);
@@ -274,7 +275,7 @@ void CGLEffects::DrawVapourAndSkull() {
     skullTexture.Bind();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0, 0, 0, static_cast<float>(0.3 * std::sin(AnimTime + 2.6) + 0.3));
+    glColor4f(0, 0, 0, static_cast<float>(0.3 * std::sin(frame.AnimTime + 2.6) + 0.3));
     if (Settings.demon) {
         const SVector3 centre = {0.0f, 0.0f, 4.8f};
         DrawWobblingBillboard(centre, 3.8f);
@@ -284,10 +285,9 @@ void CGLEffects::DrawVapourAndSkull() {
 
 void CGLEffects::DrawGlow() {
     GLdouble modelview[16], projection[16];
-    GLint viewport[4];
+    const GLint viewport[4] = {0, 0, frame.width, frame.height};
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
     GLdouble wx = 0, wy = 0, wz = 0;
     gluProject(FlamePoint.x, FlamePoint.y, FlamePoint.z, modelview, projection, viewport, &wx, &wy, &wz);
     int h = viewport[2] / 10;
@@ -329,7 +329,7 @@ void CGLEffects::DrawGlow() {
 
 void CGLEffects::DrawAll() {
     DrawBubbles();
-    GetLiquidSurface().Draw(0.6f);
+    liquidSurface.Draw(0.6f);
     DrawSparkles();
     DrawFlames();
     DrawVapourAndSkull();

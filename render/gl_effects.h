@@ -1,10 +1,15 @@
 // What happens on and above the desk: bubbles in the bowl, sparkles and vapour
 // leaving it, flame and smoke over the candle, the skull silhouette and the flame
-// glow. All effect state is module-wide; CGLEffects is only the way in.
+// glow. CGLEffects owns the pools, the effect textures and the liquid surface; it
+// reads the frame values and the shortcuts of the drawer that owns it.
 #pragma once
 #include <cstdint>
 
 #include "base/vector3.h"
+#include "render/frame_state.h"
+#include "render/liquid_surface.h"
+#include "render/render_shortcuts.h"
+#include "resources/texture.h"
 
 // Fixed array with swap-with-last removal: no allocation after start-up.
 template <class T, int N>
@@ -64,16 +69,15 @@ struct SVapourPuff {
     float halfSize;
 };
 
-extern CParticlePool<SBubble, 256> Bubbles;
-extern CParticlePool<SSparkle, 128> Sparkles;
-extern CParticlePool<SFlameParticle, 128> Flames;
-extern CParticlePool<SVapourPuff, 256> VapourPuffs;
-
 // Just above the candle wick: source of flame and smoke, centre of the glow.
 extern const SVector3 FlamePoint;
 
 class CGLEffects {
 public:
+    // Both are read at every pass; they must outlive the effect set.
+    CGLEffects(const SFrameState& frame, const SRenderShortcuts& shortcuts);
+    CGLEffects(const CGLEffects&) = delete;
+    CGLEffects& operator=(const CGLEffects&) = delete;
     // smoke, sparkle, bubble, skull, flare; failures ignored.
     bool LoadTextures();
     // One vapour puff, sparkle, bubble and flame particle, in that order.
@@ -89,7 +93,27 @@ public:
     void DrawFlames();
     void DrawVapourAndSkull();
     void DrawGlow();
-};
 
-// Empties the four pools (a fresh run in tests and the render tool).
-void ClearEffectPools();
+    // Empties the four pools.
+    void ClearPools();
+    // Deletes the effect and surface textures; the context must be current.
+    void Release();
+
+    CParticlePool<SBubble, 256> Bubbles;
+    CParticlePool<SSparkle, 128> Sparkles;
+    CParticlePool<SFlameParticle, 128> Flames;
+    CParticlePool<SVapourPuff, 256> VapourPuffs;
+    CLiquidSurface liquidSurface;
+
+private:
+    void BeginParticlePass(CGLTexture& texture);
+    void DropClearFragments();
+
+    const SFrameState& frame;
+    const SRenderShortcuts& shortcuts;
+    CGLTexture smokeTexture;
+    CGLTexture sparkleTexture;
+    CGLTexture bubbleTexture;
+    CGLTexture skullTexture;
+    CGLTexture flareTexture;
+};

@@ -21,6 +21,11 @@ bool CGLFont::Load(const char* name, bool smooth) {
     });
 }
 
+void CGLFont::Release() {
+    if (texture) glDeleteTextures(1, &texture);
+    texture = 0;
+}
+
 void CGLFont::BeginOverlay() {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();

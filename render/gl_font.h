@@ -20,6 +20,8 @@ public:
     // x from the left and y from the top edge to the top of the text, w x h cells;
     // in the current colour. Leaves matrices, matrix mode, enables and colour alone.
     void DrawString(float x, float y, float w, float h, const char* text);
+    // Deletes the texture; the context must be current.
+    void Release();
     static void BeginOverlay();
     static void EndOverlay();
 

@@ -13,24 +13,12 @@ namespace {
 constexpr int N = LIQUID_SIZE;
 constexpr int MASK = N - 1;
 
-float heightsA[N * N];
-float heightsB[N * N];
-float* current = heightsA;
-float* previous = heightsB;
-SVector3 vertices[N * N];
-SVector3 normals[N * N];
-CGLTexture surfaceTexture;
-CLiquidSurface surface;
+inline int Cell(int j, int k) { return (j & MASK) * N + (k & MASK); }
 
-// Rows inside the drawn disc, per row: the first and one past the last kept column.
+}  // namespace
+
 // The disc test is a pure function of (j, k), so it is worked out once.
-struct SRowSpan {
-    int first, end;
-};
-SRowSpan spans[N];
-bool spansReady = false;
-
-void BuildSpans() {
+CLiquidSurface::CLiquidSurface() {
     for (int j = 0; j < N; ++j) {
         spans[j].first = N;
         spans[j].end = 0;
@@ -43,17 +31,12 @@ void BuildSpans() {
             }
         }
     }
-    spansReady = true;
 }
 
-inline int Cell(int j, int k) { return (j & MASK) * N + (k & MASK); }
+float CLiquidSurface::CurrentHeight(int j, int k) const { return current[Cell(j, k)]; }
+float CLiquidSurface::PreviousHeight(int j, int k) const { return previous[Cell(j, k)]; }
 
-}  // namespace
-
-CLiquidSurface& GetLiquidSurface() { return surface; }
-
-float CLiquidSurface::CurrentHeight(int j, int k) { return current[Cell(j, k)]; }
-float CLiquidSurface::PreviousHeight(int j, int k) { return previous[Cell(j, k)]; }
+void CLiquidSurface::Release() { surfaceTexture.Delete(); }
 
 void CLiquidSurface::Init() {
     surfaceTexture.Load("bubble.jpg");
@@ -69,7 +52,6 @@ void CLiquidSurface::Init() {
             v.z = 0.0f;
         }
     }
-    if (!spansReady) BuildSpans();
 }
 
 void CLiquidSurface::Step() {
@@ -113,7 +95,6 @@ void CLiquidSurface::Draw(float alpha) {
             vertices[j * N + k].z = h[j * N + k] * 0.2f;
         }
     }
-    if (!spansReady) BuildSpans();
 
     glPushAttrib(GL_ENABLE_BIT);
     glColor4f(1.0f, 1.0f, 1.0f, alpha);

@@ -1,6 +1,6 @@
 // Cheaper ways of submitting exactly the same frame. Each leaves every pixel as it
 // was (a test renders with and without them and compares the frames); they are
-// switched off only by that test.
+// switched off only by that test. Each drawer has its own set.
 #pragma once
 
 struct SRenderShortcuts {
@@ -10,5 +10,3 @@ struct SRenderShortcuts {
     // test drops it before the blend and the write.
     bool alphaTest = true;
 };
-
-extern SRenderShortcuts RenderShortcuts;

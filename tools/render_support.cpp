@@ -65,15 +65,12 @@ SRenderResult RenderScene(const SRenderOptions& options, int extra, const FrameS
     CClockSource* previous = &GetClockSource();
     SetClockSource(&clock);
     RandomSeed(options.seed);
-    // A fresh run: the pools and the light colour are module-wide.
-    ClearEffectPools();
-    LightDiffuse[0] = LightDiffuse[1] = LightDiffuse[2] = LightDiffuse[3] = 1.0f;
-    AnimTime = 0.0;
-    AnimStep = 0.0;
 
-    glViewport(0, 0, options.width, options.height);
     {
+        // A fresh run: the drawer owns everything that changes from frame to frame.
         std::unique_ptr<CGLDrawer> drawer(new CGLDrawer);
+        drawer->RenderShortcuts = options.shortcuts;
+        drawer->Reshape(options.width, options.height);
         drawer->InitWithPresenter([&] { result.loading = ReadFrame(); });
         const double step = 1.0 / options.frameRate;
         // Warm-up frames change no state that depends on the viewport, so a tiny
@@ -82,13 +79,13 @@ SRenderResult RenderScene(const SRenderOptions& options, int extra, const FrameS
         for (;;) {
             clock.Advance(step);
             bool final = drawer->animTime + 0.1 >= options.animTime;
-            if (warm && final) glViewport(0, 0, options.width, options.height);
-            else if (warm) glViewport(0, 0, 8, 6);
+            if (warm && final) drawer->Reshape(options.width, options.height);
+            else if (warm) drawer->Reshape(8, 6);
             drawer->Draw();
             ++result.frames;
             if (drawer->animTime >= options.animTime) break;
         }
-        glViewport(0, 0, options.width, options.height);
+        drawer->Reshape(options.width, options.height);
         result.last = ReadFrame();
         if (sink && !sink(0, result.last)) extra = 0;
         for (int i = 1; i <= extra; ++i) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "render/render_shortcuts.h"
 
 // A clock that moves only when told to: counter in microseconds, millisecond timer
 // from a fixed base, so the liquid surface reseeds the same way on every run.
@@ -47,6 +48,7 @@ struct SRenderOptions {
     int demon = 1;            // the "Demon" setting
     int cameraTime = 100;     // the "CameraTime" setting
     bool smallWarmup = true;  // warm-up frames into a tiny viewport (same state, less fill)
+    SRenderShortcuts shortcuts;  // the drawer's, for the run
 };
 
 // Called with each frame drawn at full size (index, image). Return false to stop.
@@ -59,7 +61,7 @@ struct SRenderResult {
     double animTime = 0.0;
 };
 
-// Fresh module-wide state, settings from options, a new drawer through Init, then
+// Settings from options, a new drawer through Init, then
 // frames until the animation time is reached; then `extra` more full-size frames go
 // to sink (when given). The context must be current at the options' size.
 SRenderResult RenderScene(const SRenderOptions& options, int extra = 0, const FrameSink& sink = nullptr);

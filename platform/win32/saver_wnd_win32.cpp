@@ -90,6 +90,10 @@ bool CSaverWnd::Create(InstanceHandle instance) {
                                  GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, ToHinstance(instance), nullptr);
         hWnd = FromHwnd(w);
         if (w == nullptr) return false;
+        RECT client = {0, 0, 0, 0};
+        GetClientRect(w, &client);
+        width = client.right - client.left;
+        height = client.bottom - client.top;
         ShowInFront(w);
         return glWrapper.Init(hWnd);
     });

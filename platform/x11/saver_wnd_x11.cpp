@@ -2,7 +2,6 @@
 // blank cursor. X events become saver events, and the reaction the core decides is
 // carried out here; a close is queued and handled by the pump, so the frame loop
 // stops before it draws again.
-#include <GL/gl.h>
 #include <X11/Xatom.h>
 
 #include <map>
@@ -55,6 +54,7 @@ class CSaverTarget : public CX11EventTarget {
 public:
     Window window = 0;
     Window glWindow = 0;   // the window GL draws into (a child when embedding needs one)
+    CSaverWnd* owner = nullptr;  // told the new size when the daemon's window changes
     bool embedded = false;
     bool gone = false;     // destroyed by someone else (the embedding daemon)
 
@@ -111,7 +111,8 @@ public:
         if (event.type == ConfigureNotify && event.xconfigure.window == window) {
             int w = event.xconfigure.width, h = event.xconfigure.height;
             if (glWindow != window) XResizeWindow(display, glWindow, w, h);
-            glViewport(0, 0, w, h);
+            owner->width = w;
+            owner->height = h;
         } else if (event.type == DestroyNotify && event.xdestroywindow.window == window) {
             gone = true;
             KeepRunning = 0;
@@ -202,6 +203,7 @@ bool CSaverWnd::Create(InstanceHandle) {
         // One window per object.
         if (!display || TargetOf(this, Targets())) return false;
         CSaverTarget* target = new CSaverTarget;
+        target->owner = this;
         Targets()[this] = target;
 
         Window embed = X11GetEmbedWindow();
@@ -224,6 +226,8 @@ bool CSaverWnd::Create(InstanceHandle) {
                 XSync(display, False);
             }
             hWnd = target->glWindow;
+            this->width = attributes.width;
+            this->height = attributes.height;
             return glWrapper.Init(hWnd);
         }
 
@@ -238,6 +242,8 @@ bool CSaverWnd::Create(InstanceHandle) {
                                      events);
         if (window == 0) return false;
         NameWindow(display, window);
+        this->width = static_cast<int>(width);
+        this->height = static_cast<int>(height);
         target->window = window;
         target->glWindow = window;
         X11RegisterWindow(window, target);

@@ -40,8 +40,8 @@ inline void RunFramePairBenchmark(benchmark::State& state, const std::function<b
     CSteppedClock clock;
     SetClockSource(&clock);
     RandomSeed(1);
-    ClearEffectPools();
     std::unique_ptr<CGLDrawer> drawer(new CGLDrawer);
+    drawer->Reshape(width, height);
     drawer->InitWithPresenter(present);
     // Steady state: ten seconds of animation fill the particle pools.
     while (drawer->animTime < 10.0) {

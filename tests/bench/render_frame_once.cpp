@@ -32,13 +32,14 @@ int main(int argc, char** argv) {
     SetClockSource(&clock);
     RandomSeed(1);
     drawer = new CGLDrawer;
+    drawer->Reshape(width, height);
     drawer->InitWithPresenter([] {});
-    glViewport(0, 0, 8, 6);
+    drawer->Reshape(8, 6);
     while (drawer->animTime < 10.0) {
         clock.Advance(1.0 / 30);
         drawer->Draw();
     }
-    glViewport(0, 0, width, height);
+    drawer->Reshape(width, height);
     MeasuredFrame();
     if (argc > 4) WritePng(argv[4], ReadFrame());
     delete drawer;

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     double contextMade = MsSince(t0);
     double loading = 0, first = 0;
     std::unique_ptr<CGLDrawer> drawer(new CGLDrawer);
+    drawer->Reshape(width, height);
     drawer->InitWithPresenter([&] {
         window.Swap();
         glFinish();

@@ -72,14 +72,14 @@ protected:
         ASSERT_TRUE(UseOffscreenContext(W, H));
         GetGlobalPack().Clear();
         SetDefaultSettings();
-        ClearEffectPools();
         SetClockSource(&clock);
     }
     void TearDown() override { SetClockSource(nullptr); }
 
-    // Init of a new drawer, with the frame it presents kept.
-    std::unique_ptr<CGLDrawer> NewDrawer(SImage* loading = nullptr) {
+    // Init of a new drawer for a context of the given size, with the frame it presents kept.
+    std::unique_ptr<CGLDrawer> NewDrawer(SImage* loading = nullptr, int width = W, int height = H) {
         std::unique_ptr<CGLDrawer> drawer(new CGLDrawer);
+        drawer->Reshape(width, height);
         drawer->InitWithPresenter([&] {
             if (loading) *loading = ReadFrame();
         });
@@ -93,6 +93,7 @@ TEST_F(RenderTest, LoadingTextIsWhiteInTheBottomLeftBeforeTheSceneLoads) {
     SImage loading;
     size_t objectsWhenPresented = 99;
     CGLDrawer drawer;
+    drawer.Reshape(W, H);
     drawer.InitWithPresenter([&] {
         objectsWhenPresented = drawer.scene.objects.size();
         loading = ReadFrame();
@@ -168,9 +169,9 @@ TEST_F(RenderTest, ShortcutsLeaveEveryFramePixelIdentical) {
     for (double time : {0.0, 3.0, 10.0}) {
         std::vector<SImage> frames[2];
         for (int on = 0; on < 2; ++on) {
-            RenderShortcuts.sceneList = on;
-            RenderShortcuts.alphaTest = on;
             SRenderOptions options;
+            options.shortcuts.sceneList = on;
+            options.shortcuts.alphaTest = on;
             options.width = W;
             options.height = H;
             options.animTime = time;
@@ -179,7 +180,6 @@ TEST_F(RenderTest, ShortcutsLeaveEveryFramePixelIdentical) {
                 return true;
             });
         }
-        RenderShortcuts = SRenderShortcuts();
         ASSERT_EQ(frames[0].size(), 4u);
         ASSERT_EQ(frames[1].size(), 4u);
         for (size_t i = 0; i < frames[0].size(); ++i) {
@@ -188,6 +188,35 @@ TEST_F(RenderTest, ShortcutsLeaveEveryFramePixelIdentical) {
             EXPECT_EQ(differing, 0u) << "at " << time << " s, frame " << i;
         }
     }
+}
+
+// Texture names alive in the context, up to the next name it would hand out.
+int LiveTextures() {
+    GLuint next = 0;
+    glGenTextures(1, &next);
+    glDeleteTextures(1, &next);
+    int live = 0;
+    for (GLuint name = 1; name < next; ++name) live += glIsTexture(name) == GL_TRUE;
+    return live;
+}
+
+// The drawer leaves nothing in the context: a later drawer in a new context cannot
+// have its names deleted by an older one.
+TEST_F(RenderTest, ReleaseDeletesEveryObjectTheDrawerMade) {
+    REQUIRE_SHIPPED_PACK();
+    const int before = LiveTextures();
+    auto drawer = NewDrawer();
+    clock.Advance(0.05);
+    drawer->Draw();  // records the scene list
+    const GLuint list = drawer->sceneList;
+    ASSERT_NE(list, 0u);
+    // Backdrop, font, effects, the liquid surface and the scene's materials.
+    EXPECT_GT(LiveTextures(), before + 10);
+    drawer->Release();
+    EXPECT_EQ(LiveTextures(), before);
+    EXPECT_EQ(glIsList(list), GL_FALSE);
+    drawer->Release();  // again: nothing left to delete
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(RenderTest, SkyRimColoursCycleAroundTheHorizon) {
@@ -239,7 +268,7 @@ TEST_F(RenderTest, GlowIsCentredOnTheFlamePointAndSizedByTheViewportWidth) {
     const SCase cases[] = {{640, 480, 64}, {1024, 768, 102}};
     for (const SCase& c : cases) {
         ASSERT_TRUE(UseOffscreenContext(c.width, c.height));
-        auto drawer = NewDrawer();
+        auto drawer = NewDrawer(nullptr, c.width, c.height);
         drawer->SetupCamera(-1.570795f, 0.2f, 20);  // the frozen camera
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         GLdouble model[16], proj[16], wx, wy, wz;
@@ -357,6 +386,7 @@ TEST_F(RenderTest, CameraTimeZeroFreezesTheCameraWhileTheRestAnimates) {
 
 TEST_F(RenderTest, StallAdvancesTheAnimationByOneTenthAtMost) {
     CGLDrawer drawer;
+    drawer.Reshape(W, H);
     clock.Advance(5.0);  // a long load: the first step is measured from the end of Init
     drawer.InitWithPresenter([] {});
     clock.Advance(0.02);
@@ -372,8 +402,8 @@ TEST_F(RenderTest, StallAdvancesTheAnimationByOneTenthAtMost) {
     drawer.Draw();
     EXPECT_DOUBLE_EQ(drawer.smoothStep, 0.1);
     EXPECT_NEAR(drawer.animTime - before, 0.1, 1e-12);
-    EXPECT_DOUBLE_EQ(AnimStep, 0.1);
-    EXPECT_DOUBLE_EQ(AnimTime, drawer.animTime);
+    EXPECT_DOUBLE_EQ(drawer.frame.AnimStep, 0.1);
+    EXPECT_DOUBLE_EQ(drawer.frame.AnimTime, drawer.animTime);
     for (const CStepTicker* t : {&drawer.rippleTicker, &drawer.spawnTicker, &drawer.flickerTicker}) {
         EXPECT_GE(t->ticks, 1);
         EXPECT_LE(t->ticks, 2);
@@ -386,69 +416,70 @@ TEST_F(RenderTest, StallAdvancesTheAnimationByOneTenthAtMost) {
 TEST_F(RenderTest, ParticlePassesRemoveExpiredRecordsInTheirOwnOrder) {
     auto drawer = NewDrawer();
     drawer->SetupCamera(-1.570795f, 0.2f, 20);
-    AnimStep = 0.5;
+    CGLEffects& effects = drawer->effects;
+    drawer->frame.AnimStep = 0.5;
     const float marker = 0.77f;
 
     // Flames: slot 0 expires (1.9 + 0.5 > 2), slot 1 reaches age == life exactly and stays.
-    Flames.Clear();
+    effects.Flames.Clear();
     SFlameParticle f = {};
     f.life = 2.0f;
     f.halfSize = 0.3f;
     f.age = 1.9f;
-    Flames.Add(f);
+    effects.Flames.Add(f);
     f.age = 1.5f;
-    Flames.Add(f);
+    effects.Flames.Add(f);
     f.age = 0.0f;
     f.halfSize = marker;
-    Flames.Add(f);
+    effects.Flames.Add(f);
     drawer->effects.DrawFlames();
-    ASSERT_EQ(Flames.GetCount(), 2);
-    EXPECT_EQ(Flames.GetAt(0).halfSize, marker);
-    EXPECT_EQ(Flames.GetAt(0).age, 0.5f);  // handled again in this pass
-    EXPECT_EQ(Flames.GetAt(1).age, 2.0f);  // equal to its life: kept
+    ASSERT_EQ(effects.Flames.GetCount(), 2);
+    EXPECT_EQ(effects.Flames.GetAt(0).halfSize, marker);
+    EXPECT_EQ(effects.Flames.GetAt(0).age, 0.5f);  // handled again in this pass
+    EXPECT_EQ(effects.Flames.GetAt(1).age, 2.0f);  // equal to its life: kept
 
     // Vapour behaves like the flames.
-    VapourPuffs.Clear();
+    effects.VapourPuffs.Clear();
     SVapourPuff v = {};
     v.life = 8.0f;
     v.age = 7.9f;
-    VapourPuffs.Add(v);
+    effects.VapourPuffs.Add(v);
     v.age = 0.0f;
     v.riseSpeed = marker;
-    VapourPuffs.Add(v);
+    effects.VapourPuffs.Add(v);
     drawer->effects.DrawVapourAndSkull();
-    ASSERT_EQ(VapourPuffs.GetCount(), 1);
-    EXPECT_EQ(VapourPuffs.GetAt(0).riseSpeed, marker);
-    EXPECT_EQ(VapourPuffs.GetAt(0).age, 0.5f);
+    ASSERT_EQ(effects.VapourPuffs.GetCount(), 1);
+    EXPECT_EQ(effects.VapourPuffs.GetAt(0).riseSpeed, marker);
+    EXPECT_EQ(effects.VapourPuffs.GetAt(0).age, 0.5f);
 
     // Sparkles: the moved record waits for the next frame.
-    Sparkles.Clear();
+    effects.Sparkles.Clear();
     SSparkle s = {};
     s.life = 3.0f;
     s.age = 2.9f;
-    Sparkles.Add(s);
+    effects.Sparkles.Add(s);
     s.age = 2.5f;
-    Sparkles.Add(s);
+    effects.Sparkles.Add(s);
     s.age = 0.0f;
     s.startColour.x = marker;
-    Sparkles.Add(s);
+    effects.Sparkles.Add(s);
     drawer->effects.DrawSparkles();
-    ASSERT_EQ(Sparkles.GetCount(), 2);
-    EXPECT_EQ(Sparkles.GetAt(0).startColour.x, marker);
-    EXPECT_EQ(Sparkles.GetAt(0).age, 0.0f);
-    EXPECT_EQ(Sparkles.GetAt(1).age, 3.0f);
+    ASSERT_EQ(effects.Sparkles.GetCount(), 2);
+    EXPECT_EQ(effects.Sparkles.GetAt(0).startColour.x, marker);
+    EXPECT_EQ(effects.Sparkles.GetAt(0).age, 0.0f);
+    EXPECT_EQ(effects.Sparkles.GetAt(1).age, 3.0f);
 
     // Bubbles: exactly at the surface is drawn, above it is removed; the moved one waits.
-    AnimStep = 0.0;
-    Bubbles.Clear();
-    Bubbles.Add(SBubble{{0, 0, -0.4f}, {0, 0, 0.5f}});   // to 0.1: removed
-    Bubbles.Add(SBubble{{0, 0, -0.5f}, {0, 0, 0.5f}});   // to 0: stays
-    Bubbles.Add(SBubble{{marker, 0, -2}, {0, 0, 0.0f}});  // moved into slot 0
+    drawer->frame.AnimStep = 0.0;
+    effects.Bubbles.Clear();
+    effects.Bubbles.Add(SBubble{{0, 0, -0.4f}, {0, 0, 0.5f}});   // to 0.1: removed
+    effects.Bubbles.Add(SBubble{{0, 0, -0.5f}, {0, 0, 0.5f}});   // to 0: stays
+    effects.Bubbles.Add(SBubble{{marker, 0, -2}, {0, 0, 0.0f}});  // moved into slot 0
     drawer->effects.DrawBubbles();
-    ASSERT_EQ(Bubbles.GetCount(), 2);
-    EXPECT_EQ(Bubbles.GetAt(0).position.x, marker);
-    EXPECT_EQ(Bubbles.GetAt(0).position.z, -2.0f);
-    EXPECT_EQ(Bubbles.GetAt(1).position.z, 0.0f);
+    ASSERT_EQ(effects.Bubbles.GetCount(), 2);
+    EXPECT_EQ(effects.Bubbles.GetAt(0).position.x, marker);
+    EXPECT_EQ(effects.Bubbles.GetAt(0).position.z, -2.0f);
+    EXPECT_EQ(effects.Bubbles.GetAt(1).position.z, 0.0f);
 }
 
 // The bubbles' rise and the sparkles' fall add the double step to the float speed
@@ -456,27 +487,28 @@ TEST_F(RenderTest, ParticlePassesRemoveExpiredRecordsInTheirOwnOrder) {
 TEST_F(RenderTest, ParticleSpeedsRoundOnceAfterAddingTheStep) {
     auto drawer = NewDrawer();
     drawer->SetupCamera(-1.570795f, 0.2f, 20);
+    CGLEffects& effects = drawer->effects;
 
-    AnimStep = 0.05;
-    Bubbles.Clear();
-    Bubbles.Add(SBubble{{0, 0, -2}, {0, 0, 0.02f}});
+    drawer->frame.AnimStep = 0.05;
+    effects.Bubbles.Clear();
+    effects.Bubbles.Add(SBubble{{0, 0, -2}, {0, 0, 0.02f}});
     drawer->effects.DrawBubbles();
-    ASSERT_EQ(Bubbles.GetCount(), 1);
+    ASSERT_EQ(effects.Bubbles.GetCount(), 1);
     const float rise = static_cast<float>(0.02f + 0.05 * 0.1);
     ASSERT_NE(rise, 0.02f + static_cast<float>(0.05 * 0.1)) << "the case no longer tells them apart";
-    EXPECT_EQ(Bubbles.GetAt(0).velocity.z, rise);
+    EXPECT_EQ(effects.Bubbles.GetAt(0).velocity.z, rise);
 
-    AnimStep = 0.033;
-    Sparkles.Clear();
+    drawer->frame.AnimStep = 0.033;
+    effects.Sparkles.Clear();
     SSparkle s = {};
     s.life = 3.0f;
     s.velocity.z = 0.1f;
-    Sparkles.Add(s);
+    effects.Sparkles.Add(s);
     drawer->effects.DrawSparkles();
-    ASSERT_EQ(Sparkles.GetCount(), 1);
+    ASSERT_EQ(effects.Sparkles.GetCount(), 1);
     const float fall = static_cast<float>(0.1f - 0.033 * 0.3);
     ASSERT_NE(fall, 0.1f - static_cast<float>(0.033 * 0.3)) << "the case no longer tells them apart";
-    EXPECT_EQ(Sparkles.GetAt(0).velocity.z, fall);
+    EXPECT_EQ(effects.Sparkles.GetAt(0).velocity.z, fall);
 }
 
 TEST_F(RenderTest, FontCellsComeFromTheirGridPlace) {

@@ -35,17 +35,17 @@ protected:
     void SetUp() override {
         GetGlobalPack().Clear();  // no "bubble.jpg": Init touches no OpenGL
         SetClockSource(&clock);
-        GetLiquidSurface().Init();
+        surface.Init();
     }
     void TearDown() override { SetClockSource(nullptr); }
     void StepAt(uint32_t ms) {
         clock.Set(ms);
-        GetLiquidSurface().Step();
+        surface.Step();
     }
+    float H(int j, int k) const { return surface.CurrentHeight(j, k); }
     CFakeClock clock;
+    CLiquidSurface surface;
 };
-
-float H(int j, int k) { return CLiquidSurface::CurrentHeight(j, k); }
 
 TEST_F(LiquidSurfaceTest, DropOnFlatFieldSpreadsThenRingsOut) {
     const SDropSite site = {20, 30};
@@ -64,7 +64,7 @@ TEST_F(LiquidSurfaceTest, DropOnFlatFieldSpreadsThenRingsOut) {
     EXPECT_EQ(H(r - 2, c), 0.0f);
     EXPECT_EQ(H(r, c + 3), 0.0f);
     // The block of 1.0 became the previous buffer.
-    EXPECT_EQ(CLiquidSurface::PreviousHeight(r, c), 1.0f);
+    EXPECT_EQ(surface.PreviousHeight(r, c), 1.0f);
 
     StepAt(FindStepSeed(false));
     for (int j = r; j <= r + 1; ++j)
@@ -124,7 +124,15 @@ uint32_t SeedWithFlameK(int k) {
     }
 }
 
-TEST(EffectsSpawnTest, FlameOrSmokeSplitsAtSeventy) {
+// An effect set on its own, with the frame values and shortcuts a drawer would give it.
+class EffectsSpawnTest : public ::testing::Test {
+protected:
+    SFrameState frame;
+    SRenderShortcuts shortcuts;
+    CGLEffects effects{frame, shortcuts};
+};
+
+TEST_F(EffectsSpawnTest, FlameOrSmokeSplitsAtSeventy) {
     struct SCase {
         int k;
         float halfSize, life, startAlpha, zOffset;
@@ -133,13 +141,12 @@ TEST(EffectsSpawnTest, FlameOrSmokeSplitsAtSeventy) {
                            {70, 0.3f, 2.0f, 1.0f, 0.0f},
                            {71, 0.6f, 4.0f, 0.5f, 0.2f},
                            {99, 0.6f, 4.0f, 0.5f, 0.2f}};
-    CGLEffects effects;
     for (const SCase& c : cases) {
-        ClearEffectPools();
+        effects.ClearPools();
         RandomSeed(SeedWithFlameK(c.k));
         effects.Spawn();
-        ASSERT_EQ(Flames.GetCount(), 1);
-        const SFlameParticle& p = Flames.GetAt(0);
+        ASSERT_EQ(effects.Flames.GetCount(), 1);
+        const SFlameParticle& p = effects.Flames.GetAt(0);
         EXPECT_EQ(p.halfSize, c.halfSize) << "k=" << c.k;
         EXPECT_EQ(p.life, c.life) << "k=" << c.k;
         EXPECT_EQ(p.startColour[3], c.startAlpha) << "k=" << c.k;
@@ -156,46 +163,44 @@ TEST(EffectsSpawnTest, FlameOrSmokeSplitsAtSeventy) {
     }
 }
 
-TEST(EffectsSpawnTest, RecordsStartWhereTheEffectsLive) {
-    ClearEffectPools();
-    CGLEffects effects;
+TEST_F(EffectsSpawnTest, RecordsStartWhereTheEffectsLive) {
+    effects.ClearPools();
     RandomSeed(7);
     for (int i = 0; i < 100; ++i) effects.Spawn();
-    for (int i = 0; i < Sparkles.GetCount(); ++i) {
-        const SSparkle& s = Sparkles.GetAt(i);
+    for (int i = 0; i < effects.Sparkles.GetCount(); ++i) {
+        const SSparkle& s = effects.Sparkles.GetAt(i);
         EXPECT_NEAR(s.position.x * s.position.x + s.position.y * s.position.y, 4.0f, 1e-3);
         EXPECT_GE(s.position.z, 0.2f);
         EXPECT_LE(s.position.z, 1.2f);
         float v = s.velocity.x * s.velocity.x + s.velocity.y * s.velocity.y + s.velocity.z * s.velocity.z;
         EXPECT_NEAR(v, 1.0f, 1e-5);
     }
-    for (int i = 0; i < Bubbles.GetCount(); ++i) {
-        EXPECT_EQ(Bubbles.GetAt(i).position.z, -2.3f);
-        EXPECT_LE(Bubbles.GetAt(i).position.x, 49 * 0.041f + 1e-6);
-        EXPECT_GE(Bubbles.GetAt(i).position.x, -50 * 0.041f - 1e-6);
+    for (int i = 0; i < effects.Bubbles.GetCount(); ++i) {
+        EXPECT_EQ(effects.Bubbles.GetAt(i).position.z, -2.3f);
+        EXPECT_LE(effects.Bubbles.GetAt(i).position.x, 49 * 0.041f + 1e-6);
+        EXPECT_GE(effects.Bubbles.GetAt(i).position.x, -50 * 0.041f - 1e-6);
     }
-    for (int i = 0; i < VapourPuffs.GetCount(); ++i) {
-        const SVapourPuff& p = VapourPuffs.GetAt(i);
+    for (int i = 0; i < effects.VapourPuffs.GetCount(); ++i) {
+        const SVapourPuff& p = effects.VapourPuffs.GetAt(i);
         EXPECT_EQ(p.position.z, 0.0f);
         EXPECT_GE(p.riseSpeed, 0.5f);
         EXPECT_LT(p.riseSpeed, 1.5f);
         EXPECT_EQ(p.life, 8.0f);
     }
     // 100 spawns overflow the 256/128 pools nowhere yet.
-    EXPECT_EQ(VapourPuffs.GetCount(), 100);
-    EXPECT_EQ(Sparkles.GetCount(), 100);
+    EXPECT_EQ(effects.VapourPuffs.GetCount(), 100);
+    EXPECT_EQ(effects.Sparkles.GetCount(), 100);
 }
 
-TEST(EffectsSpawnTest, FullVapourPoolStillTakesTheOtherThree) {
-    ClearEffectPools();
-    CGLEffects effects;
+TEST_F(EffectsSpawnTest, FullVapourPoolStillTakesTheOtherThree) {
+    effects.ClearPools();
     RandomSeed(3);
-    for (int i = 0; i < 256; ++i) VapourPuffs.Add(SVapourPuff{});
+    for (int i = 0; i < 256; ++i) effects.VapourPuffs.Add(SVapourPuff{});
     effects.Spawn();
-    EXPECT_EQ(VapourPuffs.GetCount(), 256);
-    EXPECT_EQ(Sparkles.GetCount(), 1);
-    EXPECT_EQ(Bubbles.GetCount(), 1);
-    EXPECT_EQ(Flames.GetCount(), 1);
+    EXPECT_EQ(effects.VapourPuffs.GetCount(), 256);
+    EXPECT_EQ(effects.Sparkles.GetCount(), 1);
+    EXPECT_EQ(effects.Bubbles.GetCount(), 1);
+    EXPECT_EQ(effects.Flames.GetCount(), 1);
 }
 
 TEST(FontCellTest, CornerCodesMapToCornerCells) {

@@ -61,6 +61,7 @@ void CGLDrawer::Init(CSmartPtr<CSaverWnd>& window) {
     if (Script.drawerInitThrows) throw CMemoryException();
 }
 void CGLDrawer::InitWithPresenter(const std::function<void()>&) {}
+void CGLDrawer::Reshape(int, int) {}
 bool CGLDrawer::Draw() {
     Note("Draw");
     if (framesDrawn++ == Script.drawThrowsAt) throw CUserException();

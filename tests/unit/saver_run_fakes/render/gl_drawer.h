@@ -10,6 +10,7 @@ class CGLDrawer {
 public:
     CGLDrawer();
     virtual ~CGLDrawer();
+    void Reshape(int width, int height);
     void Init(CSmartPtr<CSaverWnd>& window);
     void InitWithPresenter(const std::function<void()>& present);
     bool Draw();
