@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "app/run_options.h"
 #include "base/random.h"
 #include "base/settings.h"
 #include "base/trail.h"
@@ -48,6 +49,7 @@ void CSaverApp::MainLoop() {
         RandomSeed(GetClockSource().TimeGetTime());
         SetDefaultSettings();
         LoadSettings();
+        ApplyRunOverrides();
         // Every mode needs the pack, the settings dialog included.
         if (!LoadResourcePack(PACK_RESOURCE_ID)) throw CUserException();
         if (argc <= 1 || argv == nullptr || argv[1] == nullptr) {
@@ -64,7 +66,8 @@ void CSaverApp::MainLoop() {
         } else if (IsSwitch(mode, "p")) {
             if (hasHandle && IsFirstInstance()) DoPreview();
         } else if (IsSwitch(mode, "s")) {
-            if (IsFirstInstance()) DoSaver();
+            // One embedded run per monitor: those never take or test the marker.
+            if (RunOptions.embedded || IsFirstInstance()) DoSaver();
         }
     });
 }

@@ -2,12 +2,14 @@
 // loop, and a teardown in a fixed order. Portable: both back ends run this.
 #include <cstdint>
 
+#include "app/run_options.h"
 #include "app/saver_app.h"
 #include "base/holders.h"
 #include "base/settings.h"
 #include "base/trail.h"
 #include "display/black_wnd.h"
 #include "display/display.h"
+#include "display/frame_pacer.h"
 #include "display/saver_wnd.h"
 #include "platform/message_pump.h"
 #include "render/gl_drawer.h"
@@ -59,10 +61,13 @@ void CSaverApp::DoSaver() {
             PlaySample("_loop.wav", RunOwnerId(this), -1, PLAY_LOOP, 0.3f, 0.0f, 1.0f, &origin, &origin);
             SetScreenSaverRunning(1);
 
-            // One message or one frame per pass, no cap: pending messages go first,
-            // so a posted WM_CLOSE stops the loop before another frame is drawn.
+            // One message or one frame per pass: pending messages go first, so a
+            // posted WM_CLOSE stops the loop before another frame is drawn. Without
+            // a frame cap (the Windows program's run) frames follow back to back.
+            CFramePacer pacer(RunOptions.maxFps);
             while (KeepRunning != 0) {
                 if (PumpOneMessage()) continue;
+                if (!pacer.FrameDue()) continue;
                 drawer->Reshape(window->width, window->height);
                 drawer->Draw();
                 window->Present();
@@ -77,7 +82,7 @@ void CSaverApp::DoSaver() {
             cover.Reset();
             SetScreenSaverRunning(0);
             if (Settings.desktop == 0) RestoreDisplayMode();
-            SaveSettings();
+            if (RunOptions.WritesSettings()) SaveSettings();
         } catch (...) {
             // The holders are gone by now; undo the global effects so the report
             // appears on a restored desktop. No password, no saved settings.

@@ -5,8 +5,11 @@
 // further attenuated by the pan, both as 10^(hundredths / 2000).
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <alsa/asoundlib.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -196,17 +199,33 @@ private:
     ALCcontext* context;
 };
 
+// ALSA and OpenAL Soft each log every step of a failed open to stderr. Sound was
+// asked for, so its absence is worth one line of our own, and no more.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void Hush() {
+    snd_lib_error_set_handler(IgnoreAlsaError);
+    // Read once, when the library first starts; a level the user set stays.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+}
+
+bool Unavailable() {
+    std::fputs("zenthor3d: no sound device; running without sound\n", stderr);
+    return false;
+}
+
 class COpenALFactory : public CAudioDeviceFactory {
 public:
     bool CreateDevice(CAudioDevice** out) override {
         *out = nullptr;
+        Hush();
         ALCdevice* device = alcOpenDevice(nullptr);
-        if (device == nullptr) return false;
+        if (device == nullptr) return Unavailable();
         ALCcontext* context = alcCreateContext(device, nullptr);
         if (context == nullptr || !alcMakeContextCurrent(context)) {
             if (context) alcDestroyContext(context);
             alcCloseDevice(device);
-            return false;
+            return Unavailable();
         }
         *out = new COpenALDevice(device, context);
         return true;

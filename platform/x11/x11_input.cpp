@@ -4,10 +4,6 @@
 #include <X11/X.h>
 #include <X11/keysym.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-
 ESaverEventKind SaverKeyEvent(unsigned long keysym, unsigned state) {
     // Alt itself, anything with Alt held, and F10 are menu keys to the system:
     // they do not end the run.
@@ -28,28 +24,4 @@ bool FocusChangesActivation(int mode, int detail) {
     if (mode != NotifyNormal && mode != NotifyWhileGrabbed) return false;
     return detail != NotifyInferior && detail != NotifyPointer && detail != NotifyPointerRoot &&
            detail != NotifyDetailNone;
-}
-
-namespace {
-// A window id as daemons write it: decimal or 0x-prefixed hex, nothing after it.
-bool ParseWindowId(const char* text, unsigned long* window) {
-    if (!text || !*text || *text == '-' || *text == '+') return false;
-    errno = 0;
-    char* end = nullptr;
-    unsigned long long value = std::strtoull(text, &end, 0);
-    if (errno != 0 || end == text || *end != '\0' || value == 0 || value > 0xFFFFFFFFull) return false;
-    *window = static_cast<unsigned long>(value);
-    return true;
-}
-}  // namespace
-
-EEmbedding FindEmbedding(int argc, const char* const* argv, const char* daemonWindow, unsigned long* window) {
-    for (int i = 1; i < argc && argv[i]; ++i) {
-        if (std::strcmp(argv[i], "-root") == 0 || std::strcmp(argv[i], "--root") == 0) return EMBED_ROOT;
-        if (std::strcmp(argv[i], "-window-id") == 0 || std::strcmp(argv[i], "--window-id") == 0)
-            return ParseWindowId(i + 1 < argc ? argv[i + 1] : nullptr, window) ? EMBED_WINDOW : EMBED_BAD;
-    }
-    if (argc <= 1 && daemonWindow && *daemonWindow)
-        return ParseWindowId(daemonWindow, window) ? EMBED_WINDOW : EMBED_BAD;
-    return EMBED_NONE;
 }

@@ -16,6 +16,7 @@ gtest_discover_tests(foundation_test PROPERTIES LABELS unit)
 add_executable(foundation_app_test
   ${CMAKE_CURRENT_LIST_DIR}/foundation_app_test.cpp
   ${PROJECT_SOURCE_DIR}/app/saver_app.cpp
+  ${PROJECT_SOURCE_DIR}/app/run_options.cpp
   ${PROJECT_SOURCE_DIR}/app/settings_store.cpp
   ${PROJECT_SOURCE_DIR}/base/random.cpp
   ${PROJECT_SOURCE_DIR}/base/settings.cpp

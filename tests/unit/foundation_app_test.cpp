@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_options.h"
 #include "app/saver_app.h"
 #include "app/settings_store.h"
 #include "base/random.h"
@@ -141,6 +142,29 @@ TEST_F(Startup, SaverAndPreviewAreRefusedSilentlyWhileAnotherInstanceRuns) {
     Run({"/a", "5"});
     EXPECT_EQ(calls, (std::vector<std::string>{"config", "password 5"}));
     EXPECT_TRUE(platformBox.shown.empty());
+}
+
+// One embedded run per monitor: none of them takes or tests the marker, so a
+// marker held by a full-screen run (or by another embedded run) stops none of them.
+// The run's replacements land over the loaded settings.
+TEST_F(Startup, EmbeddedRunsIgnoreTheMarkerAndReplaceSettingsAfterLoading) {
+    markerHeldElsewhere = true;
+    RunOptions.embedded = true;
+    RunOptions.sounds = 0;
+    RunOptions.cameraTime = 35;
+    uint32_t sounds = 1, camera = 80, fps = 1;
+    platformStore.Put(SETTINGS_SUBKEY, "Sounds", KEY_TYPE_DWORD, &sounds, 4);
+    platformStore.Put(SETTINGS_SUBKEY, "CameraTime", KEY_TYPE_DWORD, &camera, 4);
+    platformStore.Put(SETTINGS_SUBKEY, "FPS", KEY_TYPE_DWORD, &fps, 4);
+    modeBody = [&] {
+        EXPECT_EQ(Settings.sounds, 0);
+        EXPECT_EQ(Settings.cameraTime, 35);
+        EXPECT_EQ(Settings.fps, 1);
+    };
+    Run({"/s"});
+    Run({"/s"});
+    RunOptions = SRunOptions();
+    EXPECT_EQ(calls, (std::vector<std::string>{"saver", "saver"}));
 }
 
 TEST_F(Startup, SeedsTheGeneratorFromTheMillisecondClockAndLoadsSettingsAndPack) {

@@ -4,6 +4,9 @@
 add_executable(saver_run_test
   ${CMAKE_CURRENT_LIST_DIR}/saver_run_test.cpp
   ${PROJECT_SOURCE_DIR}/app/saver_run.cpp
+  ${PROJECT_SOURCE_DIR}/app/run_options.cpp
+  ${PROJECT_SOURCE_DIR}/display/frame_pacer.cpp
+  ${PROJECT_SOURCE_DIR}/display/frame_clock.cpp
   ${PROJECT_SOURCE_DIR}/base/settings.cpp
   ${PROJECT_SOURCE_DIR}/base/trail.cpp)
 target_include_directories(saver_run_test BEFORE PRIVATE ${CMAKE_CURRENT_LIST_DIR}/saver_run_fakes)

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "app/run_options.h"
 #include "app/saver_app.h"
 #include "base/settings.h"
 #include "base/trail.h"
 #include "display/black_wnd.h"
 #include "display/display.h"
+#include "display/frame_pacer.h"
 #include "display/saver_wnd.h"
+#include "fake_clock.h"
 #include "platform/message_pump.h"
 #include "render/gl_drawer.h"
 #include "sound/ambient_scheduler.h"
@@ -26,7 +29,9 @@ struct SScript {
     bool drawerInitThrows = false;
     int drawThrowsAt = -1;  // frame index that throws, -1 = never
     int framesBeforeClose = 2;
+    uint32_t drawMs = 0;  // how long each frame takes on the fake clock
 } Script;
+CFakeClock Clock;
 int framesDrawn = 0;
 int startSoundWindow = 0;
 int loopOwner = 0;
@@ -64,6 +69,7 @@ void CGLDrawer::InitWithPresenter(const std::function<void()>&) {}
 void CGLDrawer::Reshape(int, int) {}
 bool CGLDrawer::Draw() {
     Note("Draw");
+    Clock.Advance(Script.drawMs);
     if (framesDrawn++ == Script.drawThrowsAt) throw CUserException();
     return true;
 }
@@ -83,7 +89,12 @@ bool PumpOneMessage() {
     KeepRunning = 0;
     return true;
 }
-void WaitForMessages(unsigned) {}
+// The wait of a frame cap: the time passes, nothing arrives.
+void WaitForMessages(unsigned ms) {
+    Note("Wait " + std::to_string(ms));
+    Clock.Advance(ms);
+}
+CClockSource& GetClockSource() { return Clock; }
 void PlatformSleep(unsigned ms) { Note("Sleep " + std::to_string(ms)); }
 
 int StartSound(WindowHandle w) {
@@ -153,7 +164,10 @@ protected:
         ErrorMessage.clear();
         ErrorTrail.clear();
         SetDefaultSettings();
+        RunOptions = SRunOptions();
+        Clock.Set(5000);
     }
+    void TearDown() override { RunOptions = SRunOptions(); }
     // Runs the saver; true when it threw.
     bool Run() {
         CSaverApp app(2, nullptr, 1);
@@ -197,6 +211,82 @@ TEST_F(SaverRunTest, MissingCoverDoesNotStopTheRun) {
     EXPECT_EQ(Log, Join({START, OPEN, {"StartSound"}, SOUND_UP, {"WM_CLOSE"},
                          {"ShutdownSound", "drawer.delete", "window.delete", "VerifyPassword 0", "cover.delete",
                           "Running 0", "SaveSettings"}}));
+}
+
+// Runs in a borrowed window, or with settings replaced for the run, leave the
+// stored settings alone; the rest of the run is the same.
+TEST_F(SaverRunTest, EmbeddedAndReplacedRunsWriteNoSettings) {
+    const std::vector<std::string> END = {"ShutdownSound", "drawer.delete", "window.delete", "VerifyPassword 77",
+                                          "cover.delete", "Running 0"};
+    for (int c = 0; c < 2; ++c) {
+        SetUp();
+        Settings.sounds = 0;
+        if (c == 0) RunOptions.embedded = true;
+        if (c == 1) RunOptions.cameraTime = 50;
+        Script.framesBeforeClose = 1;
+        ASSERT_FALSE(Run());
+        EXPECT_EQ(Log, Join({START, OPEN, SOUND_UP, FRAME, {"WM_CLOSE"}, END})) << "case " << c;
+    }
+}
+
+// A frame cap: between frames the loop waits for messages until the next frame is
+// due, so no frame comes early and the waits add up to the period.
+TEST_F(SaverRunTest, FrameCapWaitsForMessagesBetweenFrames) {
+    Settings.sounds = 0;
+    RunOptions.maxFps = 50;
+    Script.framesBeforeClose = 3;
+    ASSERT_FALSE(Run());
+    EXPECT_EQ(Log, Join({START, OPEN, SOUND_UP, FRAME, {"Wait 20"}, FRAME, {"Wait 20"}, FRAME, {"WM_CLOSE"},
+                         {"ShutdownSound", "drawer.delete", "window.delete", "VerifyPassword 77", "cover.delete",
+                          "Running 0", "SaveSettings"}}));
+}
+
+struct SPaceCase {
+    const char* what;
+    int32_t maxFps;
+    uint32_t drawMs;
+    int frames;
+    uint32_t elapsedMin, elapsedMax;  // fake milliseconds from the first frame to the close
+    int waitsMax;
+};
+
+TEST_F(SaverRunTest, FrameCapKeepsTheRateWithoutBurstsOrSpinning) {
+    const SPaceCase cases[] = {
+        // 16.67 ms waits rounded up to whole milliseconds still give 60 a second.
+        {"60 a second, instant frames", 60, 0, 61, 999, 1001, 60},
+        // A frame slower than the period is followed at once, without waiting.
+        {"frames slower than the cap", 50, 30, 10, 300, 300, 0},
+        {"no cap: no waits at all", 0, 5, 10, 50, 50, 0},
+    };
+    for (const SPaceCase& c : cases) {
+        SetUp();
+        Settings.sounds = 0;
+        RunOptions.maxFps = c.maxFps;
+        Script.drawMs = c.drawMs;
+        Script.framesBeforeClose = c.frames;
+        const uint32_t start = Clock.milliseconds;
+        ASSERT_FALSE(Run()) << c.what;
+        const uint32_t elapsed = Clock.milliseconds - start;
+        int waits = 0;
+        for (const std::string& entry : Log) waits += entry.rfind("Wait ", 0) == 0 ? 1 : 0;
+        EXPECT_GE(elapsed, c.elapsedMin) << c.what;
+        EXPECT_LE(elapsed, c.elapsedMax) << c.what;
+        EXPECT_LE(waits, c.waitsMax) << c.what;
+        EXPECT_EQ(framesDrawn, c.frames) << c.what;
+    }
+}
+
+// After a stall (the machine was busy for half a second) the grid starts again:
+// the next frames are a period apart, not a burst that catches up.
+TEST_F(SaverRunTest, FrameCapDoesNotCatchUpAfterAStall) {
+    CFramePacer pacer(50);
+    ASSERT_TRUE(pacer.FrameDue());
+    Clock.Advance(500);
+    EXPECT_TRUE(pacer.FrameDue());
+    Log.clear();
+    EXPECT_FALSE(pacer.FrameDue());
+    EXPECT_EQ(Log, std::vector<std::string>({"Wait 20"}));
+    EXPECT_TRUE(pacer.FrameDue());
 }
 
 // Every failure: objects released drawer first, then the global effects undone,

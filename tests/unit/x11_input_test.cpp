@@ -1,5 +1,5 @@
 // The X11 back end's translation rules: which key, button and focus events reach
-// the saver's rules as what, and how the command line selects embedding.
+// the saver's rules as what.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -62,50 +62,6 @@ TEST(X11Input, FocusChangesOnlyWhenAnotherWindowTakesIt) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.changes, FocusChangesActivation(c.mode, c.detail)) << "mode " << c.mode << " detail " << c.detail;
-}
-
-struct SEmbedCase {
-    const char* what;
-    std::vector<const char*> args;  // after the program name
-    const char* daemonWindow;
-    EEmbedding expected;
-    unsigned long window;
-};
-
-TEST(X11Input, CommandLineSelectsEmbedding) {
-    const SEmbedCase cases[] = {
-        {"saver switch", {"/s"}, nullptr, EMBED_NONE, 0},
-        {"no argument, no daemon", {}, nullptr, EMBED_NONE, 0},
-        {"no argument, empty daemon variable", {}, "", EMBED_NONE, 0},
-        {"root", {"-root"}, nullptr, EMBED_ROOT, 0},
-        {"root after other options", {"-install", "-root"}, nullptr, EMBED_ROOT, 0},
-        {"hex id", {"-window-id", "0x2a00007"}, nullptr, EMBED_WINDOW, 0x2a00007},
-        {"decimal id", {"-window-id", "4711"}, nullptr, EMBED_WINDOW, 4711},
-        {"double-dash id", {"--window-id", "0x10"}, nullptr, EMBED_WINDOW, 0x10},
-        {"id missing", {"-window-id"}, nullptr, EMBED_BAD, 0},
-        {"id empty", {"-window-id", ""}, nullptr, EMBED_BAD, 0},
-        {"id with trailing text", {"-window-id", "12abc"}, nullptr, EMBED_BAD, 0},
-        {"id bare 0x", {"-window-id", "0x"}, nullptr, EMBED_BAD, 0},
-        {"id zero", {"-window-id", "0"}, nullptr, EMBED_BAD, 0},
-        {"id negative", {"-window-id", "-5"}, nullptr, EMBED_BAD, 0},
-        {"id past 32 bits", {"-window-id", "0x100000000"}, nullptr, EMBED_BAD, 0},
-        {"id overflowing", {"-window-id", "99999999999999999999999"}, nullptr, EMBED_BAD, 0},
-        {"daemon variable alone", {}, "0x400001", EMBED_WINDOW, 0x400001},
-        {"daemon variable with a switch is ignored", {"/c"}, "0x400001", EMBED_NONE, 0},
-        {"daemon variable unreadable", {}, "window", EMBED_BAD, 0},
-        {"command line wins over the variable", {"-window-id", "77"}, "0x400001", EMBED_WINDOW, 77},
-    };
-    for (const SEmbedCase& c : cases) {
-        std::vector<const char*> argv = {"zenthor3d"};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        argv.push_back(nullptr);
-        unsigned long window = 0;
-        EEmbedding got = FindEmbedding(static_cast<int>(argv.size() - 1), argv.data(), c.daemonWindow, &window);
-        EXPECT_EQ(c.expected, got) << c.what;
-        if (c.expected == EMBED_WINDOW) {
-            EXPECT_EQ(c.window, window) << c.what;
-        }
-    }
 }
 
 }  // namespace

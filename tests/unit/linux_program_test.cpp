@@ -1,0 +1,176 @@
+// The Linux program's own rules that need no X server: how its command line picks
+// the window and the run's options, and the one-line report of embedded runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/run_options.h"
+#include "base/settings.h"
+#include "platform/x11/command_line.h"
+#include "platform/x11/stderr_report.h"
+
+namespace {
+
+bool Parse(std::vector<const char*> args, const char* daemonWindow, SCommandLine* line) {
+    std::vector<char*> argv = {const_cast<char*>("zenthor3d")};
+    for (const char* a : args) argv.push_back(const_cast<char*>(a));
+    argv.push_back(nullptr);
+    return ParseCommandLine(static_cast<int>(argv.size() - 1), argv.data(), daemonWindow, line);
+}
+
+std::string Rest(const SCommandLine& line) {
+    std::string all;
+    for (size_t i = 1; i < line.rest.size(); ++i) all += std::string(i > 1 ? " " : "") + line.rest[i];
+    return all;
+}
+
+struct SEmbedCase {
+    const char* what;
+    std::vector<const char*> args;
+    const char* daemonWindow;
+    EEmbedding embed;
+    unsigned long window;
+    const char* rest;  // what the switch rules get
+};
+
+TEST(LinuxCommandLine, PicksTheWindowToDrawInto) {
+    const SEmbedCase cases[] = {
+        {"saver switch", {"/s"}, nullptr, EMBED_NONE, 0, "/s"},
+        {"no argument, no daemon", {}, nullptr, EMBED_NONE, 0, ""},
+        {"no argument, empty daemon variable", {}, "", EMBED_NONE, 0, ""},
+        {"root without a daemon", {"-root"}, nullptr, EMBED_ROOT, 0, ""},
+        {"root, two dashes, as the daemon starts it", {"--root"}, "0x2a00007", EMBED_WINDOW, 0x2a00007, ""},
+        {"root with the daemon's decimal id", {"-root"}, "4194305", EMBED_WINDOW, 4194305, ""},
+        {"root after an option not ours", {"-install", "-root"}, nullptr, EMBED_ROOT, 0, "-install"},
+        {"hex id", {"-window-id", "0x2a00007"}, nullptr, EMBED_WINDOW, 0x2a00007, ""},
+        {"decimal id", {"-window-id", "4711"}, nullptr, EMBED_WINDOW, 4711, ""},
+        {"double-dash id with =", {"--window-id=0x10"}, nullptr, EMBED_WINDOW, 0x10, ""},
+        {"command line wins over the variable", {"-window-id", "77"}, "0x400001", EMBED_WINDOW, 77, ""},
+        {"daemon variable alone", {}, "0x400001", EMBED_WINDOW, 0x400001, ""},
+        {"daemon variable alone with an option", {"--no-fps"}, "0x400001", EMBED_WINDOW, 0x400001, ""},
+        {"daemon variable with a switch is ignored", {"/c"}, "0x400001", EMBED_NONE, 0, "/c"},
+        {"switches and handles pass through", {"/p", "4711"}, nullptr, EMBED_NONE, 0, "/p 4711"},
+        {"a single-letter switch is not an option", {"-s"}, nullptr, EMBED_NONE, 0, "-s"},
+    };
+    for (const SEmbedCase& c : cases) {
+        SCommandLine line;
+        ASSERT_TRUE(Parse(c.args, c.daemonWindow, &line)) << c.what << ": " << line.error;
+        EXPECT_EQ(c.embed, line.embed) << c.what;
+        EXPECT_EQ(c.embed != EMBED_NONE, line.options.embedded) << c.what;
+        if (c.embed == EMBED_WINDOW) {
+            EXPECT_EQ(c.window, line.window) << c.what;
+        }
+        EXPECT_EQ(std::string(c.rest), Rest(line)) << c.what;
+    }
+}
+
+struct SOptionCase {
+    const char* what;
+    std::vector<const char*> args;
+    int32_t fps, sounds, demon, cameraTime, maxFps;
+};
+
+TEST(LinuxCommandLine, OptionsReplaceSettingsForTheRun) {
+    // -1: the stored setting stays.
+    const SOptionCase cases[] = {
+        {"plain saver run: capped, nothing replaced", {"/s"}, -1, -1, -1, -1, 60},
+        {"embedded runs are silent", {"-window-id", "9"}, -1, 0, -1, -1, 60},
+        {"unless sounds are asked for", {"-window-id", "9", "--sounds"}, -1, 1, -1, -1, 60},
+        {"the daemon's own -fps", {"-root", "-fps"}, 1, 0, -1, -1, 60},
+        {"every option, two dashes",
+         {"--root", "--no-fps", "--no-sounds", "--demon", "--camera-speed", "55", "--max-fps", "0"}, 0, 0, 1, 55, 0},
+        {"one dash and = forms", {"-root", "-no-demon", "-camera-speed=10", "-max-fps=1000"}, -1, 0, 0, 10, 1000},
+        {"the last of two wins", {"-root", "--fps", "--no-fps", "--camera-speed", "100", "--camera-speed", "20"},
+         0, 0, -1, 20, 60},
+        {"options with the saver switch", {"--sounds", "/s", "--max-fps", "30"}, -1, 1, -1, -1, 30},
+        {"the frame cap with the dialog", {"/c", "--max-fps", "10"}, -1, -1, -1, -1, 10},
+    };
+    for (const SOptionCase& c : cases) {
+        SCommandLine line;
+        ASSERT_TRUE(Parse(c.args, nullptr, &line)) << c.what << ": " << line.error;
+        EXPECT_EQ(c.fps, line.options.fps) << c.what;
+        EXPECT_EQ(c.sounds, line.options.sounds) << c.what;
+        EXPECT_EQ(c.demon, line.options.demon) << c.what;
+        EXPECT_EQ(c.cameraTime, line.options.cameraTime) << c.what;
+        EXPECT_EQ(c.maxFps, line.options.maxFps) << c.what;
+    }
+}
+
+struct SBadCase {
+    const char* what;
+    std::vector<const char*> args;
+    const char* daemonWindow;
+    const char* error;
+};
+
+TEST(LinuxCommandLine, BadValuesGetOneLine) {
+    const SBadCase cases[] = {
+        {"speed below the range", {"-root", "--camera-speed", "9"}, nullptr,
+         "--camera-speed wants a whole number from 10 to 100, not \"9\""},
+        {"speed above the range", {"-root", "--camera-speed", "101"}, nullptr,
+         "--camera-speed wants a whole number from 10 to 100, not \"101\""},
+        {"speed missing", {"-root", "--camera-speed"}, nullptr,
+         "--camera-speed wants a whole number from 10 to 100, none given"},
+        {"speed with a unit", {"-root", "--camera-speed=50%"}, nullptr,
+         "--camera-speed wants a whole number from 10 to 100, not \"50%\""},
+        {"negative frame cap", {"--max-fps", "-1"}, nullptr,
+         "--max-fps wants a whole number from 0 to 1000, not \"-1\""},
+        {"frame cap too large to hold", {"--max-fps", "99999999999999999999"}, nullptr,
+         "--max-fps wants a whole number from 0 to 1000, not \"99999999999999999999\""},
+        {"id missing", {"-window-id"}, nullptr, "--window-id wants a window id (decimal or 0x hex), none given"},
+        {"id with trailing text", {"-window-id", "12abc"}, nullptr,
+         "--window-id wants a window id (decimal or 0x hex), not \"12abc\""},
+        {"id bare 0x", {"-window-id", "0x"}, nullptr, "--window-id wants a window id (decimal or 0x hex), not \"0x\""},
+        {"id zero", {"-window-id", "0"}, nullptr, "--window-id wants a window id (decimal or 0x hex), not \"0\""},
+        {"id past 32 bits", {"-window-id", "0x100000000"}, nullptr,
+         "--window-id wants a window id (decimal or 0x hex), not \"0x100000000\""},
+        {"daemon variable unreadable", {"-root"}, "window", "XSCREENSAVER_WINDOW is not a window id: \"window\""},
+        {"settings options with the dialog", {"/c", "--fps"}, nullptr,
+         "--fps, --sounds, --demon and --camera-speed apply to saver runs only"},
+    };
+    for (const SBadCase& c : cases) {
+        SCommandLine line;
+        EXPECT_FALSE(Parse(c.args, c.daemonWindow, &line)) << c.what;
+        EXPECT_EQ(std::string(c.error), line.error) << c.what;
+        EXPECT_EQ(std::string::npos, line.error.find('\n')) << c.what;
+    }
+}
+
+TEST(RunOptions, ReplacementsReachSettingsAndStopTheWriteBack) {
+    SetDefaultSettings();
+    Settings.cameraTime = 40;
+    RunOptions = SRunOptions();
+    EXPECT_TRUE(RunOptions.WritesSettings());
+    RunOptions.maxFps = 0;
+    EXPECT_TRUE(RunOptions.WritesSettings()) << "the frame cap is no setting";
+    RunOptions.fps = 1;
+    RunOptions.sounds = 0;
+    ApplyRunOverrides();
+    EXPECT_EQ(1, Settings.fps);
+    EXPECT_EQ(0, Settings.sounds);
+    EXPECT_EQ(1, Settings.demon);
+    EXPECT_EQ(40, Settings.cameraTime);
+    EXPECT_FALSE(RunOptions.WritesSettings());
+    RunOptions = SRunOptions();
+    RunOptions.embedded = true;
+    EXPECT_FALSE(RunOptions.WritesSettings());
+    RunOptions = SRunOptions();
+}
+
+TEST(StderrReport, TheFatalReportBecomesOneLine) {
+    const struct {
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"CSaverApp::InitInstance() -> CSaverApp::DoSaver()\n\n\"Could not create main window\"",
+         "zenthor3d: CSaverApp::InitInstance() -> CSaverApp::DoSaver(): \"Could not create main window\""},
+        {"\n\n\"Unknown Error\"", "zenthor3d: \"Unknown Error\""},
+        {"a\r\nb\n", "zenthor3d: a: b"},
+        {"", "zenthor3d: "},
+        {nullptr, "zenthor3d: "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(std::string(c.line), OneLineReport(c.text));
+}
+
+}  // namespace
