@@ -206,12 +206,12 @@ int CSaverDlg::DoModal() {
     gtk_grid_attach(GTK_GRID(grid), more, 1, 2, 1, 1);
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(window))), grid, TRUE, TRUE, 0);
 
-    GtkWidget* defaults = gtk_button_new_with_label("Load Defaults");
+    GtkWidget* defaults = gtk_button_new_with_mnemonic("_Load Defaults");
     gtk_dialog_add_action_widget(GTK_DIALOG(window), defaults, GTK_RESPONSE_NONE);
     // Load Defaults sits apart from OK and Cancel, as in the template.
     gtk_button_box_set_child_secondary(GTK_BUTTON_BOX(gtk_widget_get_parent(defaults)), defaults, TRUE);
-    gtk_dialog_add_button(GTK_DIALOG(window), "OK", ID_OK);
-    gtk_dialog_add_button(GTK_DIALOG(window), "Cancel", ID_CANCEL);
+    gtk_dialog_add_button(GTK_DIALOG(window), "_OK", ID_OK);
+    gtk_dialog_add_button(GTK_DIALOG(window), "_Cancel", ID_CANCEL);
     gtk_dialog_set_default_response(GTK_DIALOG(window), ID_OK);
 
     for (int id : {IDC_USE_DESKTOP, IDC_ENABLE_SOUNDS, IDC_SHOW_FPS, IDC_SHOW_DEMON})

@@ -372,9 +372,8 @@ for entry in "${DIALOG_CASES[@]}"; do
     if [ "$how" = "key Escape" ]; then
         xdotool windowfocus --sync "$dialog" key Escape
     else
-        # OK is the middle one of the three buttons along the bottom edge.
-        eval "$(xdotool getwindowgeometry --shell "$dialog")"
-        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 20)) click 1
+        # OK by its mnemonic, wherever the layout puts the button.
+        xdotool windowfocus --sync "$dialog" key alt+o
     fi
     if wait_exit "$SAVER_PID" 10; then
         if [ "$saved" = yes ]; then

@@ -1,0 +1,238 @@
+#!/usr/bin/env bash
+# The Linux program as a screen-saver daemon's hack: Debian's XScreenSaver, run by an
+# ordinary user on a private Xvfb with a ~/.xscreensaver that lists only our program,
+# blanks the screen and starts it; then two embedded copies side by side (what a
+# daemon does for two monitors), a full-screen run beside them, and a settings change
+# made in the dialog while an embedded run is active.
+# Usage: linux_daemon.sh <zenthor3d> [folder for screenshots]
+set -u
+BUILT="$1"
+WORK="$(mktemp -d /tmp/zenthor-daemon.XXXXXX)"
+OUT="${2:-$WORK/shots}"
+mkdir -p "$OUT"
+FAILS=0
+XVFB_PID=""
+STARTED=()   # every process this script started, stopped by PID at the end
+
+fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
+note() { echo "  $*"; }
+
+. "$(dirname "$0")/e2e_lib.sh"
+
+# Processes of the copied program (the daemon's children included), by its path.
+ours() { pgrep -f "^$WORK/bin/zenthor3d" 2>/dev/null; }
+
+cleanup() {
+    local pid
+    for pid in "${STARTED[@]}"; do e2e_stop_pid "$pid" 30; done
+    for pid in $(ours); do kill -KILL "$pid" 2>/dev/null; done
+    [ -n "$XVFB_PID" ] && e2e_stop_pid "$XVFB_PID" 30
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# The daemon will not start hacks as root: as root, play an ordinary user of our own.
+chmod 755 "$WORK"
+USER_HOME="$WORK/home"
+mkdir -p "$USER_HOME" "$WORK/run" "$WORK/bin"
+chmod 700 "$WORK/run"
+if [ "$(id -u)" = 0 ]; then
+    RUN_USER=zenthor-e2e
+    id "$RUN_USER" >/dev/null 2>&1 ||
+        useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$RUN_USER" 2>/dev/null
+    id "$RUN_USER" >/dev/null 2>&1 || { echo "FAIL: cannot make the test user $RUN_USER"; exit 1; }
+    chown -R "$RUN_USER:" "$USER_HOME" "$WORK/run"
+    AS_USER=(setpriv --reuid="$(id -u "$RUN_USER")" --regid="$(id -g "$RUN_USER")" --clear-groups --)
+else
+    AS_USER=()
+fi
+# A copy the user can read and run, wherever the build tree lives.
+install -m 755 "$BUILT" "$WORK/bin/zenthor3d"
+PROG="$WORK/bin/zenthor3d"
+
+# -ac: the test user's clients may connect without our cookie.
+e2e_start_xvfb "$WORK" -ac -br -noreset || exit 1
+USER_ENV=(env -i PATH=/usr/bin:/bin HOME="$USER_HOME" XDG_RUNTIME_DIR="$WORK/run" DISPLAY="$DISPLAY"
+          XDG_CONFIG_HOME="$USER_HOME/.config" NO_AT_BRIDGE=1)
+as_user() { "${AS_USER[@]}" "${USER_ENV[@]}" "$@"; }
+
+frame_sum() { xwd -silent "$@" 2>/dev/null | md5sum | cut -c1-32; }
+# Waits up to $1 seconds until what xwd shows (args after the limit) changed twice:
+# the scene is being drawn, not just the first frame over the black.
+wait_animating() {
+    local limit=$1; shift
+    local i=0 changes=0 a b
+    a="$(frame_sum "$@")"
+    while [ $i -lt $(( limit * 4 )) ]; do
+        sleep 0.25; i=$((i + 1))
+        b="$(frame_sum "$@")"
+        [ "$a" != "$b" ] && changes=$((changes + 1))
+        [ $changes -ge 2 ] && return 0
+        a="$b"
+    done
+    return 1
+}
+# Waits up to $1 seconds until the picture of window $2 ("root" for the screen),
+# saved in $3, is more than black: the scene, not the loading text.
+wait_picture() {
+    local i
+    for i in $(seq 1 $(( $1 * 2 ))); do
+        import -window "$2" "$3" 2>/dev/null && not_black "$3" && return 0
+        sleep 0.5
+    done
+    return 1
+}
+mean_of() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
+not_black() { awk -v m="$(mean_of "$1")" 'BEGIN { exit !(m > 0.02) }'; }
+
+echo "== XScreenSaver runs the program in its own window"
+cat >"$USER_HOME/.xscreensaver" <<EOF
+mode: one
+selected: 0
+timeout: 0:30:00
+lock: False
+fade: False
+unfade: False
+splash: False
+dpmsEnabled: False
+programs: "Zenthor" $PROG -root \\n
+EOF
+[ "$(id -u)" = 0 ] && chown "$RUN_USER:" "$USER_HOME/.xscreensaver"
+as_user xscreensaver -no-splash -verbose >"$WORK/daemon.log" 2>&1 &
+DAEMON_PID=$!
+STARTED+=("$DAEMON_PID")
+ready=""
+for _ in $(seq 1 100); do
+    as_user xscreensaver-command -time >/dev/null 2>&1 && { ready=1; break; }
+    kill -0 "$DAEMON_PID" 2>/dev/null || break
+    sleep 0.1
+done
+if [ -z "$ready" ]; then
+    fail "the daemon did not come up"
+    tail -20 "$WORK/daemon.log"
+else
+    as_user xscreensaver-command -activate >/dev/null 2>&1 || fail "xscreensaver-command -activate failed"
+    hack=""
+    for _ in $(seq 1 100); do hack="$(ours | head -n1)"; [ -n "$hack" ] && break; sleep 0.1; done
+    if [ -z "$hack" ]; then
+        fail "the daemon started no program of ours"
+        tail -20 "$WORK/daemon.log"
+    else
+        daemon_window="$(tr '\0' '\n' <"/proc/$hack/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')"
+        note "started as: $(tr '\0' ' ' <"/proc/$hack/cmdline")with XSCREENSAVER_WINDOW=$daemon_window"
+        [ -n "$daemon_window" ] || fail "the daemon named no window"
+        if wait_picture 30 root "$OUT/daemon_active.png" && wait_animating 10 -root; then
+            note "screenshot of the blanked screen: $OUT/daemon_active.png (mean $(mean_of "$OUT/daemon_active.png"))"
+            if [ -n "$daemon_window" ]; then
+                xwd -silent -id "$((daemon_window))" | convert xwd:- "$WORK/daemon_window.png" 2>/dev/null
+                not_black "$WORK/daemon_window.png" || fail "the window the daemon named shows nothing"
+            fi
+            [ "$(xdotool search --class '^Korvello' 2>/dev/null | wc -l)" -eq 0 ] ||
+                fail "the embedded run made a window of its own"
+        else
+            fail "the blanked screen shows no moving scene (screenshot $OUT/daemon_active.png)"
+        fi
+        as_user xscreensaver-command -deactivate >/dev/null 2>&1 || fail "xscreensaver-command -deactivate failed"
+        gone=""
+        for _ in $(seq 1 10); do sleep 0.1; [ -z "$(ours)" ] && { gone=1; break; }; done
+        [ -n "$gone" ] || fail "a process of ours is still there 1 s after -deactivate"
+    fi
+    as_user xscreensaver-command -exit >/dev/null 2>&1
+    e2e_wait_exit "$DAEMON_PID" 50 || fail "the daemon did not exit"
+fi
+grep -i 'zenthor3d:' "$WORK/daemon.log" && fail "the program wrote to the daemon's log"
+
+echo "== two monitors: two embedded copies in two windows"
+# Helper windows as a daemon makes them, one per monitor. The logo is drawn in the
+# shell's one child, which covers it: draw there.
+helper_window() {  # name geometry; sets HELPER
+    HELPER=""
+    xlogo -name "$1" -geometry "$2" -bg white -fg black >/dev/null 2>&1 &
+    STARTED+=("$!")
+    local id child
+    id="$(e2e_wait_window 50 "$!" --classname "^$1\$")" || return 1
+    child="$(xwininfo -children -id "$id" | awk '/^ +0x/ {print $1; exit}')"
+    [ -n "$child" ] && id=$((child))
+    HELPER="$id"
+}
+helper_window zhelpera 320x240+10+10; A="$HELPER"; A_SHELL="$(xdotool search --classname '^zhelpera$' | head -n1)"
+helper_window zhelperb 480x360+520+380; B="$HELPER"
+if [ -z "$A" ] || [ -z "$B" ]; then
+    fail "no helper windows"
+else
+    export HOME="$USER_HOME" XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$USER_HOME/.config"
+    [ "$(id -u)" = 0 ] && { HOME="$WORK/roothome"; XDG_RUNTIME_DIR="$WORK/rootrun"; XDG_CONFIG_HOME="$WORK/roothome/.config"; mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"; }
+    SETTINGS="$XDG_CONFIG_HOME/Korvello Software/Zenthor 3D Screensaver/settings.ini"
+    mkdir -p "$(dirname "$SETTINGS")"
+    printf '[Software\\Korvello Software\\Zenthor 3D Screensaver]\nCameraTime=4:32000000\nSounds=4:00000000\n' >"$SETTINGS"
+    "$PROG" -window-id "$A" >"$WORK/a.log" 2>&1 &
+    PA=$!; STARTED+=("$PA")
+    "$PROG" -window-id "$(printf '0x%x' "$B")" --camera-speed 100 >"$WORK/b.log" 2>&1 &
+    PB=$!; STARTED+=("$PB")
+    wait_picture 30 "$A" "$WORK/a.png" && wait_animating 10 -id "$A" || fail "the first embedded copy does not draw"
+    wait_picture 30 "$B" "$WORK/b.png" && wait_animating 10 -id "$B" || fail "the second embedded copy does not draw"
+    kill -0 "$PA" 2>/dev/null || fail "the first copy ended"
+    kill -0 "$PB" 2>/dev/null || fail "the second copy ended (refused by the single-instance marker?)"
+    import -window root "$OUT/daemon_two_copies.png"
+    note "screenshot of both copies: $OUT/daemon_two_copies.png"
+
+    echo "-- the window grows"
+    # The sky reaches the top right corner of the grown window only when the
+    # drawing follows the new size.
+    xdotool windowsize "$A_SHELL" 480 360
+    sleep 0.5
+    wait_animating 10 -id "$A" >/dev/null
+    xwd -silent -id "$A" | convert xwd:- "$OUT/daemon_grown.png"
+    read -r w h <<<"$(identify -format '%w %h' "$OUT/daemon_grown.png")"
+    [ "$w" = 480 ] && [ "$h" = 360 ] || fail "the helper window is ${w}x${h}, not 480x360"
+    corner="$(convert "$OUT/daemon_grown.png" -crop 40x30+430+10 -colorspace Gray -format '%[fx:mean]' info:)"
+    awk -v m="$corner" 'BEGIN { exit !(m > 0.05) }' || fail "the grown part of the window stays dark ($corner): $OUT/daemon_grown.png"
+
+    echo "-- a full-screen run beside them"
+    xdotool mousemove 500 400
+    "$PROG" /s >"$WORK/s.log" 2>&1 &
+    PS=$!; STARTED+=("$PS")
+    if e2e_wait_window 100 "$PS" --class '^Korvello OpenGL Window$' >/dev/null; then
+        wait_animating 30 -root || fail "the full-screen run does not draw"
+        xdotool key a
+        e2e_wait_exit "$PS" 100 || fail "the full-screen run did not end on a key"
+    else
+        fail "a full-screen run refused to start beside embedded ones"
+    fi
+    e2e_stop_pid "$PS"
+
+    echo "-- a dialog change survives an embedded run's end"
+    "$PROG" /c >"$WORK/c.log" 2>&1 &
+    PC=$!; STARTED+=("$PC")
+    dialog="$(e2e_wait_window 100 "$PC" --name '^Zenthor 3D: Settings$')"
+    if [ -z "$dialog" ]; then
+        fail "no settings dialog"
+    else
+        sleep 0.5
+        # Load Defaults sets the camera speed back to 100, OK stores it.
+        xdotool windowfocus --sync "$dialog" key alt+l
+        sleep 0.3
+        xdotool key alt+o
+        e2e_wait_exit "$PC" 100 || fail "the dialog did not close"
+        grep -q '^CameraTime=4:64000000$' "$SETTINGS" || fail "the dialog did not store its change: $(cat "$SETTINGS")"
+    fi
+    e2e_stop_pid "$PC"
+    for p in "$PA" "$PB"; do
+        kill -TERM "$p"
+        e2e_wait_exit "$p" 10 || fail "an embedded copy still runs 1 s after SIGTERM"
+        [ "${WAITED_STATUS:-1}" = 0 ] || fail "an embedded copy ended with status $WAITED_STATUS after SIGTERM"
+    done
+    grep -q '^CameraTime=4:64000000$' "$SETTINGS" || fail "an embedded run wrote its settings back: $(cat "$SETTINGS")"
+    for log in a b; do
+        [ ! -s "$WORK/$log.log" ] || fail "embedded copy $log wrote to stderr: $(head -3 "$WORK/$log.log")"
+    done
+fi
+
+if [ $FAILS -ne 0 ]; then
+    echo "--- daemon log"
+    tail -30 "$WORK/daemon.log"
+    echo "$FAILS failure(s)"
+    exit 1
+fi
+echo "all daemon checks passed"
+exit 0
