@@ -3,10 +3,13 @@
 # The build folders can be moved (make test HOST=build/me-host ASAN=build/me-asan WIN=build/me-win).
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
 HOST ?= build/host
+# make install PREFIX=/usr DESTDIR=/tmp/stage installs the Linux program.
+PREFIX ?= /usr/local
+DESTDIR ?=
 ASAN ?= build/asan
 WIN  ?= build/win
 
-.PHONY: all deps host asan win run test fuzz bench clean
+.PHONY: all deps host asan win run test fuzz bench install clean
 
 all: host win
 
@@ -43,6 +46,11 @@ fuzz: deps
 bench: host
 	@if [ -f scripts/run-bench.sh ]; then ZENTHOR_HOST_DIR=$(abspath $(HOST)) bash scripts/run-bench.sh; \
 	else cd $(HOST) && ctest -L bench --output-on-failure; fi
+
+install: host
+	@cmake -S . -B $(HOST) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(HOST) -j$(JOBS) --target zenthor3d zenthor_help_pages
+	@DESTDIR=$(DESTDIR) cmake --install $(HOST)
 
 clean:
 	rm -rf build

@@ -1,12 +1,15 @@
 // The settings dialog on Linux: a GTK 3 modal dialog laid out like the Windows
 // template, around the portable dialog logic. Without a display it ends as a Cancel.
 #include <gtk/gtk.h>
+#include <sys/stat.h>
 
 #include <map>
+#include <string>
 
 #include "base/settings.h"
 #include "base/trail.h"
 #include "dialog/saver_dlg.h"
+#include "platform/x11/help_locator.h"
 
 namespace {
 constexpr int ID_OK = 1;
@@ -139,9 +142,14 @@ GtkWidget* Group(const char* title, GtkWidget* content) {
 
 void ShowHelp() {
     TrailFrame("ShowHelp", [] {
-        // Opened by the desktop's handler for the file, never through a shell, so
-        // no character of the stored path can become a command.
-        gchar* absolute = g_canonicalize_filename(HelpFilePath().c_str(), nullptr);
+        // Found from the program's own path, never the current folder; opened by the
+        // desktop's handler for HTML, never through a shell.
+        std::string document = FindHelpDocument(ProgramPath(), [](const std::string& path) {
+            struct stat st;
+            return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        });
+        if (document.empty()) return;
+        gchar* absolute = g_canonicalize_filename(document.c_str(), nullptr);
         gchar* uri = absolute ? g_filename_to_uri(absolute, nullptr, nullptr) : nullptr;
         if (uri) g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
         g_free(uri);
@@ -202,7 +210,7 @@ int CSaverDlg::DoModal() {
     gtk_label_set_justify(GTK_LABEL(title), GTK_JUSTIFY_CENTER);
     c.widgets[IDC_TITLE_TEXT] = title;
     gtk_grid_attach(GTK_GRID(grid), title, 0, 2, 1, 1);
-    GtkWidget* more = gtk_button_new_with_label("More Info...");
+    GtkWidget* more = gtk_button_new_with_mnemonic("_More Info...");
     gtk_grid_attach(GTK_GRID(grid), more, 1, 2, 1, 1);
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(window))), grid, TRUE, TRUE, 0);
 

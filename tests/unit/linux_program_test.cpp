@@ -2,12 +2,14 @@
 // the window and the run's options, and the one-line report of embedded runs.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/run_options.h"
 #include "base/settings.h"
 #include "platform/x11/command_line.h"
+#include "platform/x11/help_locator.h"
 #include "platform/x11/stderr_report.h"
 
 namespace {
@@ -156,6 +158,38 @@ TEST(RunOptions, ReplacementsReachSettingsAndStopTheWriteBack) {
     RunOptions.embedded = true;
     EXPECT_FALSE(RunOptions.WritesSettings());
     RunOptions = SRunOptions();
+}
+
+struct SHelpCase {
+    const char* what;
+    const char* program;
+    std::set<std::string> files;
+    const char* found;
+};
+
+TEST(HelpLocator, FindsTheHelpFromTheProgramsOwnPathOnly) {
+    const std::string INSTALLED = "/opt/z/libexec/xscreensaver/../../share/doc/zenthor3d/index.html";
+    const std::string BUILT = "/src/build/host/programs/../share/doc/zenthor3d/index.html";
+    const SHelpCase cases[] = {
+        {"installed tree", "/opt/z/libexec/xscreensaver/zenthor3d", {INSTALLED}, INSTALLED.c_str()},
+        {"build tree", "/src/build/host/programs/zenthor3d", {BUILT}, BUILT.c_str()},
+        {"nothing there", "/opt/z/libexec/xscreensaver/zenthor3d", {}, ""},
+        {"a relative program path is not trusted", "programs/zenthor3d", {"programs/../share/doc/zenthor3d/index.html"},
+         ""},
+        {"no program path", "", {}, ""},
+    };
+    for (const SHelpCase& c : cases) {
+        std::vector<std::string> asked;
+        std::string found = FindHelpDocument(c.program, [&](const std::string& path) {
+            asked.push_back(path);
+            return c.files.count(path) != 0;
+        });
+        EXPECT_EQ(std::string(c.found), found) << c.what;
+        // Every place looked at hangs off the program's own folder, none off the current one.
+        const std::string program(c.program);
+        for (const std::string& path : asked)
+            EXPECT_EQ(0u, path.rfind(program.substr(0, program.rfind('/') + 1), 0)) << c.what << ": " << path;
+    }
 }
 
 TEST(StderrReport, TheFatalReportBecomesOneLine) {
