@@ -10,22 +10,22 @@
 
 namespace {
 
-// Smallest number of bytes one item of each kind takes in the file; a count that
-// promises more items than the bytes left can hold is corrupt.
+// Smallest number of bytes one item of each kind takes in the file.
 const uint64_t VERTEX_BYTES = 20;
 const uint64_t TRIANGLE_BYTES = 6;
 
-int32_t ReadCount(CSceneStream& stream, uint64_t itemBytes) {
-    int32_t count = stream.ReadInt32();
-    if (count < 0 || uint64_t(count) * itemBytes > stream.Remaining()) throw CArchiveException();
-    return count;
-}
-
-// For the texture and object lists, which are appended one item at a time: nothing is
-// reserved for them, so the items that are whole before the data runs out still count.
+// A count with its top bit set reads as negative: nothing follows for it and the
+// load goes on with the next field.
 int32_t ReadListCount(CSceneStream& stream) {
     int32_t count = stream.ReadInt32();
-    if (count < 0) throw CArchiveException();
+    return count < 0 ? 0 : count;
+}
+
+// For the face and group counts, whose items are reserved up front: a count that
+// promises more items than the bytes left can hold is corrupt and stops the load.
+int32_t ReadCount(CSceneStream& stream, uint64_t itemBytes) {
+    int32_t count = ReadListCount(stream);
+    if (uint64_t(count) * itemBytes > stream.Remaining()) throw CArchiveException();
     return count;
 }
 

@@ -25,6 +25,10 @@ struct SMat {
     GLuint texture;
 };
 
+// Corner normals are indexed with 16 bits, three per triangle: an object with more
+// triangles would wrap them and mix up the normals of unrelated triangles.
+constexpr size_t MAX_OBJECT_TRIANGLES = 21845;
+
 struct SObject {
     std::vector<SVertex> vertices;
     std::vector<SNormal> normals;
@@ -40,7 +44,8 @@ public:
     // True when the whole entry was read; what was complete before a failure stays.
     bool Load(const char* name);
     // Per-corner normals for an object whose vertices and faces are read; raises
-    // CInvalidArgException for an index outside the vertices. Finished normals are unit length.
+    // CInvalidArgException for an index outside the vertices or for more than
+    // MAX_OBJECT_TRIANGLES triangles. Finished normals are unit length and finite.
     void BuildNormals(SObject& object);
     bool FitToBox(const float boxMin[3], const float boxMax[3]);
     // Draws every face; raises CInvalidArgException for an index outside the materials,

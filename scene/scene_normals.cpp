@@ -93,6 +93,7 @@ std::vector<int32_t> PositionGroups(const SObject& object, int32_t* groupCount) 
 
 void ComputeFlatNormals(SObject& object) {
     const size_t vertices = object.vertices.size();
+    if (object.faces.size() > MAX_OBJECT_TRIANGLES) throw CInvalidArgException();
     object.normals.clear();
     object.normals.reserve(object.faces.size() * 3);
     for (size_t i = 0; i < object.faces.size(); ++i) {
@@ -106,7 +107,8 @@ void ComputeFlatNormals(SObject& object) {
         SVector3 n;
         Cross(e2, e1, n);
         float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-        // A zero-area triangle divides by zero: its normal is not a number and never merges.
+        // A zero-area triangle divides by zero: its normal is not a number and never
+        // merges (SettleUndefinedNormals gives it one at the end).
         SNormal flat = {n.x / length, n.y / length, n.z / length};
         object.normals.push_back(flat);
         object.normals.push_back(flat);
@@ -200,6 +202,36 @@ void RescaleNormals(SObject& object, const std::vector<SNormal>& flat) {
     }
 }
 
+void SettleUndefinedNormals(SObject& object) {
+    auto defined = [](const SNormal& n) {
+        return std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z);
+    };
+    int32_t groupCount = 0;
+    std::vector<int32_t> group = PositionGroups(object, &groupCount);
+    // Per position, the first defined corner normal in triangle and corner order.
+    std::vector<int32_t> source(size_t(groupCount), -1);
+    for (const SFace& f : object.faces) {
+        const uint16_t v[3] = {f.a, f.b, f.c};
+        const uint16_t n[3] = {f.na, f.nb, f.nc};
+        for (int c = 0; c < 3; ++c) {
+            int32_t g = v[c] < group.size() ? group[v[c]] : -1;
+            if (g >= 0 && source[size_t(g)] < 0 && n[c] < object.normals.size() && defined(object.normals[n[c]]))
+                source[size_t(g)] = n[c];
+        }
+    }
+    const std::vector<SNormal> finished = object.normals;
+    const SNormal up = {0.0f, 0.0f, 1.0f};
+    for (const SFace& f : object.faces) {
+        const uint16_t v[3] = {f.a, f.b, f.c};
+        const uint16_t n[3] = {f.na, f.nb, f.nc};
+        for (int c = 0; c < 3; ++c) {
+            if (n[c] >= object.normals.size() || defined(finished[n[c]])) continue;
+            int32_t g = v[c] < group.size() ? group[v[c]] : -1;
+            object.normals[n[c]] = g >= 0 && source[size_t(g)] >= 0 ? finished[size_t(source[size_t(g)])] : up;
+        }
+    }
+}
+
 void CScene::BuildNormals(SObject& object) {
     ComputeFlatNormals(object);
     std::vector<SNormal> flat = object.normals;
@@ -208,4 +240,5 @@ void CScene::BuildNormals(SObject& object) {
     else
         SmoothNormalsIndexed(object);
     RescaleNormals(object, flat);
+    SettleUndefinedNormals(object);
 }

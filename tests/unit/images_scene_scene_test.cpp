@@ -172,23 +172,20 @@ TEST_F(SceneLoadTest, ObjectCountBeyondTheDataKeepsTheWholeObjects) {
     EXPECT_EQ(scene.objects.size(), 1u);
 }
 
-TEST_F(SceneLoadTest, CorruptCountsStopTheLoadWithoutGreatAllocations) {
+TEST_F(SceneLoadTest, CountsBeyondTheDataStopTheLoadWithoutGreatAllocations) {
     struct SCase {
         const char* what;
         std::function<void(CSceneWriter&)> write;
     };
     const SCase cases[] = {
-        {"negative texture count", [](CSceneWriter& w) { w.Int(-1).Int(0); }},
         {"texture count beyond the data", [](CSceneWriter& w) { w.Int(0x7FFFFFFF).Int(0); }},
-        {"negative object count", [](CSceneWriter& w) { w.Int(0).Int(-2); }},
         {"object count beyond the data", [](CSceneWriter& w) { w.Int(0).Int(1000000); }},
         {"vertex count beyond the data",
          [](CSceneWriter& w) { w.Int(0).Int(1).Str("o").Int(0x10000000).Vertex(0, 0, 0).Int(0); }},
-        {"negative vertex count", [](CSceneWriter& w) { w.Int(0).Int(1).Str("o").Int(-1).Int(0); }},
         {"face count beyond the data",
          [](CSceneWriter& w) { w.Int(0).Int(1).Str("o").Int(0).Int(0x40000000).Int(0).Int(0); }},
-        {"negative group count",
-         [](CSceneWriter& w) { w.Int(0).Int(1).Str("o").Int(0).Int(1).Int(0).Int(-7).Tri(0, 0, 0); }},
+        {"group count beyond the data",
+         [](CSceneWriter& w) { w.Int(0).Int(1).Str("o").Int(0).Int(1).Int(0).Int(0x40000000).Tri(0, 0, 0); }},
         {"string longer than the data", [](CSceneWriter& w) { w.Int(1).Int(0x7FFFFFF0).Int(0); }},
     };
     for (const SCase& c : cases) {
@@ -197,6 +194,75 @@ TEST_F(SceneLoadTest, CorruptCountsStopTheLoadWithoutGreatAllocations) {
         CScene scene;
         EXPECT_FALSE(LoadBytes(scene, w.bytes)) << c.what;
         EXPECT_TRUE(scene.objects.empty()) << c.what;
+    }
+}
+
+// A count with its top bit set reads as negative: nothing follows for it, and the
+// load goes on with the next field.
+TEST_F(SceneLoadTest, NegativeCountsReadAsNothingAndTheLoadGoesOn) {
+    struct SCase {
+        const char* what;
+        std::function<void(CSceneWriter&)> write;
+        size_t objects, vertices, faces;  // of the last object
+    };
+    const SCase cases[] = {
+        {"texture count", [](CSceneWriter& w) { w.Int(-1).Int(1).SquareObject("a", 0, -1); }, 1, 4, 2},
+        {"object count", [](CSceneWriter& w) { w.Int(0).Int(int32_t(0x80000000u)); }, 0, 0, 0},
+        {"vertex count",
+         [](CSceneWriter& w) { w.Int(0).Int(2).Str("o").Int(-1).Int(0).SquareObject("b", 0, -1); }, 2, 4, 2},
+        {"face count",
+         [](CSceneWriter& w) { w.Int(0).Int(2).Str("o").Int(1).Vertex(1, 2, 3).Int(-5).SquareObject("b", 0, -1); },
+         2, 4, 2},
+        // The empty group counts no triangle; the next group brings the promised one.
+        {"group count",
+         [](CSceneWriter& w) {
+             w.Int(0).Int(1).Str("o").Int(3).Vertex(0, 0, 0).Vertex(1, 0, 0).Vertex(0, 1, 0);
+             w.Int(1).Int(0).Int(-7).Int(0).Int(1).Tri(0, 1, 2);
+         },
+         1, 3, 1},
+        {"string length", [](CSceneWriter& w) { w.Int(0).Int(1).Int(-3).Int(0).Int(0); }, 1, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        CSceneWriter w;
+        c.write(w);
+        CScene scene;
+        EXPECT_TRUE(LoadBytes(scene, w.bytes)) << c.what;
+        EXPECT_TRUE(scene.materials.empty()) << c.what;
+        ASSERT_EQ(scene.objects.size(), c.objects) << c.what;
+        if (c.objects == 0) continue;
+        EXPECT_EQ(scene.objects.back()->vertices.size(), c.vertices) << c.what;
+        EXPECT_EQ(scene.objects.back()->faces.size(), c.faces) << c.what;
+    }
+}
+
+// Corner normals are indexed in 16 bits: past 21845 triangles they would wrap and
+// merge unrelated triangles, so such an object is refused like any broken one.
+TEST_F(SceneLoadTest, ObjectWithMoreTrianglesThanItsNormalIndicesCanHoldIsRefused) {
+    for (int32_t triangles : {21845, 21846}) {
+        CSceneWriter w;
+        w.NoTextures().Int(3);
+        w.SquareObject("before", 0, -1);
+        // A strip of triangles along x, each with vertices of its own.
+        w.Str("big").Int(3 * triangles);
+        for (int32_t t = 0; t < triangles; ++t) w.Vertex(float(t), 0, 0).Vertex(float(t) + 1, 0, 0).Vertex(float(t), 1, 0);
+        w.Int(triangles).Int(0).Int(triangles);
+        for (int32_t t = 0; t < triangles; ++t) {
+            uint16_t base = uint16_t(3 * t);  // wraps for the larger case: any index will do there
+            w.Tri(base, uint16_t(base + 1), uint16_t(base + 2));
+        }
+        w.SquareObject("after", 1, -1);
+        CScene scene;
+        bool loaded = LoadBytes(scene, w.bytes);
+        if (triangles == 21845) {
+            EXPECT_TRUE(loaded);
+            ASSERT_EQ(scene.objects.size(), 3u);
+            const SObject& big = *scene.objects[1];
+            EXPECT_EQ(big.faces.back().nc, 65534);
+            EXPECT_EQ(big.normals.size(), 65535u);
+        } else {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(scene.objects.size(), 1u) << "what came before stays, the big object is dropped";
+        }
     }
 }
 
@@ -308,6 +374,30 @@ TEST(SceneNormals, EmptyObjectAndBadIndices) {
     badNormal.faces[0].nc = 3;
     EXPECT_THROW(SmoothNormalsPlain(badNormal), CInvalidArgException);
     EXPECT_THROW(SmoothNormalsIndexed(badNormal), CInvalidArgException);
+}
+
+// A zero-area triangle has no direction; its corners must not reach OpenGL as
+// not-a-number. Where another triangle's corner shares the position they take its
+// finished normal, elsewhere (0, 0, 1).
+TEST(SceneNormals, ZeroAreaTrianglesTakeANeighboursNormalOrUp) {
+    // A square standing in the plane y = 0, facing +y: A(0,0,0) B(1,0,0) C(1,0,1) D(0,0,1).
+    // Then a sliver (A, P, Q) with P and Q on the line through A, and a lone dot (R, R, R).
+    std::vector<SVertex> v = {{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {1, 0, 1, 0, 0}, {0, 0, 1, 0, 0},
+                              {-1, 0, 0, 0, 0}, {-2, 0, 0, 0, 0}, {5, 5, 5, 0, 0}};
+    for (bool plain : {false, true}) {
+        SObject o = MakeObject(v, {{0, 2, 1}, {0, 3, 2}, {0, 4, 5}, {6, 6, 6}});
+        CScene scene;
+        scene.plainSmoothing = plain;
+        scene.BuildNormals(o);
+        for (const SNormal& n : o.normals) {
+            ASSERT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z)) << "plain " << plain;
+        }
+        ExpectNormal(o.normals[o.faces[0].na], 0, 1, 0, "the square's corner at A");
+        ExpectNormal(o.normals[o.faces[2].na], 0, 1, 0, "the sliver's corner at A");
+        ExpectNormal(o.normals[o.faces[2].nb], 0, 0, 1, "the sliver's lone corner P");
+        ExpectNormal(o.normals[o.faces[2].nc], 0, 0, 1, "the sliver's lone corner Q");
+        for (uint16_t n : {o.faces[3].na, o.faces[3].nb, o.faces[3].nc}) ExpectNormal(o.normals[n], 0, 0, 1, "dot");
+    }
 }
 
 // A flat fan of many triangles around one centre: the centre's merged normals double
