@@ -4,6 +4,8 @@
 
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "base/random.h"
 #include "platform/clock.h"
@@ -133,6 +135,73 @@ TEST_F(SoundSchedulerTest, DrawsTheSameNumbersWithAndWithoutASystem) {
     int with = runAndDrawNext(true);
     EXPECT_GT(fake.CountCalls("Play #"), 10);
     EXPECT_EQ(with, without);
+}
+
+// The table and the draw order, against a model written from the rows themselves:
+// each tick, row by row, one draw decides (1 in 70 for the birds, 1 in 150 for the
+// thunder), then volume, pan, pitch and instance are drawn in that order. Swapping
+// two rows, two draws or an interval changes the requests.
+TEST_F(SoundSchedulerTest, RowsPlayAtTheirIntervalsWithDrawsInOrder) {
+    struct SRow {
+        const char* name;
+        float maxVolume;
+        int chance;  // one in this many ticks
+    };
+    const SRow rows[4] = {{"_bird1.wav", 0.4f, 70}, {"_bird3.wav", 0.4f, 70}, {"_th1.wav", 0.2f, 150},
+                          {"_th2.wav", 0.15f, 150}};
+    // Every row loads here, so every request shows as a voice.
+    GetGlobalPack().Clear();
+    for (const SRow& row : rows) {
+        auto w = MakeWav(1, 8000, 8, 400);
+        GetGlobalPack().AddRecord(row.name, w.data(), static_cast<uint32_t>(w.size()));
+    }
+    typedef std::tuple<std::string, int, float, float, float> SPlay;  // name, instance, volume, pan, pitch
+    const uint32_t seed = 20261218;
+
+    // The scheduler first, counting its ticks (a frame may carry a rounding's worth
+    // of time over and tick twice; the model only needs the total).
+    ASSERT_EQ(StartSound(3), 1);
+    CSoundSystem& system = *GetSoundSystem();
+    RandomSeed(seed);
+    CAmbientScheduler scheduler;
+    scheduler.Init();
+    std::vector<SPlay> actual;
+    int ticks = 0;
+    for (int frame = 0; frame < 3000; ++frame) {
+        ticks += RunFrames(scheduler, 1, 100);
+        // All voices were idle before this frame: its requests took voices 0, 1, ... in order.
+        for (const SVoice& v : system.voices) {
+            if (v.sample.IsEmpty() || !v.sample->IsPlaying()) continue;
+            EXPECT_EQ(v.ownerId, AMBIENT_OWNER_ID);
+            EXPECT_EQ(v.flags, 0);
+            actual.emplace_back(v.sample->name, v.instanceId, v.volume, v.pan, v.frequencyFactor);
+        }
+        for (auto& b : fake.buffers) b->playing = false;
+    }
+    EXPECT_NEAR(ticks, 3000, 2);
+
+    std::vector<SPlay> expected;
+    RandomSeed(seed);
+    std::vector<int> plays(4, 0);
+    for (int tick = 0; tick < ticks; ++tick) {
+        for (int i = 0; i < 4; ++i) {
+            if (RandomNext() % rows[i].chance != 0) continue;
+            float volume = RandomRange(0, 1) * rows[i].maxVolume;
+            float pan = RandomRange(-1, 1);
+            float pitch = RandomRange(0.8f, 1.2f);
+            int instance = i + (RandomNext() % 100) * 4;
+            if (volume > 0) expected.emplace_back(rows[i].name, instance, volume, pan, pitch);
+            ++plays[i];
+        }
+    }
+    // The seed plays every row a fair number of times.
+    for (int i = 0; i < 4; ++i) EXPECT_GT(plays[i], 5) << rows[i].name;
+
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i], expected[i]) << "request " << i;
+        if (actual[i] != expected[i]) break;
+    }
 }
 
 }  // namespace
