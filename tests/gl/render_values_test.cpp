@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "base/settings.h"
 #include "platform/clock.h"
 #include "platform/gl.h"
 #include "render/gl_drawer.h"
+#include "render/liquid_surface.h"
 #include "resources/pack.h"
+#include "tests/unit/fake_clock.h"
 #include "tests/unit/images_scene_fixtures.h"
 #include "tools/offscreen.h"
 
@@ -286,6 +289,381 @@ TEST_F(RenderValuesTest, BackdropSendsItsCoordinatesAndColours) {
         EXPECT_TRUE(Sent(sent, top)) << "forest top " << i << " " << Describe(top);
         EXPECT_TRUE(Sent(sent, bottom)) << "forest bottom " << i << " " << Describe(bottom);
     }
+}
+
+struct SLightCase {
+    const char* what;
+    std::function<void(GLfloat*)> get;
+    GLfloat expected[4];
+};
+
+// Light 0 and the material as one frame leaves them, read back from OpenGL.
+TEST_F(RenderValuesTest, LightAndMaterialHoldTheirValues) {
+    auto drawer = NewDrawer();
+    drawer->animTime = 2.0;
+    drawer->DrawGeometry();
+    GLdouble m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    // The position is a world point, stored in eye space through the camera's view.
+    const double world[4] = {3, 0, 5, 1};
+    GLfloat eyePosition[4];
+    for (int i = 0; i < 4; ++i)
+        eyePosition[i] = GLfloat(m[i] * world[0] + m[4 + i] * world[1] + m[8 + i] * world[2] + m[12 + i] * world[3]);
+    auto light = [](GLenum name) { return [name](GLfloat* v) { glGetLightfv(GL_LIGHT0, name, v); }; };
+    auto material = [](GLenum name) { return [name](GLfloat* v) { glGetMaterialfv(GL_FRONT, name, v); }; };
+    const SLightCase cases[] = {
+        {"position", light(GL_POSITION), {eyePosition[0], eyePosition[1], eyePosition[2], eyePosition[3]}},
+        {"ambient", light(GL_AMBIENT), {0, 0, 0, 1}},
+        {"diffuse before any flicker tick", light(GL_DIFFUSE), {1, 1, 1, 1}},
+        {"specular", light(GL_SPECULAR), {1, 1, 1, 1}},
+        {"constant attenuation", light(GL_CONSTANT_ATTENUATION), {1}},
+        {"linear attenuation", light(GL_LINEAR_ATTENUATION), {0.1f}},
+        {"quadratic attenuation", light(GL_QUADRATIC_ATTENUATION), {0}},
+        {"model ambient", [](GLfloat* v) { glGetFloatv(GL_LIGHT_MODEL_AMBIENT, v); }, {0.2f, 0.2f, 0.2f, 1}},
+        {"material ambient", material(GL_AMBIENT), {1, 1, 1, 1}},
+        {"material diffuse", material(GL_DIFFUSE), {1, 1, 1, 1}},
+        {"material specular", material(GL_SPECULAR), {0, 0, 0, 1}},
+        {"shininess", material(GL_SHININESS), {64}},
+    };
+    for (const SLightCase& c : cases) {
+        GLfloat v[4] = {0, 0, 0, 0};
+        c.get(v);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(v[i], c.expected[i], 1e-5) << c.what << " [" << i << "]";
+    }
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    EXPECT_TRUE(glIsEnabled(GL_NORMALIZE));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING)) << "lighting is on only around the scene";
+}
+
+// Each flicker tick draws one number for the diffuse grey (0.75 .. 1); only the
+// last tick of a frame shows, and a frame without a tick keeps the colour it had.
+TEST_F(RenderValuesTest, FlickerDrawsOneNumberPerTick) {
+    auto drawer = NewDrawer();
+    struct SFrame {
+        double step;  // the smoothed step the ticker is given
+        int ticks;
+    };
+    // 0.02 s carries over; 0.06 s in all is one tick; 0.16 s is two more; 0.17 s none.
+    const SFrame frames[] = {{0.02, 0}, {0.04, 1}, {0.1, 2}, {0.01, 0}};
+    float grey = 1.0f;
+    uint32_t seed = 11;
+    for (const SFrame& f : frames) {
+        RandomSeed(++seed);
+        for (int i = 0; i < f.ticks; ++i) grey = RandomRange(0.75f, 1.0f);
+        const int next = RandomNext();
+        drawer->smoothStep = f.step;
+        RandomSeed(seed);
+        drawer->DrawGeometry();
+        ASSERT_EQ(drawer->flickerTicker.ticks, f.ticks) << "step " << f.step;
+        EXPECT_EQ(RandomNext(), next) << "one draw per tick, step " << f.step;
+        GLfloat diffuse[4];
+        glGetLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+        EXPECT_EQ(diffuse[0], grey) << "step " << f.step;
+        EXPECT_EQ(diffuse[1], grey);
+        EXPECT_EQ(diffuse[2], grey);
+        EXPECT_EQ(diffuse[3], 1.0f);
+        EXPECT_GE(grey, 0.75f);
+        EXPECT_LE(grey, 1.0f);
+    }
+    EXPECT_NE(grey, 1.0f);
+}
+
+// The surface's vertices by grid cell (row j from y, column k from x).
+struct SCellVertex {
+    int j, k;
+    SVector3 position;
+    SFeedbackVertex sent;
+};
+
+std::vector<SCellVertex> ByCell(const std::vector<SFeedbackVertex>& sent) {
+    std::vector<SCellVertex> out;
+    for (const SFeedbackVertex& v : sent) {
+        SVector3 p = WorldOf(v);
+        out.push_back({int(std::lround(p.y / 0.1)) + 32, int(std::lround(p.x / 0.1)) + 32, p, v});
+    }
+    return out;
+}
+
+// Three directional lights, red along +x or -x, green along +y or -y, blue along +z:
+// a lit vertex's colour then shows its normal's components.
+void LightsShowNormals(float sign) {
+    const GLfloat zero[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1};
+    glEnable(GL_LIGHTING);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, zero);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, zero);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, zero);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, zero);
+    const GLfloat directions[3][4] = {{sign, 0, 0, 0}, {0, sign, 0, 0}, {0, 0, 1, 0}};
+    for (int i = 0; i < 3; ++i) {
+        GLfloat colour[4] = {0, 0, 0, 1};
+        colour[i] = 1;
+        glEnable(GLenum(GL_LIGHT0 + i));
+        glLightfv(GLenum(GL_LIGHT0 + i), GL_POSITION, directions[i]);
+        glLightfv(GLenum(GL_LIGHT0 + i), GL_DIFFUSE, colour);
+        glLightfv(GLenum(GL_LIGHT0 + i), GL_AMBIENT, zero);
+        glLightfv(GLenum(GL_LIGHT0 + i), GL_SPECULAR, zero);
+    }
+}
+
+void LightsOff() {
+    for (int i = 0; i < 3; ++i) glDisable(GLenum(GL_LIGHT0 + i));
+    glDisable(GL_LIGHTING);
+}
+
+// The first millisecond from `from` whose seed makes a surface step drop at (row, column).
+uint32_t DropSeed(int row, int column, uint32_t from = 1) {
+    for (uint32_t ms = from;; ++ms) {
+        RandomSeed(ms);
+        if (RandomNext() % 100 <= 50) continue;
+        int r = RandomNext() % 63;
+        if (r == row && RandomNext() % 63 == column) return ms;
+    }
+}
+
+class LiquidSurfaceValuesTest : public RenderValuesTest {
+protected:
+    void SetUp() override {
+        RenderValuesTest::SetUp();
+        SetClockSource(&timer);
+        surface.Init();
+        // Two drops: one off centre, one against the right edge, whose ring wraps to
+        // column 0 (a neighbour of column 63 on the torus).
+        timer.Set(DropSeed(30, 33));
+        surface.Step();
+        timer.Set(DropSeed(31, 62));
+        surface.Step();
+        WorldAsWindow();
+    }
+    CFakeClock timer;
+    CLiquidSurface surface;
+};
+
+// Normal (h[j][k-1] - h[j][k+1], h[j-1][k] - h[j+1][k], 0.5) made unit, indices on the
+// torus; height 0.2 h; alpha as given.
+TEST_F(LiquidSurfaceValuesTest, VerticesCarryTheHeightsAndNormalsOfTheirCells) {
+    auto h = [&](int j, int k) { return surface.CurrentHeight(j & 63, k & 63); };
+    ASSERT_GT(h(32, 0), 0.0f) << "the fixture's ring must reach across the edge";
+
+    std::vector<SCellVertex> plain = ByCell(Feedback([&] { surface.Draw(0.6f); }));
+    LightsShowNormals(1);
+    std::vector<SCellVertex> plus = ByCell(Feedback([&] { surface.Draw(0.6f); }));
+    LightsShowNormals(-1);
+    std::vector<SCellVertex> minus = ByCell(Feedback([&] { surface.Draw(0.6f); }));
+    LightsOff();
+    ASSERT_EQ(plus.size(), plain.size());
+    ASSERT_EQ(minus.size(), plain.size());
+
+    int bumpy = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        const SCellVertex& v = plain[i];
+        EXPECT_NEAR(v.position.z, 0.2f * h(v.j, v.k), 1e-3) << v.j << "," << v.k;
+        EXPECT_NEAR(v.sent.a, 0.6f, 1e-3);
+        SVector3 n = {h(v.j, v.k - 1) - h(v.j, v.k + 1), h(v.j - 1, v.k) - h(v.j + 1, v.k), 0.5f};
+        Normalize(n);
+        if (std::fabs(n.z) < 0.99f) ++bumpy;
+        // Red and green under the + and - lights give the signed x and y.
+        EXPECT_NEAR(plus[i].sent.r - minus[i].sent.r, n.x, 5e-3) << v.j << "," << v.k;
+        EXPECT_NEAR(plus[i].sent.g - minus[i].sent.g, n.y, 5e-3) << v.j << "," << v.k;
+        EXPECT_NEAR(plus[i].sent.b, n.z, 5e-3) << v.j << "," << v.k;
+    }
+    EXPECT_GT(bumpy, 20) << "the fixture must tilt a fair number of drawn normals";
+    bool wrapped = false;
+    for (const SCellVertex& v : plain) wrapped |= v.j == 32 && v.k == 63;
+    EXPECT_TRUE(wrapped) << "column 63 of row 32 is drawn";
+}
+
+// A strip per row j from 0 to 62 sends rows j + 1 and j where row j lies inside the
+// disc: row 62's strip brings row 63, row 0 never passes, and row 1 keeps a single
+// column, one vertex pair and no triangle.
+TEST_F(LiquidSurfaceValuesTest, DiscTestLooksAtTheStripsLowerRow) {
+    std::vector<SCellVertex> sent = ByCell(Feedback([&] { surface.Draw(0.6f); }));
+    std::vector<std::vector<bool>> drawn(64, std::vector<bool>(64, false));
+    for (const SCellVertex& v : sent) {
+        ASSERT_TRUE(v.j >= 0 && v.j < 64 && v.k >= 0 && v.k < 64) << v.position.x << "," << v.position.y;
+        drawn[size_t(v.j)][size_t(v.k)] = true;
+    }
+    struct SRow {
+        int j;
+        int first, last;  // drawn columns, -1 for none
+    };
+    const SRow rows[] = {
+        {0, -1, -1},   // y = -3.2
+        {1, -1, -1},   // y = -3.1: its own strip makes no triangle, row 0's is empty
+        {2, 25, 39},   // y = -3.0: as the lower row of strip 2 (30 rows from the centre)
+        {32, 1, 63},   // the widest row
+        {62, 22, 42},  // as the upper row of strip 61, wider than its own
+        {63, 25, 39},  // y = 3.1: only through strip 62
+    };
+    for (const SRow& r : rows) {
+        int first = -1, last = -1, count = 0;
+        for (int k = 0; k < 64; ++k) {
+            if (!drawn[size_t(r.j)][size_t(k)]) continue;
+            if (first < 0) first = k;
+            last = k;
+            ++count;
+        }
+        EXPECT_EQ(first, r.first) << "row " << r.j;
+        EXPECT_EQ(last, r.last) << "row " << r.j;
+        if (first >= 0) {
+            EXPECT_EQ(count, last - first + 1) << "row " << r.j << " has a gap";
+        }
+    }
+}
+
+// One particle of each kind at two ages, drawn through its pass with a square of
+// corners (+-1, +-1, 0): its colour, its centre after this frame's rise and its half size.
+struct SParticleSeen {
+    float r, g, b, a;
+    SVector3 centre;
+    float halfSize;
+};
+
+SParticleSeen Seen(const std::vector<SFeedbackVertex>& sent) {
+    SParticleSeen seen = {};
+    EXPECT_FALSE(sent.empty());
+    if (sent.empty()) return seen;
+    SVector3 lo = WorldOf(sent[0]), hi = lo;
+    for (const SFeedbackVertex& v : sent) {
+        SVector3 p = WorldOf(v);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        EXPECT_NEAR(v.r, sent[0].r, 1e-6);
+        EXPECT_NEAR(v.a, sent[0].a, 1e-6);
+    }
+    seen = {sent[0].r, sent[0].g, sent[0].b, sent[0].a, {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2},
+            (hi.x - lo.x) / 2};
+    return seen;
+}
+
+class EffectValuesTest : public RenderValuesTest {
+protected:
+    void SetUp() override {
+        RenderValuesTest::SetUp();
+        drawer = NewDrawer();
+        SBillboardCorners& b = drawer->frame.BillboardCorners;
+        b.TopLeft = {-1, 1, 0};
+        b.TopRight = {1, 1, 0};
+        b.BottomRight = {1, -1, 0};
+        b.BottomLeft = {-1, -1, 0};
+        WorldAsWindow();
+    }
+    void ExpectSeen(const SParticleSeen& seen, const SParticleSeen& want, const std::string& what) {
+        EXPECT_NEAR(seen.r, want.r, 1e-4) << what;
+        EXPECT_NEAR(seen.g, want.g, 1e-4) << what;
+        EXPECT_NEAR(seen.b, want.b, 1e-4) << what;
+        EXPECT_NEAR(seen.a, want.a, 1e-4) << what;
+        EXPECT_NEAR(seen.centre.x, want.centre.x, 2e-3) << what;
+        EXPECT_NEAR(seen.centre.y, want.centre.y, 2e-3) << what;
+        EXPECT_NEAR(seen.centre.z, want.centre.z, 2e-3) << what;
+        EXPECT_NEAR(seen.halfSize, want.halfSize, 2e-3) << what;
+    }
+    std::unique_ptr<CGLDrawer> drawer;
+};
+
+// Sparkle: it falls by 0.3 step, moves by its velocity times half the step, and shows
+// c (1 - f) with c from start to end colour as f = age / life grows; alpha 1.
+TEST_F(EffectValuesTest, SparkleColourFadesAsItAges) {
+    CGLEffects& effects = drawer->effects;
+    drawer->frame.AnimStep = 0.25;
+    struct SCase {
+        float age;  // before the frame
+        SParticleSeen want;
+    };
+    // start (0.2, 0.4, 0.6), end (1, 1, 1), life 3; velocity (0, 0, 1) becomes 0.925,
+    // so z rises by 0.925 x 0.125.
+    const SCase cases[] = {
+        {0.5f, {0.3f, 0.4125f, 0.525f, 1, {1, 2, 0.115625f}, 0.1f}},   // f = 0.25
+        {2.0f, {0.2f, 0.2125f, 0.225f, 1, {1, 2, 0.115625f}, 0.1f}},   // f = 0.75
+    };
+    for (const SCase& c : cases) {
+        effects.ClearPools();
+        SSparkle s = {{1, 2, 0}, {0, 0, 1}, {0.2f, 0.4f, 0.6f}, {1, 1, 1}, c.age, 3.0f};
+        effects.Sparkles.Add(s);
+        ExpectSeen(Seen(Feedback([&] { effects.DrawSparkles(); })), c.want, "sparkle aged " + std::to_string(c.age));
+    }
+}
+
+// Flame: start colour g = 1 - age / life, end colour f = age / life, all four channels;
+// it rises by its speed times the step.
+TEST_F(EffectValuesTest, FlameBlendsItsColoursOverItsLife) {
+    CGLEffects& effects = drawer->effects;
+    drawer->frame.AnimStep = 0.25;
+    struct SCase {
+        float age;
+        SParticleSeen want;
+    };
+    // start (1, 1, 0.3, 1), end (1, 0, 0, 0), life 2, rise 1.2 a second.
+    const SCase cases[] = {
+        {0.25f, {1, 0.75f, 0.225f, 0.75f, {9.75f, 0.05f, 0.1f}, 0.3f}},  // f = 0.25
+        {1.25f, {1, 0.25f, 0.075f, 0.25f, {9.75f, 0.05f, 0.1f}, 0.3f}},  // f = 0.75
+    };
+    for (const SCase& c : cases) {
+        effects.ClearPools();
+        SFlameParticle p = {{9.75f, 0.05f, -0.2f}, {1, 1, 0.3f, 1}, {1, 0, 0, 0}, 1.2f, c.age, 2.0f, 0.3f};
+        effects.Flames.Add(p);
+        ExpectSeen(Seen(Feedback([&] { effects.DrawFlames(); })), c.want, "flame aged " + std::to_string(c.age));
+    }
+}
+
+// Vapour: a = 1 - age / life is its alpha and takes the colour from the end colour
+// back towards the start colour; it grows by 0.4 step and rises by its speed.
+TEST_F(EffectValuesTest, VapourFadesGrowsAndRises) {
+    CGLEffects& effects = drawer->effects;
+    Settings.demon = 0;  // the skull shares the pass
+    drawer->frame.AnimStep = 0.5;
+    struct SCase {
+        float age, halfSize;
+        SParticleSeen want;
+    };
+    // end (0.2, 0.6, 0.4), start (1, 1, 1), life 8, rise 0.8.
+    const SCase cases[] = {
+        {1.5f, 0.1f, {0.8f, 0.9f, 0.85f, 0.75f, {0.5f, -0.5f, 0.4f}, 0.3f}},     // a = 0.75
+        {5.5f, 1.0f, {0.4f, 0.7f, 0.55f, 0.25f, {0.5f, -0.5f, 0.4f}, 1.2f}},     // a = 0.25
+    };
+    for (const SCase& c : cases) {
+        effects.ClearPools();
+        SVapourPuff p = {{0.5f, -0.5f, 0}, {0.2f, 0.6f, 0.4f}, {1, 1, 1}, 0.8f, c.age, 8.0f, c.halfSize};
+        effects.VapourPuffs.Add(p);
+        ExpectSeen(Seen(Feedback([&] { effects.DrawVapourAndSkull(); })), c.want, "vapour aged " + std::to_string(c.age));
+    }
+}
+
+// Skull: black, alpha 0.3 sin(t + 2.6) + 0.3, each corner of the 3.8 square at
+// (0, 0, 4.8) breathing by 1 + 0.2 sin(k t + p).
+TEST_F(EffectValuesTest, SkullBreathesAtItsCorners) {
+    CGLEffects& effects = drawer->effects;
+    effects.ClearPools();
+    Settings.demon = 1;
+    struct SCase {
+        double time;
+    };
+    const double corners[4][4] = {
+        // offset x, y, k, p
+        {-1, 1, 3, 0.2}, {1, 1, 3.5, 2.2}, {1, -1, 2.5, 3.4}, {-1, -1, 4, 1.6}};
+    for (double t : {0.0, 5.25}) {
+        drawer->frame.AnimTime = t;
+        std::vector<SFeedbackVertex> sent = Feedback([&] { effects.DrawVapourAndSkull(); });
+        ASSERT_FALSE(sent.empty());
+        for (const SFeedbackVertex& v : sent) {
+            EXPECT_NEAR(v.r + v.g + v.b, 0.0f, 1e-6);
+            EXPECT_NEAR(v.a, 0.3 * std::sin(t + 2.6) + 0.3, 1e-4) << "at " << t;
+        }
+        for (const auto& c : corners) {
+            double scale = 3.8 * (1 + 0.2 * std::sin(c[2] * t + c[3]));
+            SExpectedVertex want = {{float(c[0] * scale), float(c[1] * scale), 4.8f}, 0, 0, 0, 0, 0, 0};
+            bool found = false;
+            for (const SFeedbackVertex& v : sent) {
+                SVector3 p = WorldOf(v);
+                found |= std::fabs(p.x - want.position.x) < 2e-3 && std::fabs(p.y - want.position.y) < 2e-3 &&
+                         std::fabs(p.z - want.position.z) < 2e-3;
+            }
+            EXPECT_TRUE(found) << "corner " << Describe(want) << " at " << t;
+        }
+    }
+    // Off: the same state and colour, nothing drawn.
+    Settings.demon = 0;
+    EXPECT_TRUE(Feedback([&] { effects.DrawVapourAndSkull(); }).empty());
 }
 
 }  // namespace
