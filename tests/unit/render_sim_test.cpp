@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "base/random.h"
@@ -160,6 +161,59 @@ TEST_F(EffectsSpawnTest, FlameOrSmokeSplitsAtSeventy) {
         RandomSeed(seed);
         effects.Spawn();
         EXPECT_EQ(RandomNext(), expected) << "k=" << c.k;
+    }
+}
+
+// Every field of the four records against the draws in their written order: the
+// puff's x, y, rise and end colour, the sparkle's angle, rise, height and start
+// colour, the bubble's x and y, then the flame's branch, rise, x and y. Swapping any
+// two draws moves a field.
+TEST_F(EffectsSpawnTest, EachRecordTakesItsDrawsInOrder) {
+    for (int k : {10, 85}) {
+        const uint32_t seed = SeedWithFlameK(k);
+        RandomSeed(seed);
+        int d[18];
+        for (int& v : d) v = RandomNext();
+        auto centred = [&](int i, double unit) { return float((d[i] % 100 - 50) * unit); };
+        auto percent = [&](int i) { return float(d[i] % 100 * 0.01); };
+
+        effects.ClearPools();
+        RandomSeed(seed);
+        effects.Spawn();
+        ASSERT_EQ(effects.VapourPuffs.GetCount(), 1);
+        const SVapourPuff& puff = effects.VapourPuffs.GetAt(0);
+        EXPECT_EQ(puff.position.x, centred(0, 0.04));
+        EXPECT_EQ(puff.position.y, centred(1, 0.04));
+        EXPECT_EQ(puff.riseSpeed, float((d[2] % 100 - 50) * 0.01 + 1.0));
+        EXPECT_EQ(puff.endColour.x, percent(3));
+        EXPECT_EQ(puff.endColour.y, percent(4));
+        EXPECT_EQ(puff.endColour.z, percent(5));
+
+        const SSparkle& sparkle = effects.Sparkles.GetAt(0);
+        float angle = float(d[6] % 1000 * 0.001 * 2 * 3.1419);
+        float c = std::cos(angle), sn = std::sin(angle);
+        SVector3 velocity = {c, sn, float(d[7] % 100 * 0.005 + 0.5)};
+        Normalize(velocity);
+        EXPECT_EQ(sparkle.velocity.x, velocity.x);
+        EXPECT_EQ(sparkle.velocity.y, velocity.y);
+        EXPECT_EQ(sparkle.velocity.z, velocity.z);
+        EXPECT_EQ(sparkle.position.x, 2 * c);
+        EXPECT_EQ(sparkle.position.y, 2 * sn);
+        EXPECT_EQ(sparkle.position.z, float(d[8] % 1000 * 0.001 + 0.2));
+        EXPECT_EQ(sparkle.startColour.x, percent(9));
+        EXPECT_EQ(sparkle.startColour.y, percent(10));
+        EXPECT_EQ(sparkle.startColour.z, percent(11));
+
+        const SBubble& bubble = effects.Bubbles.GetAt(0);
+        EXPECT_EQ(bubble.position.x, centred(12, 0.041));
+        EXPECT_EQ(bubble.position.y, centred(13, 0.041));
+
+        const SFlameParticle& flame = effects.Flames.GetAt(0);
+        ASSERT_EQ(d[14] % 100, k);
+        const double riseUnit = k > 70 ? 0.01 : 0.005;
+        EXPECT_EQ(flame.riseSpeed, float((d[15] % 100 - 50) * riseUnit + 1.0)) << "k=" << k;
+        EXPECT_EQ(flame.position.x, float(FlamePoint.x + (d[16] % 100 - 50) * 0.002)) << "k=" << k;
+        EXPECT_EQ(flame.position.y, float(FlamePoint.y + (d[17] % 100 - 50) * 0.002)) << "k=" << k;
     }
 }
 
