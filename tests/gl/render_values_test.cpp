@@ -635,9 +635,6 @@ TEST_F(EffectValuesTest, SkullBreathesAtItsCorners) {
     CGLEffects& effects = drawer->effects;
     effects.ClearPools();
     Settings.demon = 1;
-    struct SCase {
-        double time;
-    };
     const double corners[4][4] = {
         // offset x, y, k, p
         {-1, 1, 3, 0.2}, {1, 1, 3.5, 2.2}, {1, -1, 2.5, 3.4}, {-1, -1, 4, 1.6}};
