@@ -10,6 +10,7 @@
 #include "base/trail.h"
 #include "dialog/saver_dlg.h"
 #include "platform/x11/help_locator.h"
+#include "platform/x11/preview_picture.h"
 
 namespace {
 constexpr int ID_OK = 1;
@@ -175,19 +176,20 @@ int CSaverDlg::DoModal() {
     gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
 
+    // GNOME's spacing: 12 pixels between groups and to the window's edge, 6 inside a group.
     GtkWidget* grid = gtk_grid_new();
-    gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
-    gtk_grid_set_column_spacing(GTK_GRID(grid), 6);
-    gtk_container_set_border_width(GTK_CONTAINER(grid), 8);
+    gtk_grid_set_row_spacing(GTK_GRID(grid), 12);
+    gtk_grid_set_column_spacing(GTK_GRID(grid), 12);
+    gtk_container_set_border_width(GTK_CONTAINER(grid), 12);
 
-    GtkWidget* video = gtk_box_new(GTK_ORIENTATION_VERTICAL, 4);
+    GtkWidget* video = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
     GtkWidget* combo = gtk_combo_box_text_new();
     c.widgets[IDC_MODE_COMBO] = combo;
     gtk_box_pack_start(GTK_BOX(video), combo, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(video), Check(c, IDC_USE_DESKTOP, "Use desktop settings"), FALSE, FALSE, 0);
     gtk_grid_attach(GTK_GRID(grid), Group("Video Mode", video), 0, 0, 1, 1);
 
-    GtkWidget* options = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
+    GtkWidget* options = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
     gtk_box_pack_start(GTK_BOX(options), Check(c, IDC_ENABLE_SOUNDS, "Enable sounds"), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(options), Check(c, IDC_SHOW_DEMON, "Show Demon"), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(options), Check(c, IDC_SHOW_FPS, "Show FPS"), FALSE, FALSE, 0);
@@ -212,15 +214,42 @@ int CSaverDlg::DoModal() {
     gtk_grid_attach(GTK_GRID(grid), title, 0, 2, 1, 1);
     GtkWidget* more = gtk_button_new_with_mnemonic("_More Info...");
     gtk_grid_attach(GTK_GRID(grid), more, 1, 2, 1, 1);
+    // The preview picture in a frame on the right, at its own 200 x 150.
+    GtkWidget* pictureFrame = gtk_frame_new(nullptr);
+    gtk_frame_set_shadow_type(GTK_FRAME(pictureFrame), GTK_SHADOW_IN);
+    gtk_widget_set_valign(pictureFrame, GTK_ALIGN_START);
+    SRgbImage picture;
+    GtkWidget* image = nullptr;
+    if (LoadPreviewPicture(&picture)) {
+        GBytes* bytes = g_bytes_new(picture.rgb.data(), picture.rgb.size());
+        GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, FALSE, 8, picture.width,
+                                                      picture.height, picture.width * 3);
+        g_bytes_unref(bytes);
+        image = gtk_image_new_from_pixbuf(pixbuf);
+        g_object_unref(pixbuf);
+    } else {
+        image = gtk_image_new();
+        gtk_widget_set_size_request(image, 200, 150);
+    }
+    gtk_container_add(GTK_CONTAINER(pictureFrame), image);
+    gtk_grid_attach(GTK_GRID(grid), pictureFrame, 2, 0, 1, 2);
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(window))), grid, TRUE, TRUE, 0);
 
     GtkWidget* defaults = gtk_button_new_with_mnemonic("_Load Defaults");
     gtk_dialog_add_action_widget(GTK_DIALOG(window), defaults, GTK_RESPONSE_NONE);
     // Load Defaults sits apart from OK and Cancel, as in the template.
     gtk_button_box_set_child_secondary(GTK_BUTTON_BOX(gtk_widget_get_parent(defaults)), defaults, TRUE);
-    gtk_dialog_add_button(GTK_DIALOG(window), "_OK", ID_OK);
+    // GTK's order: Cancel, then OK at the outer edge.
     gtk_dialog_add_button(GTK_DIALOG(window), "_Cancel", ID_CANCEL);
+    gtk_dialog_add_button(GTK_DIALOG(window), "_OK", ID_OK);
     gtk_dialog_set_default_response(GTK_DIALOG(window), ID_OK);
+    // The buttons keep the same 12 pixels from the window's edge as the content.
+    GtkWidget* actions = gtk_widget_get_parent(defaults);
+    gtk_container_set_border_width(GTK_CONTAINER(actions), 0);
+    gtk_widget_set_margin_start(actions, 12);
+    gtk_widget_set_margin_end(actions, 12);
+    gtk_widget_set_margin_bottom(actions, 12);
+    gtk_box_set_spacing(GTK_BOX(actions), 6);
 
     for (int id : {IDC_USE_DESKTOP, IDC_ENABLE_SOUNDS, IDC_SHOW_FPS, IDC_SHOW_DEMON})
         g_signal_connect(c.widgets[id], "toggled", G_CALLBACK(OnToggled), &state);

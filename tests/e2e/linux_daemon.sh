@@ -228,6 +228,20 @@ else
     done
 fi
 
+echo "== a failed embedded run reports in one line"
+# A window that is gone by the time the program looks: no dialog, one line, status 1.
+"$PROG" -window-id 0x7ffffff >"$WORK/gone.out" 2>"$WORK/gone.err" &
+PG=$!; STARTED+=("$PG")
+if e2e_wait_exit "$PG" 100; then
+    [ "$WAITED_STATUS" = 1 ] || fail "a failed embedded run ended with status $WAITED_STATUS"
+    [ "$(wc -l <"$WORK/gone.err")" -eq 1 ] || fail "a failed embedded run wrote $(wc -l <"$WORK/gone.err") lines: $(cat "$WORK/gone.err")"
+    grep -q '^zenthor3d: .*"Could not create main window"$' "$WORK/gone.err" || fail "the report line is: $(cat "$WORK/gone.err")"
+    note "report: $(cat "$WORK/gone.err")"
+else
+    fail "a failed embedded run did not end (a report box waiting?)"
+fi
+[ -z "$(xdotool search --name '^Zenthor 3D:$' 2>/dev/null)" ] || fail "a failed embedded run showed a box"
+
 if [ $FAILS -ne 0 ]; then
     echo "--- daemon log"
     tail -30 "$WORK/daemon.log"

@@ -9,6 +9,6 @@ if(TARGET zenthor3d)
   target_link_libraries(linux_saver_x_probe PRIVATE X11::X11 X11::Xrandr X11::Xfixes PkgConfig::ZPROBE_GIO)
   add_test(NAME e2e_linux_saver
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/linux_saver.sh $<TARGET_FILE:zenthor3d>
-            ${CMAKE_CURRENT_BINARY_DIR}/linux_saver_shots $<TARGET_FILE:linux_saver_x_probe>)
+            ${CMAKE_CURRENT_BINARY_DIR}/linux_saver_shots $<TARGET_FILE:linux_saver_x_probe> ${ZENTHOR_PREVIEW_BMP})
   set_tests_properties(e2e_linux_saver PROPERTIES LABELS e2e TIMEOUT 300)
 endif()

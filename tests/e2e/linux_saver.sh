@@ -2,11 +2,12 @@
 # The real Linux program under its own Xvfb (no window manager), driven with xdotool:
 # which input ends a saver run, the single-instance refusal, a display mode the
 # screen cannot take, the picture on screen, and the embedding conventions.
-# Usage: linux_saver.sh <zenthor3d> [folder for screenshots] [X probe helper]
+# Usage: linux_saver.sh <zenthor3d> [folder for screenshots] [X probe helper] [preview bitmap]
 set -u
 PROG="$1"
 OUT="${2:-}"
 PROBE="${3:-}"
+PICTURE="${4:-}"   # the 200x150 preview bitmap the build made
 WORK="$(mktemp -d /tmp/zenthor-linux-saver.XXXXXX)"
 [ -n "$OUT" ] || OUT="$WORK/shots"
 mkdir -p "$OUT"
@@ -332,7 +333,7 @@ done
 echo "== preview"
 # The picture window lives inside the given window and goes with it.
 start_host() {
-    xlogo -geometry 200x150+40+40 -bg white -fg black >/dev/null 2>&1 &
+    xlogo -geometry 152x112+40+40 -bg white -fg black >/dev/null 2>&1 &
     HOST_PID=$!
     STARTED+=("$HOST_PID")
     HOST_ID="$(e2e_wait_window 50 "" --class '^XLogo$')"
@@ -343,6 +344,14 @@ if [ -n "$HOST_ID" ]; then
     sleep 1
     if kill -0 "$SAVER_PID" 2>/dev/null; then
         xwininfo -children -id "$HOST_ID" | grep -q '"Splash Window"' || fail "preview: no picture window in the parent"
+        # The picture fills the parent, scaled from 200x150 to its 152x112.
+        import -window "$HOST_ID" "$OUT/linux_preview.png"
+        if [ -n "$PICTURE" ]; then
+            convert "$PICTURE" -resize '152x112!' "$WORK/preview_ref.png"
+            rmse="$(compare -metric RMSE "$WORK/preview_ref.png" "$OUT/linux_preview.png" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/')"
+            note "preview against the scaled bitmap: RMSE $rmse (screenshot: $OUT/linux_preview.png)"
+            awk -v r="$rmse" 'BEGIN { exit !(r < 0.03) }' || fail "preview: the window does not show the scaled picture ($rmse)"
+        fi
         stop_pid "$HOST_PID"
         wait_exit "$SAVER_PID" 5 || fail "preview: kept running after its parent was destroyed"
     else
@@ -369,6 +378,22 @@ for entry in "${DIALOG_CASES[@]}"; do
     dialog="$(e2e_wait_window 100 "" --name '^Zenthor 3D: Settings$')"
     if [ -z "$dialog" ]; then fail "$name: no settings dialog"; stop_pid "$SAVER_PID"; continue; fi
     sleep 0.5
+    if [ "$how" = "key Escape" ] && [ -n "$PICTURE" ]; then
+        # The picture at its own size somewhere in the dialog: a patch of it is found
+        # first, then the whole picture at the place the patch says.
+        import -window "$dialog" "$OUT/linux_dialog.png"
+        convert "$PICTURE" -crop 16x16+92+67 +repage "$WORK/patch.png"
+        at="$(compare -metric RMSE -subimage-search "$OUT/linux_dialog.png" "$WORK/patch.png" null: 2>&1 | sed -n 's/.*@ \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+        read -r px py <<<"$at"
+        if [ -n "$px" ] && [ "$px" -ge 92 ] && [ "$py" -ge 67 ]; then
+            convert "$OUT/linux_dialog.png" -crop "200x150+$((px - 92))+$((py - 67))" +repage "$WORK/dialog_picture.png"
+            rmse="$(compare -metric RMSE "$PICTURE" "$WORK/dialog_picture.png" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/')"
+            note "dialog picture at $((px - 92)),$((py - 67)): RMSE $rmse (screenshot: $OUT/linux_dialog.png)"
+            awk -v r="$rmse" 'BEGIN { exit !(r < 0.01) }' || fail "$name: the dialog does not show the picture ($rmse)"
+        else
+            fail "$name: the dialog does not show the picture (screenshot: $OUT/linux_dialog.png)"
+        fi
+    fi
     if [ "$how" = "key Escape" ]; then
         xdotool windowfocus --sync "$dialog" key Escape
     else

@@ -10,6 +10,7 @@
 #include "base/settings.h"
 #include "platform/x11/command_line.h"
 #include "platform/x11/help_locator.h"
+#include "platform/x11/preview_picture.h"
 #include "platform/x11/stderr_report.h"
 
 namespace {
@@ -190,6 +191,104 @@ TEST(HelpLocator, FindsTheHelpFromTheProgramsOwnPathOnly) {
         for (const std::string& path : asked)
             EXPECT_EQ(0u, path.rfind(program.substr(0, program.rfind('/') + 1), 0)) << c.what << ": " << path;
     }
+}
+
+// A 24-bit BMP of the given size whose pixel (x, y) from the top is (x, y, x + y).
+std::vector<uint8_t> Bmp(int width, int height, bool bottomUp) {
+    const int stride = (width * 3 + 3) & ~3;
+    std::vector<uint8_t> b(54 + static_cast<size_t>(stride) * height, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<uint32_t>(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(width));
+    put32(22, static_cast<uint32_t>(bottomUp ? height : -height));
+    b[26] = 1;
+    b[28] = 24;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &b[54 + static_cast<size_t>(bottomUp ? height - 1 - y : y) * stride + x * 3];
+            p[0] = static_cast<uint8_t>(x + y);  // blue first
+            p[1] = static_cast<uint8_t>(y);
+            p[2] = static_cast<uint8_t>(x);
+        }
+    return b;
+}
+
+TEST(PreviewPicture, DecodesBothRowOrdersWithPadding) {
+    for (bool bottomUp : {true, false}) {
+        std::vector<uint8_t> file = Bmp(3, 2, bottomUp);  // 9 bytes a row, padded to 12
+        SRgbImage image;
+        ASSERT_TRUE(DecodeBmp24(file.data(), file.size(), &image));
+        ASSERT_EQ(3, image.width);
+        ASSERT_EQ(2, image.height);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const uint8_t* p = &image.rgb[(y * 3 + x) * 3];
+                EXPECT_EQ(x, p[0]);
+                EXPECT_EQ(y, p[1]);
+                EXPECT_EQ(x + y, p[2]);
+            }
+    }
+}
+
+TEST(PreviewPicture, RefusesWhatItCannotReadWithoutReadingPastTheData) {
+    const std::vector<uint8_t> good = Bmp(4, 4, true);
+    struct SCase {
+        const char* what;
+        size_t at;  // byte changed, or the new length when cut
+        int value;  // -1: cut at `at`
+    } cases[] = {
+        {"cut in the header", 30, -1},
+        {"cut in the last row", good.size() - 1, -1},
+        {"not BM", 0, 'X'},
+        {"8 bits a pixel", 28, 8},
+        {"compressed", 30, 1},
+        {"pixels start past the end", 11, 0x40},
+        {"zero width", 18, 0},
+        {"width of 2^31 - 1", 21, 0x7f},
+    };
+    for (const SCase& c : cases) {
+        std::vector<uint8_t> bad = good;
+        if (c.value < 0) {
+            bad.resize(c.at);
+        } else {
+            if (c.what == std::string("zero width")) bad[18] = 0;
+            bad[c.at] = static_cast<uint8_t>(c.value);
+        }
+        SRgbImage image;
+        EXPECT_FALSE(DecodeBmp24(bad.data(), bad.size(), &image)) << c.what;
+    }
+    SRgbImage image;
+    EXPECT_FALSE(DecodeBmp24(nullptr, 0, &image));
+}
+
+TEST(PreviewPicture, ScalesLikeTheWindowsLoaderDown152x112) {
+    SRgbImage flat;
+    flat.width = 200;
+    flat.height = 150;
+    flat.rgb.assign(200 * 150 * 3, 0);
+    // Red up to column 100, blue from 101.
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) flat.rgb[(y * 200 + x) * 3 + (x < 101 ? 0 : 2)] = 200;
+    SRgbImage small = ScaleImage(flat, 152, 112);
+    ASSERT_EQ(152, small.width);
+    ASSERT_EQ(112, small.height);
+    ASSERT_EQ(152u * 112 * 3, small.rgb.size());
+    EXPECT_EQ(200, small.rgb[(50 * 152 + 10) * 3 + 0]);
+    EXPECT_EQ(0, small.rgb[(50 * 152 + 10) * 3 + 2]);
+    EXPECT_EQ(200, small.rgb[(50 * 152 + 140) * 3 + 2]);
+    // The column over the seam (source 100 to 101.3) takes some of both.
+    const uint8_t* seam = &small.rgb[(50 * 152 + 76) * 3];
+    EXPECT_GT(seam[0], 0);
+    EXPECT_GT(seam[2], 0);
+    SRgbImage same = ScaleImage(flat, 200, 150);
+    EXPECT_EQ(flat.rgb, same.rgb);
+    EXPECT_TRUE(ScaleImage(flat, 0, 10).rgb.empty());
 }
 
 TEST(StderrReport, TheFatalReportBecomesOneLine) {
