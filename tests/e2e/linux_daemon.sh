@@ -228,6 +228,34 @@ else
     done
 fi
 
+echo "== quiet without a sound device"
+# ALSA with no device at all (an empty configuration): sound asked for gives one
+# line of ours, none of the libraries' own; not asked for, nothing at all.
+: >"$WORK/empty-alsa.conf"
+xlogo -name zhelperq -geometry 200x150+600+10 >/dev/null 2>&1 &
+STARTED+=("$!")
+Q="$(e2e_wait_window 50 "$!" --classname '^zhelperq$')"
+# args | lines expected on stderr
+QUIET_CASES=("--sounds|zenthor3d: no sound device; running without sound" "|")
+for entry in "${QUIET_CASES[@]}"; do
+    IFS='|' read -r args expect <<<"$entry"
+    # shellcheck disable=SC2086
+    ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH="$WORK/empty-alsa.conf" "$PROG" -window-id "$Q" $args 2>"$WORK/quiet.err" &
+    PQ=$!; STARTED+=("$PQ")
+    wait_picture 30 "$Q" "$WORK/q.png" || fail "${args:-no sound option}: the run does not draw"
+    kill -TERM "$PQ"
+    e2e_wait_exit "$PQ" 30 || fail "${args:-no sound option}: did not end on SIGTERM"
+    [ "$(cat "$WORK/quiet.err")" = "$expect" ] ||
+        fail "${args:-no sound option}: stderr was \"$(head -5 "$WORK/quiet.err")\", not \"$expect\""
+done
+
+echo "== a bad option value"
+"$PROG" -root --camera-speed 5 >"$WORK/bad.out" 2>"$WORK/bad.err"
+status=$?
+[ "$status" = 1 ] || fail "a bad option value ended with status $status"
+[ "$(wc -l <"$WORK/bad.err")" -eq 1 ] && grep -q '^zenthor3d: --camera-speed' "$WORK/bad.err" ||
+    fail "a bad option value wrote: $(cat "$WORK/bad.err")"
+
 echo "== a failed embedded run reports in one line"
 # A window that is gone by the time the program looks: no dialog, one line, status 1.
 "$PROG" -window-id 0x7ffffff >"$WORK/gone.out" 2>"$WORK/gone.err" &
