@@ -18,7 +18,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-tools
   wine wine64
   xvfb xdotool x11-utils x11-apps imagemagick
-  xscreensaver libxml2-utils desktop-file-utils man-db groff-base shared-mime-info
+  xscreensaver libxml2-utils desktop-file-utils man-db groff-base shared-mime-info procps
   fp-utils-3.2.2 sox
   dpkg-dev nasm
 )
