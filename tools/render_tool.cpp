@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "tools/contact_sheet.h"
 #include "tools/offscreen.h"
 
 namespace {
@@ -14,7 +15,7 @@ void Usage() {
                  "usage: zenthor_render --pack FILE [--out X.png] [--bmp X.bmp] [--loading X.png]\n"
                  "         [--width W] [--height H] [--time SECONDS] [--seed N] [--rate FRAMES_PER_SECOND]\n"
                  "         [--fps 0|1] [--demon 0|1] [--camera-time PERCENT]\n"
-                 "         [--frames N --pattern DIR/frame%%03d.png]\n");
+                 "         [--frames N --pattern DIR/frame%%03d.png] [--contact-sheet X.png]\n");
 }
 
 bool ParseInt(const char* text, long low, long high, int* out) {
@@ -55,7 +56,7 @@ bool ValidPattern(const std::string& pattern) {
 
 int main(int argc, char** argv) {
     SRenderOptions options;
-    std::string pack, out, bmp, loading, pattern;
+    std::string pack, out, bmp, loading, pattern, sheet;
     int frames = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
         else if (arg == "--bmp" && ok) bmp = value;
         else if (arg == "--loading" && ok) loading = value;
         else if (arg == "--pattern" && ok) pattern = value;
+        else if (arg == "--contact-sheet" && ok) sheet = value;
         else if (arg == "--width" && ok) ok = ParseInt(value, 1, 8192, &options.width);
         else if (arg == "--height" && ok) ok = ParseInt(value, 1, 8192, &options.height);
         else if (arg == "--time" && ok) ok = ParseDouble(value, 0, 36000, &options.animTime);
@@ -88,12 +90,16 @@ int main(int argc, char** argv) {
         }
         ++i;
     }
-    if (pack.empty() || (out.empty() && bmp.empty() && loading.empty() && frames == 0)) {
+    if (pack.empty() || (out.empty() && bmp.empty() && loading.empty() && sheet.empty() && frames == 0)) {
         Usage();
         return 2;
     }
     if (frames > 0 && !ValidPattern(pattern)) {
         std::fprintf(stderr, "zenthor_render: --frames needs --pattern with one %%d conversion\n");
+        return 2;
+    }
+    if (!sheet.empty() && options.cameraTime == 0) {
+        std::fprintf(stderr, "zenthor_render: a contact sheet needs a moving camera (--camera-time above 0)\n");
         return 2;
     }
     if (!LoadPackFromFile(pack)) {
@@ -105,6 +111,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool written = true;
+    if (!sheet.empty() && !WriteContactSheet(sheet, options)) {
+        std::fprintf(stderr, "zenthor_render: cannot write the contact sheet %s\n", sheet.c_str());
+        written = false;
+    }
+    if (!sheet.empty() && out.empty() && bmp.empty() && loading.empty() && frames == 0) {
+        ReleaseOffscreenContext();
+        return written ? 0 : 1;
+    }
     FrameSink sink;
     if (frames > 0) {
         sink = [&](int index, const SImage& image) {
