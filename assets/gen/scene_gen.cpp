@@ -25,11 +25,13 @@ SMesh Desk() {
     SMesh m = Named("Desk", "oldwood.jpg");
     // The top is a fine grid so the point light leaves a pool on it; the sides
     // share its edge points (no T-junctions to crack), the unseen underside is a fan.
+    // The wood picture covers the top exactly once, so the planks and the warm
+    // patch it has round the candle stay where they are painted.
     const int n = 20;
-    const double lo = -15, hi = 15, top = DESK_TOP, bottom = -6, uv = 1.0 / 10.0;
+    const double lo = -15, hi = 15, top = DESK_TOP, bottom = -6, uv = 1.0 / (hi - lo);
     AddSurface(m, n, n, [&](double a, double b) {
         SP3 p{lo + (hi - lo) * a, lo + (hi - lo) * b, top};
-        return SSurfacePoint{p, p.x * uv, p.y * uv};
+        return SSurfacePoint{p, (p.x - lo) * uv, (p.y - lo) * uv};
     });
     // Rim points counter-clockwise seen from above, starting at the front-left corner.
     auto rim = [&](int k) {
@@ -42,22 +44,24 @@ SMesh Desk() {
             default: return SP3{lo, -t, 0};
         }
     };
+    // The edges show the plank ends: a narrow band of the picture, its grain along the edge.
     double run = 0;
+    const double edgeV = 0.02 / (top - bottom);
     for (int k = 0; k < 4 * n; ++k) {
         SP3 p0 = rim(k), p1 = rim((k + 1) % (4 * n));
         double len = Length(p1 - p0);
-        int a = m.AddVertex({p0.x, p0.y, bottom}, run * uv, bottom * uv);
-        int b = m.AddVertex({p1.x, p1.y, bottom}, (run + len) * uv, bottom * uv);
-        int c = m.AddVertex({p1.x, p1.y, top}, (run + len) * uv, top * uv);
-        int d = m.AddVertex({p0.x, p0.y, top}, run * uv, top * uv);
+        int a = m.AddVertex({p0.x, p0.y, bottom}, run * uv, 0.0);
+        int b = m.AddVertex({p1.x, p1.y, bottom}, (run + len) * uv, 0.0);
+        int c = m.AddVertex({p1.x, p1.y, top}, (run + len) * uv, (top - bottom) * edgeV);
+        int d = m.AddVertex({p0.x, p0.y, top}, run * uv, (top - bottom) * edgeV);
         m.AddQuad(a, b, c, d);
         run += len;
     }
-    int centre = m.AddVertex({0, 0, bottom}, 0, 0);
+    int centre = m.AddVertex({0, 0, bottom}, 0.5, 0.5);
     for (int k = 0; k < 4 * n; ++k) {
         SP3 p0 = rim(k), p1 = rim((k + 1) % (4 * n));
-        int a = m.AddVertex({p0.x, p0.y, bottom}, p0.x * uv, p0.y * uv);
-        int b = m.AddVertex({p1.x, p1.y, bottom}, p1.x * uv, p1.y * uv);
+        int a = m.AddVertex({p0.x, p0.y, bottom}, (p0.x - lo) * uv, (p0.y - lo) * uv);
+        int b = m.AddVertex({p1.x, p1.y, bottom}, (p1.x - lo) * uv, (p1.y - lo) * uv);
         m.AddTriangle(centre, b, a);
     }
     return m;
@@ -66,16 +70,21 @@ SMesh Desk() {
 // ---- bowl ----------------------------------------------------------------
 
 SMesh Bowl() {
-    SMesh m = Named("Bowl", "copr.jpg");
-    // Outside from the bottom up, over the rolled rim (its top at 0.4 is the
-    // highest point of the desk), then down the inside to the bottom centre.
-    // A pot-bellied bowl: widest low down, its shoulder turned up to the light.
+    // Polished copper: the sphere map gives it reflections that move with the eye.
+    SMesh m = Named("Bowl", "yell_e.jpg");
+    // Outside from the foot ring up, over the thick rolled rim (its top at 0.4 is
+    // the highest point of the desk), then down the inside to the bottom centre.
+    // Widest just under the rim, like a basin; the flat top of the rim shows how
+    // thick the wall is. The light hangs over the middle of the bowl, so the
+    // outer wall faces away from it: two raised bands with steep upper faces
+    // catch it as bright rings round the dark metal.
     std::vector<SProfilePoint> p = {
-        {0.0, -3.72}, {1.2, -3.7}, {2.3, -3.45}, {3.3, -3.0}, {4.05, -2.4}, {4.45, -1.7}, {4.5, -1.1},
-        {4.35, -0.5}, {4.1, -0.05}, {3.92, 0.2}, {3.86, 0.3}, {3.8, 0.38}, {3.7, 0.4}, {3.56, 0.4},
-        {3.48, 0.34}, {3.46, 0.22}, {3.5, 0.0}, {3.7, -0.4}, {4.05, -1.1}, {4.1, -1.7}, {3.75, -2.35},
-        {3.0, -2.9}, {2.0, -3.2}, {1.0, -3.33}, {0.0, -3.38}};
-    AddLathe(m, p, 36, {0, 0, 0}, 3.0, 0.25);
+        {0.0, -3.78}, {1.3, -3.78}, {1.45, -3.6}, {2.3, -3.35}, {3.0, -2.95}, {3.38, -2.66},
+        {3.5, -2.56}, {3.42, -2.44}, {3.7, -2.1}, {4.05, -1.3}, {4.2, -0.85}, {4.3, -0.74},
+        {4.22, -0.6}, {4.2, -0.1}, {4.1, 0.04}, {4.24, 0.13}, {4.3, 0.28},
+        {4.18, 0.4}, {3.7, 0.4}, {3.5, 0.34}, {3.42, 0.12}, {3.45, -0.35},
+        {3.52, -1.0}, {3.32, -1.8}, {2.82, -2.5}, {2.0, -3.0}, {1.0, -3.3}, {0.0, -3.38}};
+    AddLathe(m, p, 30, {0, 0, 0}, 1.0, 0.25);
     return m;
 }
 
@@ -85,7 +94,7 @@ SMesh BowlFoot() {
                                     {1.7, -5.05}, {1.15, -4.88}, {0.8, -4.66}, {0.66, -4.42}, {0.7, -4.26},
                                     {1.0, -4.14}, {1.02, -4.0}, {0.78, -3.9}, {0.86, -3.8}, {1.25, -3.74},
                                     {1.2, -3.66}, {0.0, -3.66}};
-    AddLathe(m, p, 24, {0, 0, 0}, 2.0, 0.5);
+    AddLathe(m, p, 24, {0, 0, 0}, 1.0, 0.3);
     return m;
 }
 
@@ -94,7 +103,7 @@ SMesh BowlFoot() {
 const SP3 CANDLE_AXIS{9.75, 0.05, 0};
 
 SMesh CandleHolder() {
-    SMesh m = Named("CandleHolder", "brnz.jpg");
+    SMesh m = Named("CandleHolder", "copr.jpg");
     std::vector<SProfilePoint> p = {{0.0, DESK_TOP}, {1.75, DESK_TOP}, {1.9, -5.38}, {1.86, -5.22}, {1.7, -5.2},
                                     {1.2, -5.28}, {0.82, -5.24}, {0.74, -5.1}, {0.7, -4.86}, {0.62, -4.82},
                                     {0.58, -4.95}, {0.0, -4.95}};
@@ -390,83 +399,110 @@ SMesh Skull() {
 
 // ---- calipers, ink pot, quill, gems -----------------------------------------
 
-SMesh CaliperLegs(SP3 pivot, double heading, double spread) {
+// Dividers standing open on their two points, like a compass about to mark the
+// desk: two tapered legs with steel points, a round hinge head where they meet
+// and a knurled handle on top. The legs open in a plane that faces the front of
+// the desk (turned by `heading` about z), so from low down they stand out as a
+// tall V and from above as two bars meeting at the head.
+const double CALIPER_HEIGHT = 3.6, CALIPER_SPREAD = 1.5;
+
+SP3 CaliperHead(SP3 foot) { return foot + SP3{0, 0, DESK_TOP + CALIPER_HEIGHT}; }
+
+SMesh CaliperLegs(SP3 foot, double heading) {
     SMesh m = Named("Calipers", "calip.jpg");
-    const double len = 5.6, z0 = DESK_TOP, z1 = DESK_TOP + 0.12;
+    const SP3 head = CaliperHead(foot);
+    const SP3 across{std::cos(heading), std::sin(heading), 0};
     for (int side = 0; side < 2; ++side) {
-        double a = heading + (side ? spread : -spread) / 2;
-        SP3 dir{std::cos(a), std::sin(a), 0}, nrm{-dir.y, dir.x, 0};
-        auto pt = [&](double along, double across) {
-            SP3 p = pivot + dir * along + nrm * across;
-            return std::array<double, 2>{p.x, p.y};
-        };
-        // A tapered leg, widest near the pivot, as a convex outline.
-        std::vector<std::array<double, 2>> leg = {pt(-0.35, -0.2), pt(len * 0.25, -0.22), pt(len, -0.02),
-                                                  pt(len, 0.02),   pt(len * 0.25, 0.22), pt(-0.35, 0.2)};
-        AddPrism(m, leg, z0 + side * 0.12, z1 + side * 0.12, 0.5);
+        SP3 point = foot + across * (side ? CALIPER_SPREAD : -CALIPER_SPREAD) + SP3{0, 0, DESK_TOP};
+        SP3 top = head + across * (side ? 0.12 : -0.12);
+        AddTube(
+            m, [&](double s) { return top + (point - top) * s; },
+            [](double s) { return s < 0.85 ? 0.13 - 0.06 * s / 0.85 : 0.07 * (1 - (s - 0.85) / 0.15) + 0.006; }, 6, 6, 1, 1);
     }
-    // The quadrant arc that joins the legs, with its own thickness.
-    double r = 2.0;
-    AddSurface(m, 14, 1, [&](double a, double b) {
-        double ang = heading - spread / 2 + spread * a;
-        double rr = r + 0.12 * (1 - b);
-        return SSurfacePoint{{pivot.x + rr * std::cos(ang), pivot.y + rr * std::sin(ang), z1 + 0.12}, a, b};
-    });
-    AddSurface(m, 14, 1, [&](double a, double b) {
-        double ang = heading - spread / 2 + spread * a;
-        return SSurfacePoint{{pivot.x + r * std::cos(ang), pivot.y + r * std::sin(ang), z1 + 0.12 - 0.12 * b}, a, b};
-    });
-    AddSurface(m, 14, 1, [&](double a, double b) {
-        double ang = heading - spread / 2 + spread * a;
-        return SSurfacePoint{{pivot.x + (r + 0.12) * std::cos(ang), pivot.y + (r + 0.12) * std::sin(ang), z1 + 0.12 * b}, a, b};
-    });
+    // the handle over the head, ending in a knob
+    AddTube(
+        m, [&](double s) { return head + SP3{0, 0, 0.3 + 0.7 * s}; },
+        [](double s) { return s > 0.7 ? 0.09 + 0.06 * std::sin((s - 0.7) / 0.3 * PI) : 0.07; }, 8, 6, 1, 1);
     return m;
 }
 
-SMesh CaliperPivot(SP3 pivot) {
+SMesh CaliperPivot(SP3 foot, double heading) {
     SMesh m = Named("CaliperPivot", "gray_e.jpg");
-    std::vector<SProfilePoint> p = {{0.0, DESK_TOP + 0.0}, {0.3, DESK_TOP}, {0.3, DESK_TOP + 0.34},
-                                    {0.22, DESK_TOP + 0.42}, {0.0, DESK_TOP + 0.44}};
-    AddLathe(m, p, 12, {pivot.x, pivot.y, 0}, 1.0, 1.0);
+    // The round hinge head: a thick disc whose faces look to the front and back.
+    const SP3 head = CaliperHead(foot);
+    const SP3 normal{-std::sin(heading), std::cos(heading), 0};
+    AddTube(
+        m, [&](double s) { return head + normal * (-0.16 + 0.32 * s); },
+        [](double s) { return 0.36 - 0.05 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
     return m;
 }
 
-const SP3 INK_POT{5.6, -5.1, 0};
+const SP3 INK_POT{5.6, -4.3, 0};
+const double INK_NECK_TOP = DESK_TOP + 2.2;
 
 SMesh InkPot() {
     SMesh m = Named("InkPot", "black.jpg");
-    std::vector<SProfilePoint> p = {{0.0, DESK_TOP}, {1.05, DESK_TOP}, {1.15, -5.4}, {1.2, -5.0}, {1.15, -4.7},
-                                    {0.95, -4.5}, {0.55, -4.38}, {0.45, -4.28}, {0.5, -4.14}, {0.47, -4.07},
-                                    {0.36, -4.1}, {0.34, -4.3}, {0.0, -4.34}};
-    AddLathe(m, p, 24, INK_POT, 1.0, 0.5);
+    // A square-shouldered bottle: straight body, flat shoulder, narrow neck and a
+    // lip, open at the top down to the ink.
+    const double z = DESK_TOP;
+    std::vector<SProfilePoint> p = {
+        {0.0, z},         {0.82, z},        {0.9, z + 0.05},  {0.92, z + 0.16}, {0.92, z + 1.3},
+        {0.88, z + 1.44}, {0.72, z + 1.55}, {0.46, z + 1.62}, {0.32, z + 1.7},  {0.3, z + 1.85},
+        {0.3, z + 2.06},  {0.4, z + 2.1},   {0.42, z + 2.18}, {0.38, z + 2.22}, {0.26, z + 2.22},
+        {0.24, z + 2.1},  {0.0, z + 2.1}};
+    AddLathe(m, p, 20, INK_POT, 1.0, 0.5);
+    return m;
+}
+
+SMesh InkLabel() {
+    // A paper label round the bottle's body, with a few lines of writing.
+    SMesh m = Named("InkLabel", "book_i.jpg");
+    const double z = DESK_TOP;
+    const double z0 = z + 0.55, z1 = z + 1.2;
+    std::vector<SProfilePoint> p = {{0.92, z0}, {0.945, z0 + 0.02}, {0.945, z1 - 0.02}, {0.92, z1}};
+    AddLathe(m, p, 20, INK_POT, 1.0, 1.0);
+    for (SMeshVertex& v : m.vertices) {
+        double ang = std::atan2(v.y - INK_POT.y, v.x - INK_POT.x);
+        double around = std::fabs(ang) / PI;  // 0 .. 1 .. 0: the writing faces the front twice
+        v.u = float(0.06 + 0.36 * around);
+        v.v = float(0.03 + 0.08 * (v.z - z0) / (z1 - z0));
+    }
     return m;
 }
 
 SMesh Quill() {
     SMesh m = Named("Quill", "pero.jpg");
-    const SP3 base{INK_POT.x + 0.05, INK_POT.y + 0.02, -4.55};
-    const SP3 dir = Unit({0.3, 0.28, 0.91});
-    const double len = 5.0;
-    // The vane faces the viewer in front of the desk rather than showing its edge.
-    const SP3 toViewer{0, -1, 0.35};
-    const SP3 up = Unit(toViewer - dir * Dot(toViewer, dir));
-    const SP3 side = CrossP(up, dir);
-    auto spine = [&](double s) { return base + dir * (len * s) + up * (-0.35 * s * s); };
-    AddTube(m, spine, [](double s) { return 0.05 * (1 - 0.7 * s); }, 6, 12, 1, 1);
-    // The vane: a thin curved blade along the upper two thirds, both faces.
+    // Standing in the neck and leaning out to the right, its shaft curving down
+    // in the plane of the vane.
+    const SP3 base{INK_POT.x - 0.04, INK_POT.y + 0.02, INK_NECK_TOP - 0.35};
+    const SP3 dir = Unit({0.5, 0.15, 0.85});
+    const double len = 4.7;
+    // Turned up towards the light above the bowl, and a little to the front.
+    const SP3 toViewer{-0.15, -0.45, 1};
+    const SP3 face = Unit(toViewer - dir * Dot(toViewer, dir));
+    SP3 side = CrossP(face, dir);
+    if (side.z > 0) side = side * -1;  // the side of the vane that hangs down
+    auto spine = [&](double s) { return base + dir * (len * s) + side * (0.9 * s * s); };
+    SMesh shaft;
+    AddTube(shaft, spine, [](double s) { return 0.065 * (1 - 0.75 * s); }, 6, 14, 1, 1);
+    for (SMeshVertex& v : shaft.vertices) v.u = 0.5f;  // the pale rachis of the picture
+    m.Append(shaft);
+    // The vane: a gently cupped blade along the upper two thirds, both faces,
+    // wider on the lower side, narrowing to a rounded tip.
     auto width = [](double s) {
-        double t = (s - 0.28) / 0.72;
+        double t = (s - 0.3) / 0.7;
         if (t <= 0) return 0.0;
-        return 0.5 * std::pow(std::sin(PI * std::min(1.0, t * 0.92 + 0.02)), 0.7) * (1 - 0.25 * t);
+        return 0.62 * std::pow(std::sin(PI * std::min(1.0, t * 0.93 + 0.035)), 0.6) * (1 - 0.3 * t);
     };
-    for (int face = 0; face < 2; ++face) {
-        double off = face ? 0.012 : -0.012;
-        AddSurface(m, 8, 20, [&](double a, double b) {
-            double s = 0.28 + 0.72 * b;
-            double across = (face ? a : 1 - a) * 2 - 1;  // -1 .. 1, flipped for the back
-            double w = width(s) * (across < 0 ? 0.8 : 1.0);
-            double curl = -0.08 * across * across;
-            SP3 p = spine(s) + side * (across * w) + up * (curl + off);
+    for (int f = 0; f < 2; ++f) {
+        double off = f ? 0.015 : -0.015;
+        AddSurface(m, 6, 16, [&](double a, double b) {
+            double s = 0.3 + 0.7 * b;
+            double across = (f ? a : 1 - a) * 2 - 1;  // -1 .. 1, flipped for the back
+            double w = width(s) * (across < 0 ? 0.75 : 1.0);
+            double cup = -0.12 * across * across;
+            // the tangent of the curved spine, so the vane follows the curve
+            SP3 p = spine(s) + side * (across * w) + face * (cup + off);
             return SSurfacePoint{p, 0.5 + 0.5 * across, b};
         });
     }
@@ -496,7 +532,6 @@ std::vector<SMesh> BuildDeskScene() {
     std::vector<SMesh> objects;
     objects.push_back(Desk());
     objects.push_back(BowlFoot());
-    objects.push_back(Bowl());
     objects.push_back(CandleHolder());
     objects.push_back(Candle());
     objects.push_back(Wick());
@@ -534,23 +569,26 @@ std::vector<SMesh> BuildDeskScene() {
     {
         SMesh skull = Skull();
         for (SMeshVertex& v : skull.vertices) {
-            v.x *= 1.25f;
-            v.y *= 1.25f;
-            v.z *= 1.25f;
+            v.x *= 1.3f;
+            v.y *= 1.3f;
+            v.z *= 1.3f;
         }
-        // Turned to look at the camera's usual place in front of the desk.
-        skull.Place(0.36, {-6.4, -1.6, DESK_TOP});
+        // Well to the left of the bowl, where the camera's sway never puts one
+        // in front of the other; turned to look at the camera's usual place.
+        skull.Place(0.5, {-10.0, -2.0, DESK_TOP});
         objects.push_back(skull);
     }
-    const SP3 pivot{-3.4, -4.9, 0};
-    objects.push_back(CaliperLegs(pivot, -0.2, 0.42));
-    objects.push_back(CaliperPivot(pivot));
+    const SP3 calipers{-5.4, -4.6, 0};
+    objects.push_back(CaliperLegs(calipers, 0.15));
+    objects.push_back(CaliperPivot(calipers, 0.15));
     objects.push_back(InkPot());
+    objects.push_back(InkLabel());
     objects.push_back(Quill());
     objects.push_back(Gem("GemBlue", "blue_e.jpg", {3.3, -4.3, 0}, 0.8, 0.3));
     objects.push_back(Gem("GemRed", "red_e.jpg", {4.0, -5.5, 0}, 0.65, 1.1));
     objects.push_back(Gem("GemRed2", "red_e.jpg", {-0.9, -4.1, 0}, 0.55, 0.2));
-    objects.push_back(Gem("GemYellow", "yell_e.jpg", {1.5, -6.0, 0}, 0.6, 2.0));
+    objects.push_back(Gem("GemAmber", "yell_e.jpg", {1.5, -6.0, 0}, 0.6, 2.0));
+    objects.push_back(Bowl());
     return objects;
 }
 

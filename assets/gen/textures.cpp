@@ -172,48 +172,134 @@ SImage Moon() {
     });
 }
 
-// Conifers and round crowns along a horizontally repeating ridge; alpha 0 above.
+// The ring of trees, repeating across u: a dim moonlit meadow up to the
+// horizon (the middle of the picture, at the eye's height), a far ridge of hills
+// with small pale-blue firs on it, then the near wood: spruces in tiers of
+// drooping branches and round-crowned trees on trunks, a little lighter on the
+// side the moon is, so each reads as a tree even where the frame cuts through
+// the wood. Alpha 0 above the trees lets the sky through.
 SImage Forest() {
     const int size = 256;
+    struct STree {
+        double cx, base, height, width;
+        bool round;
+        int tiers;
+        double tone;
+    };
     CGenRandom rng(41);
-    std::vector<double> height(size, 0.0);
-    for (int x = 0; x < size; ++x) height[x] = 0.25 + 0.08 * TileNoise(x / double(size), 0.3, 3, 42);
-    for (int t = 0; t < 46; ++t) {
-        double cx = rng.Range(0, size), h = rng.Range(0.35, 0.82), w = rng.Range(7, 18) * (h + 0.3);
-        bool round = rng.Unit() < 0.3;
-        for (int dx = -40; dx <= 40; ++dx) {
-            int x = ((int(std::floor(cx)) + dx) % size + size) % size;
-            double d = std::fabs(dx + std::floor(cx) - cx) / w;
-            if (d > 1) continue;
-            double top = round ? h * std::sqrt(1 - d * d) * 0.85 + h * 0.1 : h * (1 - d);
-            // ragged conifer tiers
-            if (!round) top -= 0.03 * std::fabs(std::sin(d * 18.0 + cx));
-            height[x] = std::max(height[x], top);
-        }
+    std::vector<STree> far, near;
+    for (int t = 0; t < 34; ++t)
+        far.push_back({rng.Range(0, 1), 0, rng.Range(0.05, 0.13), rng.Range(0.012, 0.02), false, 4, rng.Range(-1, 1)});
+    for (int t = 0; t < 24; ++t) {
+        bool round = rng.Unit() < 0.2;
+        double h = round ? rng.Range(0.2, 0.3) : rng.Range(0.3, 0.5);
+        near.push_back({rng.Range(0, 1), rng.Range(0.4, 0.46), h, round ? h * rng.Range(0.3, 0.4) : h * rng.Range(0.2, 0.26),
+                        round, int(rng.Range(5, 8)), rng.Range(-1, 1)});
     }
+    auto ridge = [](double u) { return 0.5 + 0.035 * TileNoise(u, 0.2, 3, 42) + 0.02 * TileNoise(u, 0.6, 9, 44); };
+    for (STree& t : far) t.base = ridge(t.cx) - 0.01;
+    // Distance across u, wrapped, in picture widths.
+    auto across = [](double u, double cx) { return std::remainder(u - cx, 1.0); };
+    // Which tree covers (u, up), nearest layer first; -1 for none. side: -1 .. 1 across it.
+    auto inTree = [&](const STree& t, double u, double up, double& side) {
+        double q = (up - t.base) / t.height;
+        double dx = across(u, t.cx);
+        if (t.round) {
+            // a round crown on a short trunk
+            double cy = 0.62, ry = 0.4;
+            double ex = dx / t.width, ey = (q - cy) / ry;
+            double wob = 0.08 * std::sin(std::atan2(ey, ex) * 7 + t.cx * 40);
+            side = ex;
+            if (ex * ex + ey * ey < std::pow(1 + wob, 2)) return true;
+            return q > -0.1 && q < cy && std::fabs(dx) < t.width * 0.09;
+        }
+        if (q < -0.12 || q > 1) return false;
+        if (q < 0) {  // the trunk under the lowest branches
+            side = dx / (t.width * 0.08);
+            return std::fabs(dx) < t.width * 0.08;
+        }
+        double tier = q * t.tiers - std::floor(q * t.tiers);
+        double half = t.width * (1 - q) * (1 - 0.5 * tier) + t.width * 0.02;
+        side = dx / half;
+        return std::fabs(dx) < half;
+    };
     SImage img(size, size, 4);
+    const int ss = 3;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            double up = 1.0 - (y + 0.5) / size;  // 0 at the bottom row, 1 at the top
-            double edge = SmoothStep(height[x] + 0.006, height[x] - 0.006, up);
-            double n = TileFbm(x / double(size), y / double(size), 16, 3, 43);
+            double r = 0, g = 0, b = 0, cover = 0;
+            for (int sy = 0; sy < ss; ++sy)
+                for (int sx = 0; sx < ss; ++sx) {
+                    double u = (x + (sx + 0.5) / ss) / size;
+                    double up = 1.0 - (y + (sy + 0.5) / ss) / size;  // 0 at the bottom row, 1 at the top
+                    double side = 0, k = -1;
+                    SColour tint{0.5f, 0.8f, 0.7f};
+                    for (const STree& t : near)
+                        if (inTree(t, u, up, side)) {
+                            k = 0.16 + 0.05 * t.tone + 0.1 * SmoothStep(0.2, 1.0, side);
+                            tint = t.round ? SColour{0.62f, 0.8f, 0.55f} : SColour{0.45f, 0.78f, 0.66f};
+                            break;
+                        }
+                    if (k < 0)
+                        for (const STree& t : far)
+                            if (inTree(t, u, up, side)) {
+                                k = 0.3 + 0.04 * t.tone + 0.06 * SmoothStep(0.0, 1.0, side);
+                                tint = {0.55f, 0.7f, 0.85f};
+                                break;
+                            }
+                    if (k < 0 && up < ridge(u)) {
+                        // hills and meadow: lighter towards the ridge, long field strips
+                        double strip = TileNoise(u, up * 6, 4, 45);
+                        k = 0.2 + 0.16 * SmoothStep(0.2, 0.5, up) + 0.08 * (strip - 0.5);
+                        tint = up > ridge(u) - 0.04 ? SColour{0.55f, 0.68f, 0.8f} : SColour{0.55f, 0.75f, 0.6f};
+                    }
+                    if (k < 0) continue;
+                    double n = 0.85 + 0.3 * TileFbm(u, up, 16, 3, 43);
+                    r += k * n * tint.r;
+                    g += k * n * tint.g;
+                    b += k * n * tint.b;
+                    cover += 1;
+                }
             float* p = img.At(x, y);
-            double k = 0.06 + 0.1 * n + 0.06 * up;
-            p[0] = float(k * 0.55);
-            p[1] = float(k * 0.8);
-            p[2] = float(k * 0.75);
-            p[3] = float(edge);
+            if (cover > 0) {
+                p[0] = float(Clamp01(r / cover));
+                p[1] = float(Clamp01(g / cover));
+                p[2] = float(Clamp01(b / cover));
+            }
+            p[3] = float(cover / (ss * ss));
         }
-    return img;
+    // Turn the ring so its seam falls where neighbouring columns differ least:
+    // the picture repeats round the horizon, and an edge cut there would show.
+    int bestColumn = 0;
+    double bestStep = 1e9;
+    for (int x = 0; x < size; ++x) {
+        double step = 0;
+        for (int y = 0; y < size; ++y) step += std::fabs(img.At(x, y)[3] - img.At((x + size - 1) % size, y)[3]);
+        if (step < bestStep) {
+            bestStep = step;
+            bestColumn = x;
+        }
+    }
+    SImage turned(size, size, 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            for (int c = 0; c < 4; ++c) turned.At(x, y)[c] = img.At((x + bestColumn) % size, y)[c];
+    return turned;
 }
 
 // ---- environment maps ------------------------------------------------------
 
 // A dim candle-lit room seen as a sphere map: dark walls, a warm glow up and to
 // the right, a faint cool window on the left, the dark desk below.
-SImage EnvironmentMap(int size, SColour tint, double brightness) {
+// `hammer` dimples the mirror: each beaten facet tilts the reflection a little.
+SImage EnvironmentMap(int size, SColour tint, double brightness, double hammer = 0.0) {
     return Paint(size, 3, [=](double u, double v) {
-        double x = (u - 0.5) * 2, y = (0.5 - v) * 2, r2 = x * x + y * y;
+        double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
+        if (hammer > 0) {
+            x += hammer * (TileFbm(u, v, 12, 2, 57) - 0.5);
+            y += hammer * (TileFbm(u, v, 12, 2, 58) - 0.5);
+        }
+        double r2 = x * x + y * y;
         if (r2 > 1) {
             double k = 1 / std::sqrt(r2);
             x *= k * 0.999;
@@ -242,6 +328,34 @@ SImage EnvironmentMap(int size, SColour tint, double brightness) {
     });
 }
 
+// Beaten copper as a sphere map. A point of the map stands for a normal in eye
+// space (x right, y up), so bands across y become bands round the bowl that stay
+// level while the eye moves, as the reflections in a polished basin do: a bright
+// band of the horizon just below the middle, the desk's warm reflection lower
+// down, dark room above with the candle's pale-gold spot and a cool window on
+// the left. Metal reads by that contrast. Hammer facets tilt the mirror in small
+// patches, which breaks every band into the dimpled sparkle of beaten metal.
+SImage CopperMap() {
+    return Paint(128, 3, [](double u, double v) {
+        double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
+        x += 0.12 * (TileNoise(u, v, 22, 57) - 0.5) + 0.05 * (TileFbm(u, v, 44, 2, 59) - 0.5);
+        y += 0.12 * (TileNoise(u, v, 22, 58) - 0.5) + 0.05 * (TileFbm(u, v, 44, 2, 60) - 0.5);
+        auto bump = [](double t, double c, double w) { return std::exp(-std::pow((t - c) / w, 2)); };
+        double k = 0.2 + 0.62 * bump(y, -0.12, 0.13) + 0.3 * bump(y, -0.62, 0.16) + 0.16 * bump(y, 0.38, 0.18);
+        k += 0.3 * bump(x, -0.55, 0.07) * SmoothStep(-0.5, 0.1, y) * SmoothStep(0.8, 0.4, y);
+        double r = std::sqrt(x * x + y * y);
+        k += 0.18 * SmoothStep(0.8, 1.0, r);
+        double candle = std::exp(-(std::pow(x - 0.48, 2) + std::pow(y - 0.46, 2)) / 0.006) * 1.2 +
+                        std::exp(-(std::pow(x - 0.48, 2) + std::pow(y - 0.46, 2)) / 0.05) * 0.25;
+        // glints: the odd facet turned just right catches the light
+        double glint = SmoothStep(0.8, 0.9, TileNoise(u, v, 48, 61)) * (0.3 + k);
+        SColour deep{0.13f, 0.04f, 0.02f}, metal{1.0f, 0.5f, 0.26f}, hot{1.0f, 0.9f, 0.72f};
+        SColour c = k < 0.6 ? Mix(deep, metal, k / 0.6) : Mix(metal, hot, Clamp01((k - 0.6) / 0.35));
+        c = Add(c, Scale(hot, candle + glint * 0.6));
+        return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
+    });
+}
+
 // Wax seen as a sphere map: creamy and bright all over, warmer where the
 // flame's light would catch it, a little shadow at the rim.
 SImage WaxMap() {
@@ -258,52 +372,74 @@ SImage WaxMap() {
 
 // ---- scene materials -------------------------------------------------------
 
+// The desk top, once over: ten planks running along u, each with its own tone,
+// long grain lines that drift gently along the board, fine fibres, dark seams
+// between the planks and a butt joint here and there; warmer and lighter round
+// the candle (u 0.825, v 0.5), whose light the fixed scene light does not give.
 SImage OldWood() {
-    return Paint(256, 3, [](double u, double v) {
-        // planks run along u; grain rings from a warped distance field
-        double warp = TileFbm(u, v, 2, 3, 61) - 0.5;
-        double plank = std::floor(v * 4);
-        double pv = v * 4 - plank;
-        double ring = std::sin((pv * 7 + warp * 3.0 + TileNoise(u, v, 4, 62 + int(plank)) * 2) * PI * 2);
-        double fine = TileFbm(u, v * 0.5, 32, 2, 63);
-        double streak = TileFbm(u * 0.25, v * 4, 8, 3, 64);
-        double gap = SmoothStep(0.0, 0.025, pv) * SmoothStep(1.0, 0.975, pv);
-        SColour dark{0.22f, 0.12f, 0.06f}, light{0.5f, 0.3f, 0.16f};
-        double t = 0.45 + 0.12 * ring + 0.3 * (fine - 0.5) + 0.35 * (streak - 0.5) + 0.1 * std::sin(plank * 2.1);
+    const int planks = 10;
+    CGenRandom rng(66);
+    struct SPlank {
+        double tone, phase, joint, lines;
+    };
+    std::vector<SPlank> info;
+    for (int i = 0; i < planks; ++i) info.push_back({rng.Range(-1, 1), rng.Unit(), rng.Unit(), rng.Range(5, 9)});
+    return Paint(256, 3, [&](double u, double v) {
+        int plank = std::min(planks - 1, int(v * planks));
+        double pv = v * planks - plank;
+        const SPlank& pl = info[size_t(plank)];
+        // grain: lines across the plank, bending slowly along it
+        double drift = 0.45 * (TileNoise(u, pv * 0.3 + plank, 3, 61) - 0.5) + 0.12 * (TileNoise(u, pv + plank, 11, 62) - 0.5);
+        double g = 0.5 + 0.5 * std::sin((pv * pl.lines + drift * 4 + pl.phase) * PI * 2);
+        double late = std::pow(g, 6.0);  // the dark late-wood lines are thin
+        double fibre = TileNoise(u, v * 24, 6, 63 + plank);
+        double fleck = TileNoise(u, v * 16, 40, 64);
+        SColour dark{0.2f, 0.11f, 0.055f}, light{0.46f, 0.28f, 0.15f};
+        double t = 0.55 + 0.12 * pl.tone + 0.2 * (fibre - 0.5) + 0.1 * (fleck - 0.5) - 0.32 * late;
         SColour c = Mix(dark, light, Clamp01(t));
-        double wear = TileFbm(u, v, 3, 3, 65);
-        c = Scale(c, (0.55 + 0.45 * gap) * (0.85 + 0.3 * wear));
-        return c;
+        // seams between planks and the plank ends
+        double seam = SmoothStep(0.0, 0.035, pv) * SmoothStep(1.0, 0.965, pv);
+        double du = std::fabs(u - pl.joint);
+        du = std::min(du, 1 - du);
+        double joint = SmoothStep(0.0, 0.005, du);
+        c = Scale(c, (0.35 + 0.65 * seam * joint) * (0.88 + 0.24 * TileFbm(u, v, 3, 3, 65)));
+        // the candle's pool of warm light
+        double cx = (u - 0.825) / 0.22, cy = (v - 0.5) / 0.22;
+        double glow = std::exp(-(cx * cx + cy * cy));
+        c = {float(c.r * (1 + 1.3 * glow)), float(c.g * (1 + 0.75 * glow)), float(c.b * (1 + 0.25 * glow))};
+        return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
 }
 
+// Beaten copper: overlapping hammer dents, each with a small bright catch-light
+// on one rim and a dark crescent on the other, over a dark, rich polished
+// ground with fine turning lines round the bowl (v runs up its wall); a little
+// tarnish in patches.
 SImage Copper() {
     CGenRandom rng(71);
     struct SDent {
         double x, y, r;
     };
     std::vector<SDent> dents;
-    for (int i = 0; i < 90; ++i) dents.push_back({rng.Unit(), rng.Unit(), rng.Range(0.02, 0.06)});
+    for (int i = 0; i < 260; ++i) dents.push_back({rng.Unit(), rng.Unit(), rng.Range(0.02, 0.045)});
     return Paint(256, 3, [&](double u, double v) {
-        // Hammer dents catch the light on one side and fall dark on the other.
-        double shade = 0;
+        double shade = 0, glint = 0;
         for (const SDent& d : dents)
             for (int ox = -1; ox <= 1; ++ox)
                 for (int oy = -1; oy <= 1; ++oy) {
                     double dx = u - d.x - ox, dy = v - d.y - oy, dd = std::sqrt(dx * dx + dy * dy) / d.r;
-                    if (dd < 1) shade += (dx - dy) / d.r * (1 - dd) * 0.25;
+                    if (dd >= 1) continue;
+                    double facing = (dx - dy) / (d.r * 1.414);  // -1 .. 1 across the dent
+                    shade += facing * std::sqrt(1 - dd) * 0.18;
+                    glint = std::max(glint, std::pow(std::max(0.0, facing), 6.0) * SmoothStep(0.55, 0.85, dd));
                 }
-        double brush = TileNoise(u * 1, v * 64, 64, 72) * 0.1;
-        double patina = SmoothStep(0.62, 0.8, TileFbm(u, v, 4, 4, 73));
-        SColour copper{1.0f, 0.46f, 0.2f}, bright{1.0f, 0.78f, 0.55f}, verd{0.3f, 0.5f, 0.4f};
-        SColour c = Mix(copper, bright, Clamp01(0.25 + shade * 2.5 + brush));
-        c = Mix(c, Scale(copper, 0.6), SmoothStep(0.42, 0.3, TileFbm(u, v, 8, 3, 75)) * 0.2);
-        c = Mix(c, verd, patina * 0.35);
-        // Polished streaks running up the wall read as metal from any side.
-        double streak = std::pow(0.5 + 0.5 * std::cos(u * PI * 2 * 2 + 0.3 * std::sin(v * PI * 2)), 16.0);
-        double glint = std::pow(0.5 + 0.5 * std::cos(u * PI * 2 * 2 + 2.2), 40.0);
-        c = Mix(c, SColour{1.0f, 0.92f, 0.8f}, Clamp01(streak * 0.7 + glint * 0.4));
-        return c;
+        double turning = (TileNoise(0.37, v * 48, 96, 72) - 0.5) * 0.14;
+        double tarnish = SmoothStep(0.55, 0.75, TileFbm(u, v, 4, 4, 73));
+        SColour deep{0.3f, 0.1f, 0.04f}, copper{0.85f, 0.4f, 0.2f}, bright{1.0f, 0.86f, 0.66f};
+        double t = 0.42 + shade + turning;
+        SColour c = t < 0.5 ? Mix(deep, copper, Clamp01(t / 0.5)) : Mix(copper, bright, Clamp01((t - 0.5) / 0.5));
+        c = Mix(c, Scale(deep, 0.8), tarnish * 0.35);
+        return Mix(c, bright, Clamp01(glint));
     });
 }
 
@@ -415,12 +551,17 @@ SImage Feather() {
     });
 }
 
+// Black glass and wick: near black with a faint blue-green, two pale
+// reflections running up it (the bottle's u goes round it) so it reads as glass.
 SImage Black() {
     return Paint(64, 3, [](double u, double v) {
         double n = TileFbm(u, v, 4, 3, 121);
-        double gloss = std::exp(-std::pow((u - 0.3) / 0.08, 2)) * 0.25;
-        double k = 0.05 + 0.05 * n + gloss;
-        return SColour{float(k * 0.9), float(k * 0.95), float(k * 1.2)};
+        // u 0.6 faces the front left, where the eye and the light mostly are
+        double gloss = std::exp(-std::pow((u - 0.6) / 0.03, 2)) * 0.8 + std::exp(-std::pow((u - 0.67) / 0.012, 2)) * 0.4 +
+                       std::exp(-std::pow((u - 0.9) / 0.04, 2)) * 0.25;
+        double k = 0.05 + 0.04 * n;
+        return SColour{float(Clamp01(k * 0.8 + gloss * 0.9)), float(Clamp01(k * 1.05 + gloss * 0.95)),
+                       float(Clamp01(k * 1.15 + gloss))};
     });
 }
 
@@ -448,7 +589,7 @@ SImage MakeTexture(const std::string& name) {
     if (name == "pero.jpg") return Feather();
     if (name == "red_e.jpg") return EnvironmentMap(128, {1.7f, 0.4f, 0.35f}, 1.6);
     if (name == "skull.jpg") return Bone();
-    if (name == "yell_e.jpg") return EnvironmentMap(128, {1.6f, 1.25f, 0.35f}, 1.6);
+    if (name == "yell_e.jpg") return CopperMap();
     if (name == "fog.jpg") return Fog();
     throw std::invalid_argument("no picture for " + name);
 }
