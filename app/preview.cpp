@@ -1,7 +1,7 @@
 // The preview mode: the still picture inside the control panel's window, until
 // that window (and with it ours) is destroyed.
 #include "app/saver_app.h"
-#include "app/splash_wnd.h"
+#include "display/splash_wnd.h"
 #include "base/settings.h"
 #include "base/trail.h"
 #include "platform/message_pump.h"

@@ -1,7 +1,7 @@
 #include "base/settings.h"
 
 SSettings Settings{};
-int32_t KeepRunning = 1;
+std::atomic<int32_t> KeepRunning(1);
 
 void SetDefaultSettings() {
     Settings.width = 640;

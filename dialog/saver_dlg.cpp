@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "base/settings.h"
+#include "base/trail.h"
 #include "display/display.h"
+#include "platform/dialog_box.h"
 
 void ExchangeCheck(CDialogControls& controls, int id, int32_t& value, bool save) {
     if (save) {
@@ -106,3 +108,15 @@ void CSaverDlgData::OnOK() {
 }
 
 std::string HelpFilePath() { return Settings.path + "ReadMe.chm"; }
+
+void ShowHelp() {
+    TrailFrame("ShowHelp", [] { GetDialogBox().OpenHelp(HelpFilePath().c_str()); });
+}
+
+CSaverDlg::CSaverDlg(InstanceHandle inst, WindowHandle owner) : instance(inst), parent(owner) {
+    m_hIcon = GetDialogBox().LoadAppIcon(inst);
+}
+
+CSaverDlg::~CSaverDlg() {}
+
+int CSaverDlg::DoModal() { return GetDialogBox().RunModal(*this); }

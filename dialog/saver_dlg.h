@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/splash_wnd.h"
+#include "display/splash_wnd.h"
 #include "platform/handles.h"
 
 // Resource and control identifiers of dialog template 102.
@@ -78,10 +78,10 @@ public:
 std::string CameraLabelText(int32_t cameraTime);
 // Settings.path followed directly by the help file's name.
 std::string HelpFilePath();
-// Opens the help file with the shell (trail frame "ShowHelp").
+// Opens the help through the back end's dialog box (trail frame "ShowHelp").
 void ShowHelp();
 
-// The modal dialog; each back end defines these.
+// The modal dialog; the back end's dialog box (platform/dialog_box.h) shows it.
 class CSaverDlg {
 public:
     CSaverDlg(InstanceHandle instance, WindowHandle parent);

@@ -1,6 +1,7 @@
 #include "display/display.h"
 
 #include "base/trail.h"
+#include "platform/display_mode.h"
 
 namespace {
 const SDisplayMode MODE_LIST[] = {
@@ -29,3 +30,9 @@ const SDisplayMode* CDisplay::GetMode(int index) const {
     if (static_cast<unsigned>(index) >= static_cast<unsigned>(count)) return nullptr;
     return &modes[index];
 }
+
+bool SetDisplayMode(int32_t width, int32_t height, int32_t depth) {
+    return GetDisplayModeSwitch().Set(width, height, depth);
+}
+
+void RestoreDisplayMode() { GetDisplayModeSwitch().Restore(); }

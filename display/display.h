@@ -22,6 +22,6 @@ public:
     SDisplayMode* modes;
 };
 
-// Back-end calls (Windows: ChangeDisplaySettingsA; Linux: XRandR).
+// Through the platform's mode switch (Windows: ChangeDisplaySettingsA; Linux: XRandR).
 bool SetDisplayMode(int32_t width, int32_t height, int32_t depth);
 void RestoreDisplayMode();

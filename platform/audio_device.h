@@ -68,8 +68,6 @@ public:
     virtual bool CreateDevice(CAudioDevice** device) = 0;
 };
 
-// The installed factory: a test's fake when one is set, else the platform's own.
+// The installed factory (the back end's, or a test's fake); without one there is no device.
 CAudioDeviceFactory& GetAudioDeviceFactory();
-void SetAudioDeviceFactory(CAudioDeviceFactory* factory);  // nullptr restores the platform's own
-// Each back end defines this.
-CAudioDeviceFactory& PlatformAudioDeviceFactory();
+void SetAudioDeviceFactory(CAudioDeviceFactory* factory);  // nullptr: none

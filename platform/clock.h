@@ -10,8 +10,7 @@ public:
     virtual uint32_t TimeGetTime() = 0;  // milliseconds since system start, wraps at 2^32
 };
 
-// The installed source: a test's fake when one is set, else the platform's own.
+// The installed source (the back end's, or a test's fake); without one, the
+// standard library's monotonic clock in nanoseconds and milliseconds.
 CClockSource& GetClockSource();
-void SetClockSource(CClockSource* source);  // nullptr restores the platform's own
-// Each back end defines this.
-CClockSource& PlatformClockSource();
+void SetClockSource(CClockSource* source);  // nullptr: the monotonic clock

@@ -28,6 +28,6 @@ public:
     virtual long CloseKey(KeyHandle key) = 0;
 };
 
+// The installed store; without one no key can be opened or created.
 CKeyStore& GetKeyStore();
-void SetKeyStore(CKeyStore* store);  // nullptr restores the platform's own
-CKeyStore& PlatformKeyStore();
+void SetKeyStore(CKeyStore* store);

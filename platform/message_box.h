@@ -8,8 +8,8 @@ public:
     virtual void Show(const char* text, const char* caption, unsigned flags) = 0;
 };
 
+// The installed sink; without one the text goes to standard error.
 CMessageBoxSink& GetMessageBoxSink();
 void SetMessageBoxSink(CMessageBoxSink* sink);
-CMessageBoxSink& PlatformMessageBoxSink();
 
 constexpr unsigned MESSAGE_BOX_SYSTEMMODAL_INFORMATION = 0x1040;

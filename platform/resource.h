@@ -10,9 +10,9 @@ public:
     virtual bool LockRCData(int id, const uint8_t** data, uint32_t* size) = 0;
 };
 
+// The installed source; without one every resource is missing.
 CResourceSource& GetResourceSource();
 void SetResourceSource(CResourceSource* source);
-CResourceSource& PlatformResourceSource();
 
 inline bool LockRCDataResource(int id, const uint8_t** data, uint32_t* size) {
     return GetResourceSource().LockRCData(id, data, size);

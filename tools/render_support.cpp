@@ -97,7 +97,8 @@ SRenderResult RenderScene(const SRenderOptions& options, int extra, const FrameS
         }
         result.animTime = drawer->animTime;
     }
-    SetClockSource(previous == &PlatformClockSource() ? nullptr : previous);
+    // The source found before, the stand-in included, is put back.
+    SetClockSource(previous);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <dsound.h>
 
 #include "platform/audio_device.h"
+#include "platform/win32/win32_services.h"
 
 namespace {
 

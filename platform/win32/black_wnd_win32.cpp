@@ -1,9 +1,9 @@
 // The black cover window: a plain popup painted by its class brush.
 #include <windows.h>
 
-#include "base/trail.h"
 #include "display/black_wnd.h"
 #include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_services.h"
 
 namespace {
 const char BLACK_CLASS[] = "Korvello Black Window";
@@ -13,22 +13,18 @@ LRESULT CALLBACK BlackWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 }  // namespace
 
-CBlackWnd::CBlackWnd() : hWnd(0) {}
-
-CBlackWnd::~CBlackWnd() {
-    if (hWnd != 0 && IsWindow(ToHwnd(hWnd))) DestroyWindow(ToHwnd(hWnd));
+void CWin32Windows::DestroyCover(CBlackWnd& self) {
+    if (self.hWnd != 0 && IsWindow(ToHwnd(self.hWnd))) DestroyWindow(ToHwnd(self.hWnd));
 }
 
-bool CBlackWnd::Create(InstanceHandle instance) {
-    return TrailFrame("CBlackWnd::Create", [&]() -> bool {
-        WNDCLASSEXA wc = ProgramWindowClass(ToHinstance(instance), BlackWndProc, BLACK_CLASS,
-                                            static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        if (!RegisterOrFindClass(wc, ToHinstance(instance))) return false;
-        HWND w = CreateWindowExA(0, BLACK_CLASS, "Black Window", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                                 GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, ToHinstance(instance), nullptr);
-        hWnd = FromHwnd(w);
-        if (w == nullptr) return false;
-        ShowInFront(w);
-        return true;
-    });
+bool CWin32Windows::CreateCover(CBlackWnd& self, InstanceHandle instance) {
+    WNDCLASSEXA wc = ProgramWindowClass(ToHinstance(instance), BlackWndProc, BLACK_CLASS,
+                                        static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    if (!RegisterOrFindClass(wc, ToHinstance(instance))) return false;
+    HWND w = CreateWindowExA(0, BLACK_CLASS, "Black Window", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                             GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, ToHinstance(instance), nullptr);
+    self.hWnd = FromHwnd(w);
+    if (w == nullptr) return false;
+    ShowInFront(w);
+    return true;
 }

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/clock.h"
+#include "platform/win32/win32_services.h"
 
 namespace {
 class CWinClock : public CClockSource {

@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "display/display.h"
+#include "platform/win32/win32_services.h"
 
 static_assert(sizeof(DEVMODEA) == 156, "DEVMODEA is the full structure");
 
-bool SetDisplayMode(int32_t width, int32_t height, int32_t depth) {
+bool CWin32ModeSwitch::Set(int32_t width, int32_t height, int32_t depth) {
     DEVMODEA mode;
     std::memset(&mode, 0, sizeof mode);
     mode.dmSize = sizeof mode;
@@ -19,4 +19,4 @@ bool SetDisplayMode(int32_t width, int32_t height, int32_t depth) {
     return ::ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
 }
 
-void RestoreDisplayMode() { ::ChangeDisplaySettingsA(nullptr, 0); }
+void CWin32ModeSwitch::Restore() { ::ChangeDisplaySettingsA(nullptr, 0); }

@@ -3,9 +3,9 @@
 
 #include <GL/gl.h>
 
-#include "base/trail.h"
 #include "display/gl_context.h"
 #include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_services.h"
 
 namespace {
 HDC Dc(uintptr_t h) { return reinterpret_cast<HDC>(h); }
@@ -28,43 +28,34 @@ PIXELFORMATDESCRIPTOR PixelFormatRequest() {
 
 static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "pixel format request is 40 bytes");
 
-CWinGLWrapper::CWinGLWrapper() : hDC(0), hWnd(0), hGLRC(0) {}
-
-CWinGLWrapper::~CWinGLWrapper() { Release(); }
-
-bool CWinGLWrapper::Init(WindowHandle window) {
-    return TrailFrame("CWinGLWrapper::Init", [&]() -> bool {
-        hWnd = window;
-        hDC = reinterpret_cast<uintptr_t>(GetDC(ToHwnd(window)));
-        if (hDC == 0) return false;
-        PIXELFORMATDESCRIPTOR pfd = PixelFormatRequest();
-        int format = ChoosePixelFormat(Dc(hDC), &pfd);
-        bool ok = format != 0 && SetPixelFormat(Dc(hDC), format, &pfd) != FALSE;
-        if (ok) {
-            hGLRC = reinterpret_cast<uintptr_t>(wglCreateContext(Dc(hDC)));
-            ok = hGLRC != 0 && wglMakeCurrent(Dc(hDC), Rc(hGLRC)) != FALSE;
-        }
-        if (!ok) Release();
-        return ok;
-    });
+bool CWin32Windows::InitGL(CWinGLWrapper& self, WindowHandle window) {
+    self.hWnd = window;
+    self.hDC = reinterpret_cast<uintptr_t>(GetDC(ToHwnd(window)));
+    if (self.hDC == 0) return false;
+    PIXELFORMATDESCRIPTOR pfd = PixelFormatRequest();
+    int format = ChoosePixelFormat(Dc(self.hDC), &pfd);
+    bool ok = format != 0 && SetPixelFormat(Dc(self.hDC), format, &pfd) != FALSE;
+    if (ok) {
+        self.hGLRC = reinterpret_cast<uintptr_t>(wglCreateContext(Dc(self.hDC)));
+        ok = self.hGLRC != 0 && wglMakeCurrent(Dc(self.hDC), Rc(self.hGLRC)) != FALSE;
+    }
+    if (!ok) ReleaseGL(self);
+    return ok;
 }
 
-int CWinGLWrapper::Swap() {
-    glFlush();
-    return SwapBuffers(Dc(hDC));
-}
+int CWin32Windows::SwapGL(CWinGLWrapper& self) { return SwapBuffers(Dc(self.hDC)); }
 
-int CWinGLWrapper::Release() {
+int CWin32Windows::ReleaseGL(CWinGLWrapper& self) {
     int result = 0;
     // The context goes before the device context it was made for.
-    if (hGLRC != 0) {
+    if (self.hGLRC != 0) {
         wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(Rc(hGLRC));
-        hGLRC = 0;
+        wglDeleteContext(Rc(self.hGLRC));
+        self.hGLRC = 0;
     }
-    if (hDC != 0) {
-        result = ReleaseDC(ToHwnd(hWnd), Dc(hDC));
-        hDC = 0;
+    if (self.hDC != 0) {
+        result = ReleaseDC(ToHwnd(self.hWnd), Dc(self.hDC));
+        self.hDC = 0;
     }
     return result;
 }

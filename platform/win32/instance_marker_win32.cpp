@@ -1,15 +1,15 @@
 // The single-instance marker: a named mutex that is never waited on.
 #include <windows.h>
 
-#include "platform/instance_marker.h"
+#include "platform/win32/win32_services.h"
 
-bool CreateInstanceMarker(const char* name, uintptr_t* handle) {
+bool CWin32Markers::Create(const char* name, uintptr_t* handle) {
     HANDLE mutex = ::CreateMutexA(nullptr, FALSE, name);
     // Kept even when the mutex already existed: it is closed with the application object.
     *handle = reinterpret_cast<uintptr_t>(mutex);
     return ::GetLastError() != ERROR_ALREADY_EXISTS;
 }
 
-void CloseInstanceMarker(uintptr_t handle) {
+void CWin32Markers::Close(uintptr_t handle) {
     if (handle) ::CloseHandle(reinterpret_cast<HANDLE>(handle));
 }

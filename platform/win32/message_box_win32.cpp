@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/message_box.h"
+#include "platform/win32/win32_services.h"
 
 namespace {
 class CWinMessageBox : public CMessageBoxSink {

@@ -1,9 +1,9 @@
 // The message pump of the saver and preview loops.
 #include <windows.h>
 
-#include "platform/message_pump.h"
+#include "platform/win32/win32_services.h"
 
-bool PumpOneMessage() {
+bool CWin32MessagePump::PumpOne() {
     MSG message;
     if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return false;
     TranslateMessage(&message);
@@ -17,6 +17,6 @@ bool PumpOneMessage() {
 constexpr DWORD WAIT_EVENTS = QS_KEY | QS_MOUSE | QS_RAWINPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY;
 static_assert(WAIT_EVENTS == 0x4BF, "the classic all-events mask");
 
-void WaitForMessages(unsigned milliseconds) { MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, WAIT_EVENTS); }
+void CWin32MessagePump::Wait(unsigned milliseconds) { MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, WAIT_EVENTS); }
 
-void PlatformSleep(unsigned milliseconds) { Sleep(milliseconds); }
+void CWin32MessagePump::Sleep(unsigned milliseconds) { ::Sleep(milliseconds); }

@@ -1,9 +1,9 @@
 #include <windows.h>
 
-#include "platform/pixel_memory.h"
+#include "platform/win32/win32_services.h"
 
 // A real DIB section: 32 bits per pixel, bottom-up rows, made with the screen's DC.
-bool AllocatePixelMemory(int32_t width, int32_t height, uint32_t** bits, uintptr_t* handle) {
+bool CWin32PixelMemory::Allocate(int32_t width, int32_t height, uint32_t** bits, uintptr_t* handle) {
     *bits = nullptr;
     *handle = 0;
     BITMAPINFO info;
@@ -27,7 +27,7 @@ bool AllocatePixelMemory(int32_t width, int32_t height, uint32_t** bits, uintptr
     return true;
 }
 
-void FreePixelMemory(uintptr_t handle, uint32_t* bits) {
+void CWin32PixelMemory::Free(uintptr_t handle, uint32_t* bits) {
     (void)bits;
     if (handle) DeleteObject(reinterpret_cast<HBITMAP>(handle));
 }

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/key_store.h"
+#include "platform/win32/win32_services.h"
 
 namespace {
 class CRegistryKeyStore : public CKeyStore {

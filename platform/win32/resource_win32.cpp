@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/resource.h"
+#include "platform/win32/win32_services.h"
 
 namespace {
 class CRCDataSource : public CResourceSource {

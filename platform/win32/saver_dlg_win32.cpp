@@ -9,6 +9,7 @@
 #include "base/trail.h"
 #include "dialog/saver_dlg.h"
 #include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_services.h"
 
 namespace {
 
@@ -155,23 +156,18 @@ INT_PTR CALLBACK SaverDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 }  // namespace
 
-CSaverDlg::CSaverDlg(InstanceHandle inst, WindowHandle owner) : instance(inst), parent(owner) {
-    m_hIcon = reinterpret_cast<uintptr_t>(LoadIconA(ToHinstance(inst), MAKEINTRESOURCEA(APP_ICON_ID)));
+uintptr_t CWin32DialogBox::LoadAppIcon(InstanceHandle instance) {
+    return reinterpret_cast<uintptr_t>(LoadIconA(ToHinstance(instance), MAKEINTRESOURCEA(APP_ICON_ID)));
 }
 
-CSaverDlg::~CSaverDlg() {}
-
-int CSaverDlg::DoModal() {
+int CWin32DialogBox::RunModal(CSaverDlg& dialog) {
     INITCOMMONCONTROLSEX classes = {sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&classes);
-    INT_PTR result = DialogBoxParamA(ToHinstance(instance), MAKEINTRESOURCEA(SETTINGS_DIALOG_ID), ToHwnd(parent),
-                                     SaverDlgProc, reinterpret_cast<LPARAM>(this));
+    INT_PTR result = DialogBoxParamA(ToHinstance(dialog.instance), MAKEINTRESOURCEA(SETTINGS_DIALOG_ID),
+                                     ToHwnd(dialog.parent), SaverDlgProc, reinterpret_cast<LPARAM>(&dialog));
     return static_cast<int>(result);
 }
 
-void ShowHelp() {
-    TrailFrame("ShowHelp", [] {
-        std::string path = HelpFilePath();
-        ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    });
+void CWin32DialogBox::OpenHelp(const char* helpFile) {
+    ShellExecuteA(nullptr, "open", helpFile, nullptr, nullptr, SW_SHOWNORMAL);
 }

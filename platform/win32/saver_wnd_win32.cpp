@@ -3,10 +3,10 @@
 // messages it answers without default processing.
 #include <windows.h>
 
-#include "base/trail.h"
 #include "display/saver_input.h"
 #include "display/saver_wnd.h"
 #include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_services.h"
 
 namespace {
 const char SAVER_CLASS[] = "Korvello OpenGL Window";
@@ -72,31 +72,23 @@ LRESULT CALLBACK SaverWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 }  // namespace
 
-CSaverWnd::CSaverWnd() : hWnd(0) {}
-
-CSaverWnd::~CSaverWnd() {
-    // The context goes while its window still exists.
-    glWrapper.Release();
-    if (hWnd != 0 && IsWindow(ToHwnd(hWnd))) DestroyWindow(ToHwnd(hWnd));
+void CWin32Windows::DestroySaver(CSaverWnd& self) {
+    if (self.hWnd != 0 && IsWindow(ToHwnd(self.hWnd))) DestroyWindow(ToHwnd(self.hWnd));
 }
 
-bool CSaverWnd::Create(InstanceHandle instance) {
-    return TrailFrame("CSaverWnd::Create", [&]() -> bool {
-        WNDCLASSEXA wc = ProgramWindowClass(ToHinstance(instance), SaverWndProc, SAVER_CLASS, nullptr);
-        // An already registered class is not looked up: only the first Create of a process succeeds.
-        if (!RegisterClassExA(&wc)) return false;
-        HWND w = CreateWindowExA(WS_EX_TOPMOST, SAVER_CLASS, "OpenGL Window",
-                                 WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                                 GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, ToHinstance(instance), nullptr);
-        hWnd = FromHwnd(w);
-        if (w == nullptr) return false;
-        RECT client = {0, 0, 0, 0};
-        GetClientRect(w, &client);
-        width = client.right - client.left;
-        height = client.bottom - client.top;
-        ShowInFront(w);
-        return glWrapper.Init(hWnd);
-    });
+bool CWin32Windows::CreateSaver(CSaverWnd& self, InstanceHandle instance) {
+    WNDCLASSEXA wc = ProgramWindowClass(ToHinstance(instance), SaverWndProc, SAVER_CLASS, nullptr);
+    // An already registered class is not looked up: only the first Create of a process succeeds.
+    if (!RegisterClassExA(&wc)) return false;
+    HWND w = CreateWindowExA(WS_EX_TOPMOST, SAVER_CLASS, "OpenGL Window",
+                             WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                             GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, ToHinstance(instance), nullptr);
+    self.hWnd = FromHwnd(w);
+    if (w == nullptr) return false;
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(w, &client);
+    self.width = client.right - client.left;
+    self.height = client.bottom - client.top;
+    ShowInFront(w);
+    return self.glWrapper.Init(self.hWnd);
 }
-
-int CSaverWnd::Present() { return glWrapper.Swap(); }

@@ -1,10 +1,11 @@
 // The picture window on Win32: bitmap 146 loaded at the window's size, copied on paint.
 #include <windows.h>
 
-#include "app/splash_wnd.h"
+#include "display/splash_wnd.h"
 #include "base/settings.h"
 #include "base/trail.h"
 #include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_services.h"
 
 namespace {
 const char SPLASH_CLASS[] = "Korvello Splash Window";
@@ -57,30 +58,26 @@ LRESULT CALLBACK StaticSplashWndProc(HWND window, UINT message, WPARAM wParam, L
 }
 }  // namespace
 
-CSplashWnd::~CSplashWnd() {
-    // Out of Instances first: a late WM_DESTROY then gets default processing only.
-    LeaveInstances();
-    if (hWnd != 0 && IsWindow(ToHwnd(hWnd))) DestroyWindow(ToHwnd(hWnd));
+// The object has left Instances by now: a late WM_DESTROY gets default processing only.
+void CWin32Windows::DestroyPicture(CSplashWnd& self) {
+    if (self.hWnd != 0 && IsWindow(ToHwnd(self.hWnd))) DestroyWindow(ToHwnd(self.hWnd));
 }
 
-bool CSplashWnd::Create(InstanceHandle instance, WindowHandle parent, int id) {
-    return TrailFrame("CSplashWnd::Create", [&]() -> bool {
-        bitmapId = id;
-        // The null brush: nothing is erased under the picture.
-        WNDCLASSEXA wc = ProgramWindowClass(ToHinstance(instance), StaticSplashWndProc, SPLASH_CLASS,
-                                            static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
-        if (!RegisterOrFindClass(wc, GetModuleHandleA(nullptr))) return false;
-        RECT rc = {0, 0, 0, 0};
-        GetClientRect(ToHwnd(parent), &rc);
-        Creating = this;
-        HWND w = CreateWindowExA(0, SPLASH_CLASS, "Splash Window", WS_CHILD | WS_VISIBLE, rc.left, rc.top,
-                                 rc.right - rc.left, rc.bottom - rc.top, ToHwnd(parent), nullptr,
-                                 ToHinstance(instance), nullptr);
-        Creating = nullptr;
-        hWnd = FromHwnd(w);
-        if (w == nullptr) return false;
-        ShowWindow(w, SW_SHOW);
-        UpdateWindow(w);
-        return true;
-    });
+bool CWin32Windows::CreatePicture(CSplashWnd& self, InstanceHandle instance, WindowHandle parent) {
+    // The null brush: nothing is erased under the picture.
+    WNDCLASSEXA wc = ProgramWindowClass(ToHinstance(instance), StaticSplashWndProc, SPLASH_CLASS,
+                                        static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+    if (!RegisterOrFindClass(wc, GetModuleHandleA(nullptr))) return false;
+    RECT rc = {0, 0, 0, 0};
+    GetClientRect(ToHwnd(parent), &rc);
+    CSplashWnd::Creating = &self;
+    HWND w = CreateWindowExA(0, SPLASH_CLASS, "Splash Window", WS_CHILD | WS_VISIBLE, rc.left, rc.top,
+                             rc.right - rc.left, rc.bottom - rc.top, ToHwnd(parent), nullptr,
+                             ToHinstance(instance), nullptr);
+    CSplashWnd::Creating = nullptr;
+    self.hWnd = FromHwnd(w);
+    if (w == nullptr) return false;
+    ShowWindow(w, SW_SHOW);
+    UpdateWindow(w);
+    return true;
 }

@@ -2,8 +2,8 @@
 // system and exist only on some versions, so they are loaded by name for one call.
 #include <windows.h>
 
-#include "platform/system_saver.h"
 #include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_services.h"
 
 namespace {
 typedef void(WINAPI* PwdChangePasswordFn)(LPCSTR provider, HWND owner, DWORD reserved1, DWORD reserved2);
@@ -15,12 +15,12 @@ F Entry(HMODULE library, const char* name) {
 }
 }  // namespace
 
-int SystemSetScreenSaverRunning(int flag) {
+int CWin32SystemSaver::SetScreenSaverRunning(int flag) {
     UINT previous = 0;
     return SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, static_cast<UINT>(flag), &previous, 0);
 }
 
-void SystemChangePassword(WindowHandle owner) {
+void CWin32SystemSaver::ChangePassword(WindowHandle owner) {
     HMODULE library = LoadLibraryA("MPR.DLL");
     if (library == nullptr) return;
     if (PwdChangePasswordFn change = Entry<PwdChangePasswordFn>(library, "PwdChangePasswordA"))
@@ -28,7 +28,7 @@ void SystemChangePassword(WindowHandle owner) {
     FreeLibrary(library);
 }
 
-void SystemVerifyPassword(WindowHandle owner) {
+void CWin32SystemSaver::VerifyPassword(WindowHandle owner) {
     // Only the Windows 95 family asks the saver itself for the password.
     OSVERSIONINFOA version;
     ZeroMemory(&version, sizeof(version));
@@ -45,7 +45,7 @@ void SystemVerifyPassword(WindowHandle owner) {
                          &size) == ERROR_SUCCESS &&
         usePassword != 0) {
         HMODULE library = LoadLibraryA("PASSWORD.CPL");
-        SystemSetScreenSaverRunning(TRUE);
+        SetScreenSaverRunning(TRUE);
         if (library != nullptr) {
             if (VerifyScreenSavePwdFn verify = Entry<VerifyScreenSavePwdFn>(library, "VerifyScreenSavePwd")) {
                 while (verify(ToHwnd(owner)) != TRUE) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/audio_device.h"
+#include "platform/x11/x11_services.h"
 
 namespace {
 

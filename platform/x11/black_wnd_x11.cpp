@@ -2,48 +2,44 @@
 // over the primary display at its current size. The saver window is mapped above it later.
 #include <X11/Xutil.h>
 
-#include "base/trail.h"
 #include "display/black_wnd.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_services.h"
 
-CBlackWnd::CBlackWnd() : hWnd(0) {}
-
-CBlackWnd::~CBlackWnd() {
+void CX11Windows::DestroyCover(CBlackWnd& self) {
     Display* display = X11PeekDisplay();
-    if (hWnd != 0 && display) {
+    if (self.hWnd != 0 && display) {
         X11BeginErrorTrap();
-        XDestroyWindow(display, static_cast<Window>(hWnd));
+        XDestroyWindow(display, static_cast<Window>(self.hWnd));
         X11EndErrorTrap();
     }
 }
 
-bool CBlackWnd::Create(InstanceHandle) {
-    return TrailFrame("CBlackWnd::Create", [&]() -> bool {
-        // Inside a daemon's window there is nothing of ours to cover.
-        if (X11GetEmbedWindow() != 0) return false;
-        Display* display = X11GetDisplay();
-        if (!display) return false;
-        int screen = DefaultScreen(display);
-        Window root = RootWindow(display, screen);
-        int x = 0, y = 0;
-        unsigned width = 0, height = 0;
-        if (!X11PrimaryRect(display, &x, &y, &width, &height)) return false;
+bool CX11Windows::CreateCover(CBlackWnd& self, InstanceHandle) {
+    // Inside a daemon's window there is nothing of ours to cover.
+    if (X11GetEmbedWindow() != 0) return false;
+    Display* display = X11GetDisplay();
+    if (!display) return false;
+    int screen = DefaultScreen(display);
+    Window root = RootWindow(display, screen);
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0;
+    if (!X11PrimaryRect(display, &x, &y, &width, &height)) return false;
 
-        XSetWindowAttributes attributes = {};
-        attributes.background_pixel = BlackPixel(display, screen);
-        attributes.override_redirect = True;
-        X11BeginErrorTrap();
-        Window window = XCreateWindow(display, root, x, y, width, height, 0, CopyFromParent, InputOutput,
-                                      CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
-        if (X11EndErrorTrap() != 0 || window == 0) return false;
-        XStoreName(display, window, "Black Window");
-        XClassHint hint;
-        hint.res_name = const_cast<char*>("zenthor3d");
-        hint.res_class = const_cast<char*>("Korvello Black Window");
-        XSetClassHint(display, window, &hint);
-        XMapRaised(display, window);
-        XSync(display, False);
-        hWnd = window;
-        return true;
-    });
+    XSetWindowAttributes attributes = {};
+    attributes.background_pixel = BlackPixel(display, screen);
+    attributes.override_redirect = True;
+    X11BeginErrorTrap();
+    Window window = XCreateWindow(display, root, x, y, width, height, 0, CopyFromParent, InputOutput,
+                                  CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+    if (X11EndErrorTrap() != 0 || window == 0) return false;
+    XStoreName(display, window, "Black Window");
+    XClassHint hint;
+    hint.res_name = const_cast<char*>("zenthor3d");
+    hint.res_class = const_cast<char*>("Korvello Black Window");
+    XSetClassHint(display, window, &hint);
+    XMapRaised(display, window);
+    XSync(display, False);
+    self.hWnd = window;
+    return true;
 }

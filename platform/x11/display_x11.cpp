@@ -4,8 +4,8 @@
 // else fails, and the run reports it.
 #include <X11/extensions/Xrandr.h>
 
-#include "display/display.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_services.h"
 
 namespace {
 bool switched = false;
@@ -25,7 +25,7 @@ bool DepthMatches(Display* display, int screen, int32_t depth) {
 }
 }  // namespace
 
-bool SetDisplayMode(int32_t width, int32_t height, int32_t depth) {
+bool CX11ModeSwitch::Set(int32_t width, int32_t height, int32_t depth) {
     // A daemon's window is not ours to resize the screen for.
     if (X11GetEmbedWindow() != 0) return true;
     Display* display = X11GetDisplay();
@@ -69,7 +69,7 @@ bool SetDisplayMode(int32_t width, int32_t height, int32_t depth) {
     return ok;
 }
 
-void RestoreDisplayMode() {
+void CX11ModeSwitch::Restore() {
     if (!switched) return;
     switched = false;
     --X11TeardownGuard;

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/instance_marker.h"
+#include "platform/x11/x11_services.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ bool IsPlainName(const char* name) {
 
 }  // namespace
 
-bool CreateInstanceMarker(const char* name, uintptr_t* handle) {
+bool CX11Markers::Create(const char* name, uintptr_t* handle) {
     *handle = 0;
     // Like a mutex that cannot be created: no marker, and nothing stops the run.
     if (!IsPlainName(name)) return true;
@@ -51,6 +51,6 @@ bool CreateInstanceMarker(const char* name, uintptr_t* handle) {
     return errno != EWOULDBLOCK;
 }
 
-void CloseInstanceMarker(uintptr_t handle) {
+void CX11Markers::Close(uintptr_t handle) {
     if (handle) close(static_cast<int>(handle - 1));
 }

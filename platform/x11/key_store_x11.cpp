@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/key_store.h"
+#include "platform/x11/x11_services.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "platform/x11/command_line.h"
 #include "platform/x11/stderr_report.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_services.h"
 
 namespace {
 // While a run has something to undo, a termination request only ends the frame
@@ -46,6 +47,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallX11Services();
     InstallSignalHandlers();
     SCommandLine line;
     if (!ParseCommandLine(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), &line)) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/message_box.h"
+#include "platform/x11/x11_services.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <sched.h>
 #include <time.h>
 
-#include "platform/message_pump.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_services.h"
 
-bool PumpOneMessage() { return X11DispatchOne(); }
+bool CX11MessagePump::PumpOne() { return X11DispatchOne(); }
 
-void WaitForMessages(unsigned milliseconds) { X11WaitForEvents(milliseconds); }
+void CX11MessagePump::Wait(unsigned milliseconds) { X11WaitForEvents(milliseconds); }
 
-void PlatformSleep(unsigned milliseconds) {
+void CX11MessagePump::Sleep(unsigned milliseconds) {
     if (milliseconds == 0) {
         sched_yield();
         return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/resource.h"
+#include "platform/x11/x11_services.h"
 
 extern "C" {
 extern const uint8_t zenthor_pack_start[] __attribute__((weak));

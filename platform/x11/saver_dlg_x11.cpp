@@ -11,6 +11,7 @@
 #include "dialog/saver_dlg.h"
 #include "platform/x11/help_locator.h"
 #include "platform/x11/preview_picture.h"
+#include "platform/x11/x11_services.h"
 
 namespace {
 constexpr int ID_OK = 1;
@@ -141,37 +142,31 @@ GtkWidget* Group(const char* title, GtkWidget* content) {
 }
 }  // namespace
 
-void ShowHelp() {
-    TrailFrame("ShowHelp", [] {
-        // Found from the program's own path, never the current folder; opened by the
-        // desktop's handler for HTML, never through a shell.
-        std::string document = FindHelpDocument(ProgramPath(), [](const std::string& path) {
-            struct stat st;
-            return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-        });
-        if (document.empty()) return;
-        gchar* absolute = g_canonicalize_filename(document.c_str(), nullptr);
-        gchar* uri = absolute ? g_filename_to_uri(absolute, nullptr, nullptr) : nullptr;
-        if (uri) g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
-        g_free(uri);
-        g_free(absolute);
+void CX11DialogBox::OpenHelp(const char*) {
+    // Found from the program's own path, never the current folder; opened by the
+    // desktop's handler for HTML, never through a shell.
+    std::string document = FindHelpDocument(ProgramPath(), [](const std::string& path) {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     });
+    if (document.empty()) return;
+    gchar* absolute = g_canonicalize_filename(document.c_str(), nullptr);
+    gchar* uri = absolute ? g_filename_to_uri(absolute, nullptr, nullptr) : nullptr;
+    if (uri) g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
+    g_free(uri);
+    g_free(absolute);
 }
 
-CSaverDlg::CSaverDlg(InstanceHandle inst, WindowHandle owner) : instance(inst), parent(owner) {}
-
-CSaverDlg::~CSaverDlg() {}
-
-int CSaverDlg::DoModal() {
+int CX11DialogBox::RunModal(CSaverDlg& self) {
     if (!gtk_init_check(nullptr, nullptr)) return ID_CANCEL;
     CGtkControls* gtkControls = new CGtkControls;
-    controls.reset(gtkControls);
-    data.reset(new CSaverDlgData(*controls));
+    self.controls.reset(gtkControls);
+    self.data.reset(new CSaverDlgData(*self.controls));
     CGtkControls& c = *gtkControls;
-    SDialogState state = {this, gtkControls};
+    SDialogState state = {&self, gtkControls};
 
     GtkWidget* window = gtk_dialog_new();
-    hWnd = reinterpret_cast<WindowHandle>(window);
+    self.hWnd = reinterpret_cast<WindowHandle>(window);
     gtk_window_set_title(GTK_WINDOW(window), "Zenthor 3D: Settings");
     gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
@@ -261,15 +256,15 @@ int CSaverDlg::DoModal() {
     int result = ID_CANCEL;
     try {
         TrailFrame("CSaverDlg::OnInitDialog", [&] {
-            data->OnInitDialog();
-            data->SyncSettings(true, true);
+            self.data->OnInitDialog();
+            self.data->SyncSettings(true, true);
         });
         gtk_widget_show_all(window);
         for (;;) {
             int response = gtk_dialog_run(GTK_DIALOG(window));
             if (pendingFailure) break;
             if (response == ID_OK) {
-                TrailFrame("CSaverDlg::OnOk", [&] { data->OnOK(); });
+                TrailFrame("CSaverDlg::OnOk", [&] { self.data->OnOK(); });
                 result = ID_OK;
                 break;
             }
@@ -279,11 +274,11 @@ int CSaverDlg::DoModal() {
         }
     } catch (...) {
         gtk_widget_destroy(window);
-        hWnd = 0;
+        self.hWnd = 0;
         throw;
     }
     gtk_widget_destroy(window);
-    hWnd = 0;
+    self.hWnd = 0;
     while (gtk_events_pending()) gtk_main_iteration();
     if (pendingFailure) {
         std::exception_ptr failure = pendingFailure;

@@ -7,11 +7,11 @@
 #include <map>
 
 #include "base/settings.h"
-#include "base/trail.h"
 #include "display/saver_input.h"
 #include "display/saver_wnd.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_input.h"
+#include "platform/x11/x11_services.h"
 
 namespace {
 const char* const CLASS_NAME = "Korvello OpenGL Window";
@@ -161,11 +161,8 @@ void NameWindow(Display* display, Window window) {
 }
 }  // namespace
 
-CSaverWnd::CSaverWnd() : hWnd(0) {}
-
-CSaverWnd::~CSaverWnd() {
-    glWrapper.Release();
-    CSaverTarget* target = TargetOf(this, Targets());
+void CX11Windows::DestroySaver(CSaverWnd& self) {
+    CSaverTarget* target = TargetOf(&self, Targets());
     Display* display = X11PeekDisplay();
     if (target && display) {
         if (!target->embedded && target->window != 0) {
@@ -193,74 +190,70 @@ CSaverWnd::~CSaverWnd() {
         if (target->glWindow != target->window) X11UnregisterWindow(target->glWindow);
         XSync(display, False);
     }
-    Targets().erase(this);
+    Targets().erase(&self);
     delete target;
 }
 
-bool CSaverWnd::Create(InstanceHandle) {
-    return TrailFrame("CSaverWnd::Create", [&]() -> bool {
-        Display* display = X11GetDisplay();
-        // One window per object.
-        if (!display || TargetOf(this, Targets())) return false;
-        CSaverTarget* target = new CSaverTarget;
-        target->owner = this;
-        Targets()[this] = target;
+bool CX11Windows::CreateSaver(CSaverWnd& self, InstanceHandle) {
+    Display* display = X11GetDisplay();
+    // One window per object.
+    if (!display || TargetOf(&self, Targets())) return false;
+    CSaverTarget* target = new CSaverTarget;
+    target->owner = &self;
+    Targets()[&self] = target;
 
-        Window embed = X11GetEmbedWindow();
-        if (embed != 0) {
-            target->embedded = true;
-            XWindowAttributes attributes;
-            X11BeginErrorTrap();
-            Status got = XGetWindowAttributes(display, embed, &attributes);
-            XSelectInput(display, embed, StructureNotifyMask);
-            if (X11EndErrorTrap() != 0 || !got) return false;
-            target->window = embed;
-            target->glWindow = embed;
-            X11RegisterWindow(embed, target);
-            ++X11TeardownGuard;
-            if (!X11VisualTakesGL(display, XVisualIDFromVisual(attributes.visual))) {
-                Window child = MakeGLWindow(display, embed, 0, 0, attributes.width, attributes.height, false, 0);
-                if (child == 0) return false;
-                target->glWindow = child;
-                XMapWindow(display, child);
-                XSync(display, False);
-            }
-            hWnd = target->glWindow;
-            this->width = attributes.width;
-            this->height = attributes.height;
-            return glWrapper.Init(hWnd);
-        }
-
-        // The primary display's size now, after any mode switch of this run.
-        Window root = DefaultRootWindow(display);
-        int x = 0, y = 0;
-        unsigned width = 0, height = 0;
-        if (!X11PrimaryRect(display, &x, &y, &width, &height)) return false;
-
-        const long events = KeyPressMask | ButtonPressMask | PointerMotionMask | FocusChangeMask | StructureNotifyMask;
-        Window window = MakeGLWindow(display, root, x, y, static_cast<int>(width), static_cast<int>(height), true,
-                                     events);
-        if (window == 0) return false;
-        NameWindow(display, window);
-        this->width = static_cast<int>(width);
-        this->height = static_cast<int>(height);
-        target->window = window;
-        target->glWindow = window;
-        X11RegisterWindow(window, target);
-        hWnd = window;
-        ++X11TeardownGuard;
-
-        target->Send(PointerEvent(display, SAVER_EVENT_CREATE));
-
-        X11WatchSuspend(window);
-        XMapRaised(display, window);
-        // Focus can only go to a viewable window.
-        X11WaitForWindowEvent(window, MapNotify, 2000);
+    Window embed = X11GetEmbedWindow();
+    if (embed != 0) {
+        target->embedded = true;
+        XWindowAttributes attributes;
         X11BeginErrorTrap();
-        XSetInputFocus(display, window, RevertToParent, CurrentTime);
-        X11EndErrorTrap();
-        return glWrapper.Init(hWnd);
-    });
-}
+        Status got = XGetWindowAttributes(display, embed, &attributes);
+        XSelectInput(display, embed, StructureNotifyMask);
+        if (X11EndErrorTrap() != 0 || !got) return false;
+        target->window = embed;
+        target->glWindow = embed;
+        X11RegisterWindow(embed, target);
+        ++X11TeardownGuard;
+        if (!X11VisualTakesGL(display, XVisualIDFromVisual(attributes.visual))) {
+            Window child = MakeGLWindow(display, embed, 0, 0, attributes.width, attributes.height, false, 0);
+            if (child == 0) return false;
+            target->glWindow = child;
+            XMapWindow(display, child);
+            XSync(display, False);
+        }
+        self.hWnd = target->glWindow;
+        self.width = attributes.width;
+        self.height = attributes.height;
+        return self.glWrapper.Init(self.hWnd);
+    }
 
-int CSaverWnd::Present() { return glWrapper.Swap(); }
+    // The primary display's size now, after any mode switch of this run.
+    Window root = DefaultRootWindow(display);
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0;
+    if (!X11PrimaryRect(display, &x, &y, &width, &height)) return false;
+
+    const long events = KeyPressMask | ButtonPressMask | PointerMotionMask | FocusChangeMask | StructureNotifyMask;
+    Window window = MakeGLWindow(display, root, x, y, static_cast<int>(width), static_cast<int>(height), true,
+                                 events);
+    if (window == 0) return false;
+    NameWindow(display, window);
+    self.width = static_cast<int>(width);
+    self.height = static_cast<int>(height);
+    target->window = window;
+    target->glWindow = window;
+    X11RegisterWindow(window, target);
+    self.hWnd = window;
+    ++X11TeardownGuard;
+
+    target->Send(PointerEvent(display, SAVER_EVENT_CREATE));
+
+    X11WatchSuspend(window);
+    XMapRaised(display, window);
+    // Focus can only go to a viewable window.
+    X11WaitForWindowEvent(window, MapNotify, 2000);
+    X11BeginErrorTrap();
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    X11EndErrorTrap();
+    return self.glWrapper.Init(self.hWnd);
+}

@@ -5,11 +5,11 @@
 #include <map>
 #include <memory>
 
-#include "app/splash_wnd.h"
+#include "display/splash_wnd.h"
 #include "base/settings.h"
-#include "base/trail.h"
 #include "platform/x11/preview_picture.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_services.h"
 
 namespace {
 // The picture as an image of the window's visual; null when the visual is not
@@ -79,58 +79,53 @@ std::map<const CSplashWnd*, std::unique_ptr<CSplashTarget>>& Targets() {
 }
 }  // namespace
 
-CSplashWnd::~CSplashWnd() {
-    // Out of Instances first: a late destroy notice then finds no object.
-    LeaveInstances();
+void CX11Windows::DestroyPicture(CSplashWnd& self) {
     Display* display = X11PeekDisplay();
-    auto it = Targets().find(this);
+    auto it = Targets().find(&self);
     if (it == Targets().end()) return;
-    if (display && hWnd != 0) {
+    if (display && self.hWnd != 0) {
         X11BeginErrorTrap();
-        XDestroyWindow(display, static_cast<Window>(hWnd));
+        XDestroyWindow(display, static_cast<Window>(self.hWnd));
         X11EndErrorTrap();
     }
     X11UnregisterWindow(it->second->window);
     Targets().erase(it);
 }
 
-bool CSplashWnd::Create(InstanceHandle, WindowHandle parent, int id) {
-    return TrailFrame("CSplashWnd::Create", [&]() -> bool {
-        bitmapId = id;
-        Display* display = X11GetDisplay();
-        if (!display || parent == 0) return false;
-        XWindowAttributes attributes;
-        X11BeginErrorTrap();
-        Status got = XGetWindowAttributes(display, static_cast<Window>(parent), &attributes);
-        if (X11EndErrorTrap() != 0 || !got) return false;
-        clientRect = {0, 0, attributes.width, attributes.height};
-        XSetWindowAttributes set = {};
-        set.background_pixel = BlackPixel(display, DefaultScreen(display));
-        set.event_mask = StructureNotifyMask | ExposureMask;
-        Creating = this;
-        X11BeginErrorTrap();
-        Window window = XCreateWindow(display, static_cast<Window>(parent), 0, 0, attributes.width,
-                                      attributes.height, 0, CopyFromParent, InputOutput, CopyFromParent,
-                                      CWBackPixel | CWEventMask, &set);
-        int error = X11EndErrorTrap();
-        Creating = nullptr;
-        if (error != 0 || window == 0) return false;
-        XStoreName(display, window, "Splash Window");
-        std::unique_ptr<CSplashTarget>& target = Targets()[this];
-        if (target) X11UnregisterWindow(target->window);
-        target.reset(new CSplashTarget(window));
-        // The picture scaled to the window once, as the Windows loader does.
-        SRgbImage picture;
-        if (attributes.width > 0 && attributes.height > 0 && LoadPreviewPicture(&picture)) {
-            target->image = MakeImage(display, attributes.visual, attributes.depth,
-                                      ScaleImage(picture, attributes.width, attributes.height));
-            if (target->image) target->gc = XCreateGC(display, window, 0, nullptr);
-        }
-        hBitmap = target->image ? 1 : 0;
-        X11RegisterWindow(window, target.get());
-        hWnd = window;
-        XMapWindow(display, window);
-        XFlush(display);
-        return true;
-    });
+bool CX11Windows::CreatePicture(CSplashWnd& self, InstanceHandle, WindowHandle parent) {
+    Display* display = X11GetDisplay();
+    if (!display || parent == 0) return false;
+    XWindowAttributes attributes;
+    X11BeginErrorTrap();
+    Status got = XGetWindowAttributes(display, static_cast<Window>(parent), &attributes);
+    if (X11EndErrorTrap() != 0 || !got) return false;
+    self.clientRect = {0, 0, attributes.width, attributes.height};
+    XSetWindowAttributes set = {};
+    set.background_pixel = BlackPixel(display, DefaultScreen(display));
+    set.event_mask = StructureNotifyMask | ExposureMask;
+    CSplashWnd::Creating = &self;
+    X11BeginErrorTrap();
+    Window window = XCreateWindow(display, static_cast<Window>(parent), 0, 0, attributes.width,
+                                  attributes.height, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                  CWBackPixel | CWEventMask, &set);
+    int error = X11EndErrorTrap();
+    CSplashWnd::Creating = nullptr;
+    if (error != 0 || window == 0) return false;
+    XStoreName(display, window, "Splash Window");
+    std::unique_ptr<CSplashTarget>& target = Targets()[&self];
+    if (target) X11UnregisterWindow(target->window);
+    target.reset(new CSplashTarget(window));
+    // The picture scaled to the window once, as the Windows loader does.
+    SRgbImage picture;
+    if (attributes.width > 0 && attributes.height > 0 && LoadPreviewPicture(&picture)) {
+        target->image = MakeImage(display, attributes.visual, attributes.depth,
+                                  ScaleImage(picture, attributes.width, attributes.height));
+        if (target->image) target->gc = XCreateGC(display, window, 0, nullptr);
+    }
+    self.hBitmap = target->image ? 1 : 0;
+    X11RegisterWindow(window, target.get());
+    self.hWnd = window;
+    XMapWindow(display, window);
+    XFlush(display);
+    return true;
 }

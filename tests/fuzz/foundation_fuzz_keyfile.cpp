@@ -14,6 +14,7 @@
 #include "app/settings_store.h"
 #include "base/settings.h"
 #include "platform/key_store.h"
+#include "platform/x11/x11_services.h"
 
 namespace {
 

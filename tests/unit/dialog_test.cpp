@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "app/splash_wnd.h"
+#include "display/splash_wnd.h"
 #include "dialog/saver_dlg.h"
 
 namespace {

@@ -48,23 +48,30 @@ void CSaverApp::DoPreview() {
 }
 void CSaverApp::ChangePassword(WindowHandle window) { calls.push_back("password " + std::to_string(window)); }
 
-// The platform.
-CClockSource& PlatformClockSource() { return platformClock; }
-CKeyStore& PlatformKeyStore() { return platformStore; }
-CMessageBoxSink& PlatformMessageBoxSink() { return platformBox; }
-CResourceSource& PlatformResourceSource() { return platformResource; }
-bool CreateInstanceMarker(const char* name, uintptr_t* handle) {
-    calls.push_back(std::string("marker ") + name);
-    *handle = 42;
-    ++markersOpen;
-    return !markerHeldElsewhere;
-}
-void CloseInstanceMarker(uintptr_t handle) {
-    EXPECT_EQ(handle, 42u);
-    --markersOpen;
-}
-
 namespace {
+
+// The platform, installed as the program's entry installs its back end.
+class CRecordingMarkers : public CInstanceMarkers {
+public:
+    bool Create(const char* name, uintptr_t* handle) override {
+        calls.push_back(std::string("marker ") + name);
+        *handle = 42;
+        ++markersOpen;
+        return !markerHeldElsewhere;
+    }
+    void Close(uintptr_t handle) override {
+        EXPECT_EQ(handle, 42u);
+        --markersOpen;
+    }
+} platformMarkers;
+
+void InstallPlatform() {
+    SetClockSource(&platformClock);
+    SetKeyStore(&platformStore);
+    SetMessageBoxSink(&platformBox);
+    SetResourceSource(&platformResource);
+    SetInstanceMarkers(&platformMarkers);
+}
 
 class Startup : public ::testing::Test {
 protected:
@@ -80,6 +87,7 @@ protected:
         platformResource = CFakeResource();
         platformResource.image = BuildPackImage({{"moon.jpg", "moon"}});
         GetGlobalPack().Clear();
+        InstallPlatform();
     }
     void TearDown() override { EXPECT_EQ(markersOpen, 0); }
 
@@ -265,7 +273,7 @@ TEST_F(Startup, AFailureWhileReportingIsSwallowed) {
     SetMessageBoxSink(&box);
     platformResource.present = false;
     EXPECT_EQ(Run({"/s"}), 0);
-    SetMessageBoxSink(nullptr);
+    SetMessageBoxSink(&platformBox);
 }
 
 TEST(Trail, FramesBuildFromTheInsideOut) {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/instance_marker.h"
+#include "platform/x11/x11_services.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ protected:
         pid_t child = fork();
         if (child == 0) {
             uintptr_t h = 0;
-            _exit(CreateInstanceMarker(name.c_str(), &h) ? 0 : 1);
+            _exit(CX11Markers().Create(name.c_str(), &h) ? 0 : 1);
         }
         int status = 0;
         waitpid(child, &status, 0);
@@ -45,15 +45,15 @@ protected:
 
 TEST_F(InstanceMarker, OneHolderAtATimeAndTheHandleIsKeptEitherWay) {
     uintptr_t first = 0, second = 0;
-    EXPECT_TRUE(CreateInstanceMarker(name.c_str(), &first));
+    EXPECT_TRUE(CX11Markers().Create(name.c_str(), &first));
     EXPECT_NE(first, 0u);
     struct stat st;
     EXPECT_EQ(stat((runtime + "/" + name + ".lock").c_str(), &st), 0);
     EXPECT_FALSE(FirstInOtherProcess());
-    EXPECT_FALSE(CreateInstanceMarker(name.c_str(), &second));
+    EXPECT_FALSE(CX11Markers().Create(name.c_str(), &second));
     EXPECT_NE(second, 0u);  // stored although another holds the marker
-    CloseInstanceMarker(second);
-    CloseInstanceMarker(first);
+    CX11Markers().Close(second);
+    CX11Markers().Close(first);
     // Released with its holder: the file left behind does not block anyone.
     EXPECT_TRUE(FirstInOtherProcess());
 }
@@ -61,7 +61,7 @@ TEST_F(InstanceMarker, OneHolderAtATimeAndTheHandleIsKeptEitherWay) {
 TEST_F(InstanceMarker, AnUnsafeRuntimeFolderIsNotUsed) {
     chmod(runtime.c_str(), 0777);
     uintptr_t handle = 0;
-    EXPECT_TRUE(CreateInstanceMarker(name.c_str(), &handle));
+    EXPECT_TRUE(CX11Markers().Create(name.c_str(), &handle));
     struct stat st;
     EXPECT_NE(stat((runtime + "/" + name + ".lock").c_str(), &st), 0);
     // It went to the private per-user folder instead.
@@ -70,7 +70,7 @@ TEST_F(InstanceMarker, AnUnsafeRuntimeFolderIsNotUsed) {
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 077, 0u);
     EXPECT_FALSE(FirstInOtherProcess());
-    CloseInstanceMarker(handle);
+    CX11Markers().Close(handle);
     unlink((fallback + "/" + name + ".lock").c_str());
     chmod(runtime.c_str(), 0700);
 }
@@ -78,7 +78,7 @@ TEST_F(InstanceMarker, AnUnsafeRuntimeFolderIsNotUsed) {
 TEST_F(InstanceMarker, NamesThatWouldLeaveTheFolderMakeNoMarker) {
     for (const char* bad : {"../escape", "a/b", "..", ""}) {
         uintptr_t handle = 99;
-        EXPECT_TRUE(CreateInstanceMarker(bad, &handle)) << bad;
+        EXPECT_TRUE(CX11Markers().Create(bad, &handle)) << bad;
         EXPECT_EQ(handle, 0u) << bad;
     }
 }

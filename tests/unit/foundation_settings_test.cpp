@@ -14,6 +14,7 @@
 #include "app/settings_store.h"
 #include "base/settings.h"
 #include "foundation_fakes.h"
+#include "platform/x11/x11_services.h"
 
 namespace {
 
@@ -282,10 +283,11 @@ protected:
         home = MakeTempDir();
         ASSERT_FALSE(home.empty());
         setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-        SetKeyStore(nullptr);
+        SetKeyStore(&PlatformKeyStore());
         SetDefaultSettings();
     }
     void TearDown() override {
+        SetKeyStore(nullptr);
         unsetenv("XDG_CONFIG_HOME");
         RemoveTree(home);
     }

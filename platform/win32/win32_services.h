@@ -1,0 +1,79 @@
+// The Win32 back end's services and the one call that installs them all. Only the
+// program's entry and this back end's own files include this. Each class's methods
+// are defined in the file of their subject (saver_wnd_win32.cpp ...).
+#pragma once
+#include <cstdint>
+
+#include "platform/audio_device.h"
+#include "platform/clock.h"
+#include "platform/dialog_box.h"
+#include "platform/display_mode.h"
+#include "platform/instance_marker.h"
+#include "platform/key_store.h"
+#include "platform/message_box.h"
+#include "platform/message_pump.h"
+#include "platform/pixel_memory.h"
+#include "platform/resource.h"
+#include "platform/system_saver.h"
+#include "platform/window_system.h"
+
+// Installs every service below into platform/*.h; WinMain calls it first.
+void InstallWin32Services();
+
+CClockSource& PlatformClockSource();
+CKeyStore& PlatformKeyStore();
+CMessageBoxSink& PlatformMessageBoxSink();
+CResourceSource& PlatformResourceSource();
+CAudioDeviceFactory& PlatformAudioDeviceFactory();
+
+class CWin32MessagePump : public CMessagePump {
+public:
+    bool PumpOne() override;
+    void Wait(unsigned milliseconds) override;
+    void Sleep(unsigned milliseconds) override;
+};
+
+class CWin32PixelMemory : public CPixelMemory {
+public:
+    bool Allocate(int32_t width, int32_t height, uint32_t** bits, uintptr_t* handle) override;
+    void Free(uintptr_t handle, uint32_t* bits) override;
+};
+
+class CWin32SystemSaver : public CSystemSaver {
+public:
+    void ChangePassword(WindowHandle owner) override;
+    void VerifyPassword(WindowHandle owner) override;
+    int SetScreenSaverRunning(int flag) override;
+};
+
+class CWin32Markers : public CInstanceMarkers {
+public:
+    bool Create(const char* name, uintptr_t* handle) override;
+    void Close(uintptr_t handle) override;
+};
+
+class CWin32ModeSwitch : public CDisplayModeSwitch {
+public:
+    bool Set(int32_t width, int32_t height, int32_t depth) override;
+    void Restore() override;
+};
+
+class CWin32Windows : public CWindowSystem {
+public:
+    bool CreateCover(CBlackWnd& cover, InstanceHandle instance) override;
+    void DestroyCover(CBlackWnd& cover) override;
+    bool CreateSaver(CSaverWnd& window, InstanceHandle instance) override;
+    void DestroySaver(CSaverWnd& window) override;
+    bool InitGL(CWinGLWrapper& context, WindowHandle window) override;
+    int SwapGL(CWinGLWrapper& context) override;
+    int ReleaseGL(CWinGLWrapper& context) override;
+    bool CreatePicture(CSplashWnd& picture, InstanceHandle instance, WindowHandle parent) override;
+    void DestroyPicture(CSplashWnd& picture) override;
+};
+
+class CWin32DialogBox : public CDialogBox {
+public:
+    uintptr_t LoadAppIcon(InstanceHandle instance) override;
+    int RunModal(CSaverDlg& dialog) override;
+    void OpenHelp(const char* helpFile) override;
+};

@@ -1,0 +1,64 @@
+// The X11 back end's services and the one call that installs them all. Only the
+// program's entry and this back end's own files and tests include this. Each class's
+// methods are defined in the file of their subject (saver_wnd_x11.cpp ...).
+#pragma once
+#include <cstdint>
+
+#include "platform/audio_device.h"
+#include "platform/dialog_box.h"
+#include "platform/display_mode.h"
+#include "platform/instance_marker.h"
+#include "platform/key_store.h"
+#include "platform/message_box.h"
+#include "platform/message_pump.h"
+#include "platform/resource.h"
+#include "platform/window_system.h"
+
+// Installs every service below into platform/*.h; the program calls it first. The
+// clock, pixel memory and system screen-saver services stay the portable ones.
+void InstallX11Services();
+
+CKeyStore& PlatformKeyStore();
+CMessageBoxSink& PlatformMessageBoxSink();
+CResourceSource& PlatformResourceSource();
+CAudioDeviceFactory& PlatformAudioDeviceFactory();
+
+class CX11MessagePump : public CMessagePump {
+public:
+    bool PumpOne() override;
+    void Wait(unsigned milliseconds) override;
+    void Sleep(unsigned milliseconds) override;
+};
+
+class CX11Markers : public CInstanceMarkers {
+public:
+    bool Create(const char* name, uintptr_t* handle) override;
+    void Close(uintptr_t handle) override;
+};
+
+class CX11ModeSwitch : public CDisplayModeSwitch {
+public:
+    bool Set(int32_t width, int32_t height, int32_t depth) override;
+    void Restore() override;
+};
+
+class CX11Windows : public CWindowSystem {
+public:
+    bool CreateCover(CBlackWnd& cover, InstanceHandle instance) override;
+    void DestroyCover(CBlackWnd& cover) override;
+    bool CreateSaver(CSaverWnd& window, InstanceHandle instance) override;
+    void DestroySaver(CSaverWnd& window) override;
+    bool InitGL(CWinGLWrapper& context, WindowHandle window) override;
+    int SwapGL(CWinGLWrapper& context) override;
+    int ReleaseGL(CWinGLWrapper& context) override;
+    bool CreatePicture(CSplashWnd& picture, InstanceHandle instance, WindowHandle parent) override;
+    void DestroyPicture(CSplashWnd& picture) override;
+};
+
+class CX11DialogBox : public CDialogBox {
+public:
+    // The Linux program has no icon resources; the window manager shows its own.
+    uintptr_t LoadAppIcon(InstanceHandle) override { return 0; }
+    int RunModal(CSaverDlg& dialog) override;
+    void OpenHelp(const char* helpFile) override;
+};
