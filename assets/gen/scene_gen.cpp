@@ -414,10 +414,10 @@ SMesh CaliperLegs(SP3 foot, double heading) {
     const SP3 across{std::cos(heading), std::sin(heading), 0};
     for (int side = 0; side < 2; ++side) {
         SP3 point = foot + across * (side ? CALIPER_SPREAD : -CALIPER_SPREAD) + SP3{0, 0, DESK_TOP};
-        SP3 top = head + across * (side ? 0.12 : -0.12);
+        SP3 top = head + across * (side ? 0.15 : -0.15);
         AddTube(
             m, [&](double s) { return top + (point - top) * s; },
-            [](double s) { return s < 0.85 ? 0.13 - 0.06 * s / 0.85 : 0.07 * (1 - (s - 0.85) / 0.15) + 0.006; }, 6, 6, 1, 1);
+            [](double s) { return s < 0.85 ? 0.17 - 0.08 * s / 0.85 : 0.09 * (1 - (s - 0.85) / 0.15) + 0.006; }, 6, 6, 1, 1);
     }
     // the handle over the head, ending in a knob
     AddTube(
@@ -433,7 +433,7 @@ SMesh CaliperPivot(SP3 foot, double heading) {
     const SP3 normal{-std::sin(heading), std::cos(heading), 0};
     AddTube(
         m, [&](double s) { return head + normal * (-0.16 + 0.32 * s); },
-        [](double s) { return 0.36 - 0.05 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
+        [](double s) { return 0.44 - 0.06 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
     return m;
 }
 
@@ -578,7 +578,7 @@ std::vector<SMesh> BuildDeskScene() {
         skull.Place(0.5, {-10.0, -2.0, DESK_TOP});
         objects.push_back(skull);
     }
-    const SP3 calipers{-5.4, -4.6, 0};
+    const SP3 calipers{-4.4, -5.2, 0};
     objects.push_back(CaliperLegs(calipers, 0.15));
     objects.push_back(CaliperPivot(calipers, 0.15));
     objects.push_back(InkPot());
