@@ -1,6 +1,7 @@
 // Test helper for the Linux saver suite, talking to the test's own X server.
 //   linux_saver_x_probe add-modes WIDTHxHEIGHT...  gives the screen's one output extra
-//       modes, so a run can switch to a size the server would otherwise not offer;
+//       modes, so a run can switch to a size the server would otherwise not offer
+//       (kept until the server resets: start it with -noreset);
 //   linux_saver_x_probe cursor  prints "hidden" when the cursor shown now has no
 //       visible pixel, else "visible";
 //   linux_saver_x_probe sleep|wake  plays the login manager on the (test's own)
@@ -50,6 +51,9 @@ int AddModes(Display* display, int count, char** sizes) {
         RRMode id = XRRCreateMode(display, root, &mode);
         XRRAddOutputMode(display, output, id);
     }
+    // A mode made by a client goes with its connection unless the client's
+    // resources are kept: programs started later must still find the sizes.
+    XSetCloseDownMode(display, RetainPermanent);
     XSync(display, False);
     XRRFreeScreenResources(resources);
     return status;

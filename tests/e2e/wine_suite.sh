@@ -3,9 +3,12 @@
 # used by every case. Every process started here is ended by its PID; the Xvfb and
 # the prefix's wineserver are stopped at the end.
 #   wine_suite.sh <folder with Zenthor3D.scr and the test programs> <screenshot folder>
+#                 <X probe (linux_saver_x_probe)> <preview bitmap 146 as built>
 set -uo pipefail
 PROGRAMS="$1"
 SHOTS="$2"
+PROBE="$3"
+PREVIEW_BMP="$4"
 WORK="$(mktemp -d /tmp/zenthor-wine-XXXXXX)"
 XVFB_PID=""
 PIDS=()
@@ -31,18 +34,25 @@ check() {  # check <description> <command...>
   fi
 }
 
-for f in Zenthor3D.scr Zenthor3DBrokenPack.scr wine_test_helper.exe ReadMe.chm; do
+for f in Zenthor3D.scr Zenthor3DBrokenPack.scr Zenthor3DProbe.scr wine_test_helper.exe ReadMe.chm; do
   if [ ! -f "$PROGRAMS/$f" ]; then echo "FAIL: $PROGRAMS/$f is missing (build the Windows programs first)"; exit 1; fi
+done
+for f in "$PROBE" "$PREVIEW_BMP"; do
+  if [ ! -f "$f" ]; then echo "FAIL: $f is missing (build the host programs first)"; exit 1; fi
 done
 mkdir -p "$SHOTS" "$WORK/run" "$WORK/home"
 SHOTS="$(cd "$SHOTS" && pwd)"
 rm -f "$SHOTS"/*.png "$SHOTS"/*.txt
-cp "$PROGRAMS/Zenthor3D.scr" "$PROGRAMS/Zenthor3DBrokenPack.scr" "$PROGRAMS/wine_test_helper.exe" \
-   "$PROGRAMS/ReadMe.chm" "$WORK/run/"
+cp "$PROGRAMS/Zenthor3D.scr" "$PROGRAMS/Zenthor3DBrokenPack.scr" "$PROGRAMS/Zenthor3DProbe.scr" \
+   "$PROGRAMS/wine_test_helper.exe" "$PROGRAMS/ReadMe.chm" "$WORK/run/"
 cd "$WORK/run"
 
-e2e_start_xvfb "$WORK" || exit 1
+# A white root, so that a screen left uncovered never passes for the black cover;
+# no reset when the last client goes, so that the added display modes stay. Wine
+# reads the modes when its first program starts: they are added before the prefix.
+e2e_start_xvfb "$WORK" -wr -noreset || exit 1
 export HOME="$WORK/home"
+"$PROBE" add-modes 800x600 640x480 || { echo "FAIL: could not add display modes"; exit 1; }
 
 echo "preparing the Wine prefix"
 e2e_wine_prefix "$WORK/prefix"
@@ -89,7 +99,7 @@ check "the broken saver ends once the box is answered" ends_within "$BROKEN_PID"
 timeout 30 wine reg delete "$KEY" /f >/dev/null 2>&1
 start config Zenthor3D.scr /c
 CONFIG_PID=$LAST_PID
-timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\dialog.txt" 20000 hold >/dev/null 2>&1
+timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\dialog.txt" 20000 >/dev/null 2>&1
 sleep 0.5
 shot "$SHOTS/settings_dialog.png"
 check "/c opens \"Zenthor 3D: Settings\"" grep -q '^dialog=found' dialog.txt
@@ -101,25 +111,59 @@ check "defaults: six modes, 640x480x16 selected and greyed, slider at 100" \
 check "the preview picture sits in its frame" [ "$(field dialog.txt picture)" = "1" ]
 check "the dialog's picture shows bitmap 146" \
   above "$(region "$SHOTS/settings_dialog.png" "$(field dialog.txt picture_rect)" standard_deviation)" 0.05
-timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\cancel.txt" 5000 cancel >/dev/null 2>&1
+timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\cancel.txt" 5000 click:2 >/dev/null 2>&1
 check "Cancel closes the dialog" ends_within "$CONFIG_PID" 100
 check "Cancel writes no value" [ -z "$(reg_value Width)$(reg_value FPS)" ]
 
 # "More Info..." opens the help file beside the program with the shell.
 start config3 Zenthor3D.scr /c
 CONFIG_PID=$LAST_PID
-timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\help.txt" 20000 hold >/dev/null 2>&1
+timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\help.txt" 20000 >/dev/null 2>&1
 timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D: Settings' 0x111 1015 >/dev/null 2>&1
 HELP_WINDOW="$(wait_window 'Zenthor 3D Screen Saver' 150)"
 check "More Info... opens ReadMe.chm" [ -n "$HELP_WINDOW" ]
 timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D Screen Saver' 0x10 0 >/dev/null 2>&1
-timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\cancel2.txt" 5000 cancel >/dev/null 2>&1
+timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\cancel2.txt" 5000 click:2 >/dev/null 2>&1
 check "the dialog still answers after the help opened" ends_within "$CONFIG_PID" 100
 
-start config2 Zenthor3D.scr /c
-CONFIG_PID=$LAST_PID
-timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\ok.txt" 20000 fps-ok >/dev/null 2>&1
-check "ticking Show FPS ticks it" [ "$(field ok.txt fps_after_click)" = "1" ]
+# The dialog's own procedure and template, driven as a user would.
+settings_run() {  # settings_run <report> <steps>: opens /c, works through the steps
+  start "$1" Zenthor3D.scr /c
+  CONFIG_PID=$LAST_PID
+  timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\$1.txt" 20000 "$2" >/dev/null 2>&1
+}
+fields() {  # fields <report> <name...>: the values joined by "/"
+  local report="$1" out="" name; shift
+  for name in "$@"; do out="$out/$(field "$report" "$name")"; done
+  echo "${out#/}"
+}
+settings_run desktop 'click:1010,report,click:1010,report,click:2'
+check "unticking Use desktop settings enables the mode list" [ "$(fields desktop.txt 1.desktop 1.mode_enabled)" = "0/1" ]
+check "ticking it again greys the list" [ "$(fields desktop.txt 2.desktop 2.mode_enabled)" = "1/0" ]
+check "the dialog closes on Cancel" ends_within "$CONFIG_PID" 100
+
+VK_HOME=0x24; VK_RIGHT=0x27; VK_DOWN=0x28
+settings_run choose "click:1010,key:1008:$VK_DOWN,key:1008:$VK_DOWN,key:1008:$VK_DOWN,report,key:1021:$VK_HOME,report,key:1021:$VK_RIGHT,report,click:1011,click:1013,report,click:1"
+check "three steps down the mode list show 800x600x32" [ "$(fields choose.txt 1.mode 1.mode_enabled)" = "800x600x32/1" ]
+check "the slider at its left end reads Camera Velocity [10%]" \
+  [ "$(fields choose.txt 2.slider 2.label)" = "10/Camera Velocity [10%]" ]
+check "one step right reads Camera Velocity [11%]" [ "$(fields choose.txt 3.slider 3.label)" = "11/Camera Velocity [11%]" ]
+check "Enable sounds and Show Demon untick" [ "$(fields choose.txt 4.sounds 4.demon)" = "0/0" ]
+check "OK closes the dialog" ends_within "$CONFIG_PID" 100
+check "OK stores the chosen mode, camera speed, sounds and demon" \
+  [ "$(reg_value Desktop)/$(reg_value Width)/$(reg_value Height)/$(reg_value Depth)/$(reg_value CameraTime)/$(reg_value Sounds)/$(reg_value Demon)" = "0x0/0x320/0x258/0x20/0xb/0x0/0x0" ]
+
+settings_run defaults 'click:4,report,click:2'
+check "the dialog opens with the stored settings" \
+  [ "$(fields defaults.txt label desktop sounds demon mode mode_enabled slider)" = "Camera Velocity [11%]/0/0/0/800x600x32/1/11" ]
+check "Load Defaults puts every control back" \
+  [ "$(fields defaults.txt 1.label 1.desktop 1.sounds 1.fps 1.demon 1.mode 1.mode_enabled 1.slider)" = "Camera Velocity [100%]/1/1/0/1/640x480x16/0/100" ]
+check "Cancel after Load Defaults stores nothing" ends_within "$CONFIG_PID" 100
+check "the stored settings are still the chosen ones" [ "$(reg_value Width)/$(reg_value Sounds)" = "0x320/0x0" ]
+timeout 30 wine reg delete "$KEY" /f >/dev/null 2>&1
+
+settings_run ok 'click:1012,report,click:1'
+check "ticking Show FPS ticks it" [ "$(field ok.txt 1.fps)" = "1" ]
 check "OK closes the dialog" ends_within "$CONFIG_PID" 100
 check "OK writes FPS 1 and the defaults" \
   [ "$(reg_value FPS)/$(reg_value Width)/$(reg_value CameraTime)" = "0x1/0x280/0x64" ]
@@ -190,20 +234,99 @@ sleep 2
 xdotool mousemove 531 400
 check "a 31 px move ends it" ends_within "$SAVER_PID" 100
 
-xdotool mousemove 500 400
-start saver4 Zenthor3D.scr /s
-SAVER_PID=$LAST_PID
-GL_WINDOW="$(wait_window 'OpenGL Window' 150)"
-sleep 2
-xdotool click 1
-check "a click ends it" ends_within "$SAVER_PID" 100
+# Each of these ends a run of its own; where a second action is given, it comes
+# first and must leave the run going.
+#   what | the action that ends it | an action that keeps it
+activate() {
+  timeout 30 wine wine_test_helper.exe activate "$WIN_RUN\\activate.txt" 1500 >/dev/null 2>&1
+  [ "$(field activate.txt foreground)" = 1 ] || echo "the helper's window did not get the foreground"
+}
+END_CASES=(
+  "a left click|xdotool click 1|"
+  "a right click|xdotool click 3|"
+  "a middle click|xdotool click 2|"
+  "another program taking the foreground|activate|"
+  "WM_ACTIVATE with WA_INACTIVE|post 0x6 0|post 0x6 1"
+  "WM_ACTIVATEAPP for another program|post 0x1C 0|post 0x1C 1"
+  "a suspend query|post 0x218 0|post 0x218 7"
+  "a suspend|post 0x218 4|"
+)
+first=1
+for entry in "${END_CASES[@]}"; do
+  IFS='|' read -r what ends keeps <<<"$entry"
+  xdotool mousemove 500 400
+  start ends Zenthor3D.scr /s
+  SAVER_PID=$LAST_PID
+  GL_WINDOW="$(wait_window 'OpenGL Window' 150)"
+  sleep 1
+  if [ "$first" = 1 ]; then
+    check "the cursor is hidden over the running saver" [ "$("$PROBE" cursor)" = hidden ]
+    first=0
+  fi
+  if [ -n "$keeps" ]; then
+    $keeps
+    sleep 0.5
+    check "$what: \"$keeps\" first keeps it running" alive "$SAVER_PID"
+  fi
+  $ends
+  check "$what ends it" ends_within "$SAVER_PID" 100
+done
 
-start saver5 Zenthor3D.scr /s
+# --- the moments around the saver window, in the saver built with test hooks ----------
+# It stops before it makes the saver window and before the password check; the run
+# also switches the display, so the cover is seen over the smaller mode.
+screen_size() { xdpyinfo | awk '/dimensions:/ { print $2 }'; }
+wait_file() { for _ in $(seq 1 "$2"); do [ -f "$1" ] && return 0; sleep 0.1; done; return 1; }
+DESKTOP_SIZE="$(screen_size)"
+reg_set Desktop 0; reg_set Width 800; reg_set Height 600; reg_set Depth 32
+rm -f probe-*
+xdotool mousemove 500 400
+start probe Zenthor3DProbe.scr /s
+SAVER_PID=$LAST_PID
+if wait_file probe-cover.txt 150; then
+  sleep 0.3
+  shot "$SHOTS/cover_before_saver.png"
+  check "before the saver window the display is already switched to 800x600" [ "$(screen_size)" = 800x600 ]
+  check "the cover window is up and the saver window not yet" \
+    [ -n "$(window_of 'Black Window')" -a -z "$(window_of 'OpenGL Window')" ]
+  check "the cover is black over the whole switched screen" \
+    [ "$(region "$SHOTS/cover_before_saver.png" 800x600+0+0 maxima)" = 0 ]
+else
+  check "the saver with test hooks reaches the moment before its window" false
+fi
+touch probe-cover.go
+GL_WINDOW="$(wait_window 'OpenGL Window' 150)"
+sleep 1.5
+shot "$SHOTS/saver_800x600.png"
+check "during the run the screen is 800x600" [ "$(screen_size)" = 800x600 ]
+check "the saver window fills it" [ "$(xdotool getwindowgeometry "$GL_WINDOW" 2>/dev/null | awk '/Geometry:/ { print $2 }')" = 800x600 ]
+check "the scene draws at 800x600" above "$(region "$SHOTS/saver_800x600.png" 800x600+0+0 mean)" 0.03
+xdotool key a
+if wait_file probe-teardown.txt 100; then
+  sleep 0.3
+  shot "$SHOTS/cover_after_saver.png"
+  check "after the saver window is gone the cover alone is up" \
+    [ -n "$(window_of 'Black Window')" -a -z "$(window_of 'OpenGL Window')" ]
+  check "the cover is black after the saver window" [ "$(region "$SHOTS/cover_after_saver.png" 800x600+0+0 maxima)" = 0 ]
+  check "the cursor shows again once the run ended" [ "$("$PROBE" cursor)" = visible ]
+else
+  check "the saver with test hooks reaches the password check" false
+fi
+touch probe-teardown.go
+check "the run ends after the password check" ends_within "$SAVER_PID" 100
+check "the desktop is back in its own mode ($DESKTOP_SIZE)" [ "$(screen_size)" = "$DESKTOP_SIZE" ]
+
+# A 16-bit mode on this 24-bit screen: the system offers it, the switch is real.
+reg_set Width 640; reg_set Height 480; reg_set Depth 16
+start mode16 Zenthor3D.scr /s
 SAVER_PID=$LAST_PID
 GL_WINDOW="$(wait_window 'OpenGL Window' 150)"
 sleep 1
-post 0x218 0       # WM_POWERBROADCAST PBT_APMQUERYSUSPEND
-check "a suspend query ends it" ends_within "$SAVER_PID" 100
+check "640x480x16: the screen is 640x480 during the run" [ "$(screen_size)" = 640x480 ]
+xdotool key a
+check "640x480x16: a key ends it" ends_within "$SAVER_PID" 100
+check "640x480x16: the desktop is back in its own mode" [ "$(screen_size)" = "$DESKTOP_SIZE" ]
+reg_set Desktop 1
 
 # --- a mode the display cannot take ---------------------------------------------------
 before="$(xdpyinfo | awk '/dimensions:/ { print $2 }')"
@@ -220,7 +343,9 @@ check "no saver or cover window is left behind" [ -z "$(window_of 'OpenGL Window
 reg_set Desktop 1; reg_set Width 640; reg_set Height 480
 
 # --- preview inside a window made by the helper ---------------------------------------
-timeout 60 wine wine_test_helper.exe preview "$WIN_RUN\\preview.txt" "$WIN_RUN\\Zenthor3D.scr" 2500 \
+# The saver with test hooks: it also writes what it copies into its picture window.
+rm -f probe-picture.bmp
+timeout 60 wine wine_test_helper.exe preview "$WIN_RUN\\preview.txt" "$WIN_RUN\\Zenthor3DProbe.scr" 2500 \
   >/dev/null 2>&1 &
 HELPER_PID=$!
 PIDS+=("$HELPER_PID")
@@ -237,8 +362,14 @@ check "/p with a handle that names no window ends at once" ends_within "$LAST_PI
 start password Zenthor3D.scr /a 4711
 check "/a ends on a system without the password change library entry" ends_within "$LAST_PID" 100
 
-# Wine does not show a child window painted by another process in a screenshot of
-# the root window, so the preview is judged by its window, not its pixels.
+# Wine does not show a child window painted by another process in a screenshot, so
+# the picture is read as the saver itself copied it into its window, and compared
+# with bitmap 146 scaled to the child's size (the unscaled corner differs by ~0.2).
+convert probe-picture.bmp "$SHOTS/preview_picture.png" 2>/dev/null
+convert "$PREVIEW_BMP" -resize '152x112!' "$WORK/preview_expected.png" 2>/dev/null
+rmse="$(compare -metric RMSE "$SHOTS/preview_picture.png" "$WORK/preview_expected.png" null: 2>&1 |
+  sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')"
+check "the preview shows bitmap 146 scaled to 152x112 (RMSE ${rmse:-none})" above 0.05 "${rmse:-1}"
 
 # The helper's reports stay beside the screenshots for a look after a failure.
 cp "$WORK/run"/*.txt "$SHOTS/" 2>/dev/null

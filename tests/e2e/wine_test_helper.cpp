@@ -5,9 +5,10 @@
 //            put inside, destroys the window and reports whether the saver ended.
 //   msgbox   <caption> <wait ms>  reports the texts of the message box with
 //            that caption, then presses its button.
-//   settings <wait ms> <action>  reports the settings dialog's controls, then
-//            performs the action: "cancel", "fps-ok" (tick Show FPS, then OK) or
-//            "hold" (leave the dialog open).
+//   settings <wait ms> [steps]  reports the settings dialog's controls, then
+//            works through the steps (clicks, keys, more reports: see Settings).
+//   activate <hold ms>  opens a window of its own and makes it the foreground
+//            window, as a program the user switches to would.
 //   post     <window title> <message> <wParam>  posts one message to that window, as
 //            the system would send it.
 #include <windows.h>
@@ -140,25 +141,44 @@ int MessageBoxCase(const char* caption, DWORD wait) {
     return 0;
 }
 
-int Settings(DWORD wait, const char* action) {
+// One line per control: check states, the mode list, the slider and the label.
+void ReportDialog(HWND dlg, const std::string& prefix) {
+    auto check = [&](int id) { return static_cast<int>(SendDlgItemMessageA(dlg, id, BM_GETCHECK, 0, 0)); };
+    HWND combo = GetDlgItem(dlg, 1008);
+    // The entry's text through the wide message: Wine hands the narrow one's text
+    // across processes in wide characters.
+    wchar_t wide[64] = L"";
+    char mode[64] = "";
+    int sel = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    if (sel >= 0 && SendMessageW(combo, CB_GETLBTEXTLEN, sel, 0) < 64) {
+        SendMessageW(combo, CB_GETLBTEXT, sel, reinterpret_cast<LPARAM>(wide));
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, mode, sizeof mode, nullptr, nullptr);
+    }
+    const char* p = prefix.c_str();
+    std::fprintf(report,
+                 "%slabel=%s\n%sdesktop=%d\n%ssounds=%d\n%sfps=%d\n%sdemon=%d\n%smode_index=%d\n%smode=%s\n"
+                 "%smodes=%d\n%smode_enabled=%d\n%sslider=%d\n",
+                 p, Text(GetDlgItem(dlg, 1027)).c_str(), p, check(1010), p, check(1011), p, check(1012), p,
+                 check(1013), p, sel, p, mode, p, static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0)), p,
+                 IsWindowEnabled(combo) ? 1 : 0, p, static_cast<int>(SendDlgItemMessageA(dlg, 1021, TBM_GETPOS, 0, 0)));
+    std::fflush(report);
+}
+
+// Reports the dialog as it opened, then works through `steps`, a comma-separated
+// list of what a user would do:
+//   click:ID      clicks that button or check box (OK and Cancel end the dialog)
+//   key:ID:VK     presses and releases virtual key VK on that control
+//   report        reports the controls again, each line prefixed "N." (N counts from 1)
+// Without OK or Cancel among the steps the dialog stays open.
+int Settings(DWORD wait, const char* steps) {
     HWND dlg = WaitForTopWindow("Zenthor 3D: Settings", wait);
     if (!dlg) {
         std::fprintf(report, "dialog=none\n");
         return 1;
     }
     Pump(300);  // let the dialog finish its initialisation
-    auto check = [&](int id) { return static_cast<int>(SendDlgItemMessageA(dlg, id, BM_GETCHECK, 0, 0)); };
-    HWND combo = GetDlgItem(dlg, 1008);
-    int sel = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
-    RECT rc;
-    GetWindowRect(dlg, &rc);
     HWND picture = FindWindowExA(GetDlgItem(dlg, 1006), nullptr, "Korvello Splash Window", nullptr);
-    std::fprintf(report,
-                 "dialog=found\nlabel=%s\ndesktop=%d\nsounds=%d\nfps=%d\ndemon=%d\nmode_index=%d\nmodes=%d\n"
-                 "mode_enabled=%d\nslider=%d\npicture=%d\ntitle=%s\n",
-                 Text(GetDlgItem(dlg, 1027)).c_str(), check(1010), check(1011), check(1012), check(1013), sel,
-                 static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0)), IsWindowEnabled(combo) ? 1 : 0,
-                 static_cast<int>(SendDlgItemMessageA(dlg, 1021, TBM_GETPOS, 0, 0)), picture ? 1 : 0,
+    std::fprintf(report, "dialog=found\npicture=%d\ntitle=%s\n", picture ? 1 : 0,
                  Text(GetDlgItem(dlg, 1017)).c_str());
     if (picture) {
         RECT pr;
@@ -166,19 +186,58 @@ int Settings(DWORD wait, const char* action) {
         std::fprintf(report, "picture_rect=%ldx%ld+%ld+%ld\n", pr.right - pr.left, pr.bottom - pr.top, pr.left,
                      pr.top);
     }
-    std::fflush(report);
-    if (std::strcmp(action, "fps-ok") == 0) {
-        SendDlgItemMessageA(dlg, 1012, BM_CLICK, 0, 0);
-        Pump(200);
-        std::fprintf(report, "fps_after_click=%d\n", check(1012));
-        SendDlgItemMessageA(dlg, IDOK, BM_CLICK, 0, 0);
-    } else if (std::strcmp(action, "hold") == 0) {
-        return 0;  // the suite looks at the dialog and closes it itself
-    } else {
-        SendDlgItemMessageA(dlg, IDCANCEL, BM_CLICK, 0, 0);
+    ReportDialog(dlg, "");
+    int reports = 0;
+    std::string all = steps;
+    for (size_t start = 0; start <= all.size();) {
+        size_t end = all.find(',', start);
+        if (end == std::string::npos) end = all.size();
+        std::string step = all.substr(start, end - start);
+        start = end + 1;
+        int id = 0;
+        unsigned vk = 0;
+        if (step == "report") {
+            ReportDialog(dlg, std::to_string(++reports) + ".");
+        } else if (std::sscanf(step.c_str(), "click:%d", &id) == 1) {
+            // Sent, not posted: the click is handled before the next step.
+            SendDlgItemMessageA(dlg, id, BM_CLICK, 0, 0);
+            if (id == IDOK || id == IDCANCEL) break;
+            Pump(100);
+        } else if (std::sscanf(step.c_str(), "key:%d:%i", &id, &vk) == 2) {
+            HWND control = GetDlgItem(dlg, id);
+            SendMessageA(control, WM_KEYDOWN, vk, 1);
+            SendMessageA(control, WM_KEYUP, vk, 0xC0000001);
+            Pump(100);
+        } else if (!step.empty()) {
+            std::fprintf(report, "bad_step=%s\n", step.c_str());
+        }
     }
+    std::fflush(report);
     return 0;
 }
+
+// A window of another program takes the foreground while the saver runs.
+int Activate(DWORD hold) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ParentProc;
+    wc.hInstance = instance;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "Other Program";
+    RegisterClassA(&wc);
+    HWND other = CreateWindowExA(WS_EX_TOPMOST, "Other Program", "Other Program", WS_POPUP | WS_VISIBLE, 100, 100,
+                                 300, 200, nullptr, nullptr, instance, nullptr);
+    if (!other) return 2;
+    SetForegroundWindow(other);
+    SetFocus(other);
+    Pump(200);
+    std::fprintf(report, "foreground=%d\n", GetForegroundWindow() == other ? 1 : 0);
+    std::fflush(report);
+    Pump(hold);
+    DestroyWindow(other);
+    return 0;
+}
+
 int Post(const char* title, UINT message, WPARAM wParam) {
     HWND w = FindWindowA(nullptr, title);
     std::fprintf(report, "window=%s\n", w ? "found" : "none");
@@ -188,20 +247,22 @@ int Post(const char* title, UINT message, WPARAM wParam) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    if (__argc < 5) return 2;
+    if (__argc < 4) return 2;
     report = std::fopen(__argv[2], "w");
     if (!report) return 2;
     const char* mode = __argv[1];
     int result = 2;
-    if (std::strcmp(mode, "preview") == 0)
+    if (std::strcmp(mode, "preview") == 0 && __argc >= 5)
         result = Preview(__argv[3], static_cast<DWORD>(std::atol(__argv[4])));
-    else if (std::strcmp(mode, "msgbox") == 0)
+    else if (std::strcmp(mode, "msgbox") == 0 && __argc >= 5)
         result = MessageBoxCase(__argv[3], static_cast<DWORD>(std::atol(__argv[4])));
     else if (std::strcmp(mode, "post") == 0 && __argc >= 6)
         result = Post(__argv[3], static_cast<UINT>(std::strtoul(__argv[4], nullptr, 0)),
                       static_cast<WPARAM>(std::strtoul(__argv[5], nullptr, 0)));
     else if (std::strcmp(mode, "settings") == 0)
-        result = Settings(static_cast<DWORD>(std::atol(__argv[3])), __argv[4]);
+        result = Settings(static_cast<DWORD>(std::atol(__argv[3])), __argc >= 5 ? __argv[4] : "");
+    else if (std::strcmp(mode, "activate") == 0)
+        result = Activate(static_cast<DWORD>(std::atol(__argv[3])));
     std::fclose(report);
     return result;
 }

@@ -1,0 +1,119 @@
+// Test-only hooks of Zenthor3DProbe.scr, the saver built once more for the Wine
+// suite with the linker's --wrap on three calls. The program itself is unchanged:
+// each hook does its part and then calls the real function (the password check
+// through a system-saver service that forwards to the real one).
+//   - before the saver window is created, and before the password check after the
+//     saver window is gone, the run stops until the suite has looked at the screen:
+//     it writes probe-<stage>.txt into the current folder and waits (at most 15 s)
+//     for probe-<stage>.go to appear there;
+//   - every copy of pixels into a picture window (BitBlt) is made once more into a
+//     bitmap of that window's size and written to probe-picture.bmp: Wine discards
+//     what a process paints into a child of another process's window, so the suite
+//     reads the preview's picture here, as the program itself put it there.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/handles.h"
+#include "platform/system_saver.h"
+
+class CSaverWnd;
+
+extern "C" {
+bool __real__ZN9CSaverWnd6CreateEy(CSaverWnd* self, InstanceHandle instance);
+void __real__Z20InstallWin32Servicesv();
+extern decltype(&BitBlt) __real___imp_BitBlt;
+}
+
+namespace {
+void PauseAt(const char* stage) {
+    std::string report = std::string("probe-") + stage + ".txt";
+    std::string go = std::string("probe-") + stage + ".go";
+    if (FILE* f = std::fopen(report.c_str(), "w")) {
+        std::fprintf(f, "stage=%s\nscreen=%dx%d\n", stage, GetSystemMetrics(SM_CXSCREEN),
+                     GetSystemMetrics(SM_CYSCREEN));
+        std::fclose(f);
+    }
+    for (int i = 0; i < 750 && GetFileAttributesA(go.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) {
+        // Nothing is dispatched, as in the real run; the wait lets Wine put what was
+        // painted on the X screen.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+        Sleep(20);
+    }
+}
+
+// Every copy into a picture window is made a second time into a bitmap of the
+// window's client size, which is then written out as a 24-bit bottom-up BMP.
+BOOL WINAPI ProbeBitBlt(HDC target, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
+    BOOL result = __real___imp_BitBlt(target, x, y, width, height, source, sx, sy, rop);
+    HWND window = WindowFromDC(target);
+    char cls[64] = "";
+    if (!window || !GetClassNameA(window, cls, sizeof cls) || std::strcmp(cls, "Korvello Splash Window") != 0)
+        return result;
+    RECT rc;
+    GetClientRect(window, &rc);
+    int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    if (cx <= 0 || cy <= 0) return result;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(nullptr);
+    if (bitmap && bits && memory) {
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        __real___imp_BitBlt(memory, x, y, width, height, source, sx, sy, rop);
+        GdiFlush();
+        SelectObject(memory, previous);
+        DWORD imageBytes = ((static_cast<DWORD>(cx) * 3 + 3) / 4) * 4 * static_cast<DWORD>(cy);
+        BITMAPFILEHEADER header = {};
+        header.bfType = 0x4D42;
+        header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+        header.bfSize = header.bfOffBits + imageBytes;
+        if (FILE* f = std::fopen("probe-picture.bmp", "wb")) {
+            std::fwrite(&header, sizeof header, 1, f);
+            std::fwrite(&info.bmiHeader, sizeof(BITMAPINFOHEADER), 1, f);
+            std::fwrite(bits, 1, imageBytes, f);
+            std::fclose(f);
+        }
+    }
+    if (memory) DeleteDC(memory);
+    if (bitmap) DeleteObject(bitmap);
+    return result;
+}
+// The installed system-saver service, with a stop before the password check.
+class CPausingSystemSaver : public CSystemSaver {
+public:
+    explicit CPausingSystemSaver(CSystemSaver& real) : real(real) {}
+    void ChangePassword(WindowHandle owner) override { real.ChangePassword(owner); }
+    void VerifyPassword(WindowHandle owner) override {
+        PauseAt("teardown");
+        real.VerifyPassword(owner);
+    }
+    int SetScreenSaverRunning(int flag) override { return real.SetScreenSaverRunning(flag); }
+
+private:
+    CSystemSaver& real;
+};
+}  // namespace
+
+extern "C" {
+bool __wrap__ZN9CSaverWnd6CreateEy(CSaverWnd* self, InstanceHandle instance) {
+    PauseAt("cover");
+    return __real__ZN9CSaverWnd6CreateEy(self, instance);
+}
+
+void __wrap__Z20InstallWin32Servicesv() {
+    __real__Z20InstallWin32Servicesv();
+    static CPausingSystemSaver pausing(GetSystemSaver());
+    SetSystemSaver(&pausing);
+}
+
+decltype(&BitBlt) __wrap___imp_BitBlt = ProbeBitBlt;
+}
