@@ -109,6 +109,12 @@ void CSaverDlgData::OnOK() {
 
 std::string HelpFilePath() { return Settings.path + "ReadMe.chm"; }
 
+std::string HelpFileBeside(const std::string& programFile) {
+    size_t separator = programFile.find_last_of("\\/");
+    if (separator == std::string::npos) return "";
+    return programFile.substr(0, separator + 1) + "ReadMe.chm";
+}
+
 void ShowHelp() {
     TrailFrame("ShowHelp", [] { GetDialogBox().OpenHelp(HelpFilePath().c_str()); });
 }

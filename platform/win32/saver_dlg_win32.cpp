@@ -168,6 +168,23 @@ int CWin32DialogBox::RunModal(CSaverDlg& dialog) {
     return static_cast<int>(result);
 }
 
-void CWin32DialogBox::OpenHelp(const char* helpFile) {
-    ShellExecuteA(nullptr, "open", helpFile, nullptr, nullptr, SW_SHOWNORMAL);
+namespace {
+// The full path of the running .scr, however long.
+std::string ProgramFile() {
+    std::string file(MAX_PATH, '\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameA(nullptr, &file[0], static_cast<DWORD>(file.size()));
+        if (length == 0) return "";
+        if (length < file.size()) return file.substr(0, length);
+        if (file.size() >= 32768) return "";
+        file.resize(file.size() * 2);  // cut short: try a larger buffer
+    }
+}
+}  // namespace
+
+// The ReadMe.chm beside the .scr, not the settings' relative path: a control panel
+// starts "/c" from a folder of its own.
+void CWin32DialogBox::OpenHelp(const char*) {
+    std::string path = HelpFileBeside(ProgramFile());
+    if (!path.empty()) ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -31,7 +31,13 @@ check() {  # check <description> <command...>
     passes=$((passes + 1)); echo "ok: $what"
   else
     failures=$((failures + 1)); echo "FAIL: $what"
+    return 1
   fi
+}
+# A saver that should have ended but did not is stopped, so that the next case
+# starts alone rather than meeting the single-instance refusal.
+check_ends() {  # check_ends <description> <pid>
+  check "$1" ends_within "$2" 100 || e2e_stop_pid "$2"
 }
 
 for f in Zenthor3D.scr Zenthor3DBrokenPack.scr Zenthor3DProbe.scr wine_test_helper.exe ReadMe.chm; do
@@ -125,6 +131,21 @@ check "More Info... opens ReadMe.chm" [ -n "$HELP_WINDOW" ]
 timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D Screen Saver' 0x10 0 >/dev/null 2>&1
 timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\cancel2.txt" 5000 click:2 >/dev/null 2>&1
 check "the dialog still answers after the help opened" ends_within "$CONFIG_PID" 100
+
+# Started from another folder, as a control panel does, and that folder holds a
+# document of the same name: the help still comes from the program's own folder.
+mkdir -p "$WORK/elsewhere"
+echo "not the program's help" >"$WORK/elsewhere/ReadMe.chm"
+(cd "$WORK/elsewhere" && exec wine "$WORK/run/Zenthor3D.scr" /c) >"$WORK/config4.out" 2>&1 &
+CONFIG_PID=$!
+PIDS+=("$CONFIG_PID")
+timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\help2.txt" 20000 >/dev/null 2>&1
+timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D: Settings' 0x111 1015 >/dev/null 2>&1
+HELP_WINDOW="$(wait_window 'Zenthor 3D Screen Saver' 150)"
+check "started elsewhere, More Info... opens the ReadMe.chm beside the program" [ -n "$HELP_WINDOW" ]
+timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D Screen Saver' 0x10 0 >/dev/null 2>&1
+timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\cancel3.txt" 5000 click:2 >/dev/null 2>&1
+check_ends "that dialog closes on Cancel" "$CONFIG_PID"
 
 # The dialog's own procedure and template, driven as a user would.
 settings_run() {  # settings_run <report> <steps>: opens /c, works through the steps
@@ -251,6 +272,10 @@ END_CASES=(
   "a suspend query|post 0x218 0|post 0x218 7"
   "a suspend|post 0x218 4|"
 )
+system_cursor() {
+  timeout 30 wine wine_test_helper.exe cursor "$WIN_RUN\\cursor.txt" >/dev/null 2>&1
+  field cursor.txt cursor
+}
 first=1
 for entry in "${END_CASES[@]}"; do
   IFS='|' read -r what ends keeps <<<"$entry"
@@ -261,6 +286,7 @@ for entry in "${END_CASES[@]}"; do
   sleep 1
   if [ "$first" = 1 ]; then
     check "the cursor is hidden over the running saver" [ "$("$PROBE" cursor)" = hidden ]
+    check "the system counts the cursor as hidden" [ "$(system_cursor)" = hidden ]
     first=0
   fi
   if [ -n "$keeps" ]; then
@@ -269,7 +295,7 @@ for entry in "${END_CASES[@]}"; do
     check "$what: \"$keeps\" first keeps it running" alive "$SAVER_PID"
   fi
   $ends
-  check "$what ends it" ends_within "$SAVER_PID" 100
+  check_ends "$what ends it" "$SAVER_PID"
 done
 
 # --- the moments around the saver window, in the saver built with test hooks ----------
@@ -308,12 +334,12 @@ if wait_file probe-teardown.txt 100; then
   check "after the saver window is gone the cover alone is up" \
     [ -n "$(window_of 'Black Window')" -a -z "$(window_of 'OpenGL Window')" ]
   check "the cover is black after the saver window" [ "$(region "$SHOTS/cover_after_saver.png" 800x600+0+0 maxima)" = 0 ]
-  check "the cursor shows again once the run ended" [ "$("$PROBE" cursor)" = visible ]
+  check "the system shows the cursor again once the run ended" [ "$(system_cursor)" = showing ]
 else
   check "the saver with test hooks reaches the password check" false
 fi
 touch probe-teardown.go
-check "the run ends after the password check" ends_within "$SAVER_PID" 100
+check_ends "the run ends after the password check" "$SAVER_PID"
 check "the desktop is back in its own mode ($DESKTOP_SIZE)" [ "$(screen_size)" = "$DESKTOP_SIZE" ]
 
 # A 16-bit mode on this 24-bit screen: the system offers it, the switch is real.
@@ -324,7 +350,7 @@ GL_WINDOW="$(wait_window 'OpenGL Window' 150)"
 sleep 1
 check "640x480x16: the screen is 640x480 during the run" [ "$(screen_size)" = 640x480 ]
 xdotool key a
-check "640x480x16: a key ends it" ends_within "$SAVER_PID" 100
+check_ends "640x480x16: a key ends it" "$SAVER_PID"
 check "640x480x16: the desktop is back in its own mode" [ "$(screen_size)" = "$DESKTOP_SIZE" ]
 reg_set Desktop 1
 

@@ -7,6 +7,7 @@
 //            that caption, then presses its button.
 //   settings <wait ms> [steps]  reports the settings dialog's controls, then
 //            works through the steps (clicks, keys, more reports: see Settings).
+//   cursor   reports whether the system shows the cursor now.
 //   activate <hold ms>  opens a window of its own and makes it the foreground
 //            window, as a program the user switches to would.
 //   post     <window title> <message> <wParam>  posts one message to that window, as
@@ -238,6 +239,18 @@ int Activate(DWORD hold) {
     return 0;
 }
 
+// The cursor as the system counts it for the foreground window's thread.
+int Cursor() {
+    CURSORINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetCursorInfo(&info)) {
+        std::fprintf(report, "cursor=unknown\n");
+        return 1;
+    }
+    std::fprintf(report, "cursor=%s\n", (info.flags & CURSOR_SHOWING) ? "showing" : "hidden");
+    return 0;
+}
+
 int Post(const char* title, UINT message, WPARAM wParam) {
     HWND w = FindWindowA(nullptr, title);
     std::fprintf(report, "window=%s\n", w ? "found" : "none");
@@ -247,7 +260,7 @@ int Post(const char* title, UINT message, WPARAM wParam) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    if (__argc < 4) return 2;
+    if (__argc < 3) return 2;
     report = std::fopen(__argv[2], "w");
     if (!report) return 2;
     const char* mode = __argv[1];
@@ -259,9 +272,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     else if (std::strcmp(mode, "post") == 0 && __argc >= 6)
         result = Post(__argv[3], static_cast<UINT>(std::strtoul(__argv[4], nullptr, 0)),
                       static_cast<WPARAM>(std::strtoul(__argv[5], nullptr, 0)));
-    else if (std::strcmp(mode, "settings") == 0)
+    else if (std::strcmp(mode, "settings") == 0 && __argc >= 4)
         result = Settings(static_cast<DWORD>(std::atol(__argv[3])), __argc >= 5 ? __argv[4] : "");
-    else if (std::strcmp(mode, "activate") == 0)
+    else if (std::strcmp(mode, "cursor") == 0)
+        result = Cursor();
+    else if (std::strcmp(mode, "activate") == 0 && __argc >= 4)
         result = Activate(static_cast<DWORD>(std::atol(__argv[3])));
     std::fclose(report);
     return result;
