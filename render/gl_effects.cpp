@@ -19,9 +19,6 @@ inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); 
 // One fresh value mod m; the draws below happen in exactly the written order.
 inline int Draw(int m) { return RandomNext() % m; }
 
-inline void Corner(const SVector3& centre, const SVector3& offset, float scale) {
-    glVertex3f(centre.x + offset.x * scale, centre.y + offset.y * scale, centre.z + offset.z * scale);
-}
 
 void EndParticlePass() {
     glDepthMask(GL_TRUE);
@@ -30,8 +27,71 @@ void EndParticlePass() {
 
 }  // namespace
 
+// Window-space bounds of the corners drawn into the vapour layer, so that laying the
+// layer over the frame touches only that part.
+struct SScreenBox {
+    double clip[16];  // projection times modelview, column-major
+    double width, height;
+    double x0, y0, x1, y1;
+    bool whole;
+
+    void Start(double w, double h) {
+        GLdouble m[16], p[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, m);
+        glGetDoublev(GL_PROJECTION_MATRIX, p);
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) {
+                double v = 0;
+                for (int k = 0; k < 4; ++k) v += p[k * 4 + r] * m[c * 4 + k];
+                clip[c * 4 + r] = v;
+            }
+        width = w;
+        height = h;
+        x0 = y0 = 1e30;
+        x1 = y1 = -1e30;
+        whole = false;
+    }
+    void Add(float x, float y, float z) {
+        double cx = clip[0] * x + clip[4] * y + clip[8] * z + clip[12];
+        double cy = clip[1] * x + clip[5] * y + clip[9] * z + clip[13];
+        double cw = clip[3] * x + clip[7] * y + clip[11] * z + clip[15];
+        if (cw < 1e-6) {
+            whole = true;  // at or behind the eye: no bounds worth having
+            return;
+        }
+        double wx = (cx / cw * 0.5 + 0.5) * width, wy = (cy / cw * 0.5 + 0.5) * height;
+        if (wx < x0) x0 = wx;
+        if (wx > x1) x1 = wx;
+        if (wy < y0) y0 = wy;
+        if (wy > y1) y1 = wy;
+    }
+};
+
 CGLEffects::CGLEffects(const SFrameState& frame, const SRenderShortcuts& shortcuts)
     : frame(frame), shortcuts(shortcuts) {}
+
+CGLEffects::~CGLEffects() = default;
+
+void CGLEffects::Corner(const SVector3& centre, const SVector3& offset, float scale) {
+    float x = centre.x + offset.x * scale, y = centre.y + offset.y * scale, z = centre.z + offset.z * scale;
+    glVertex3f(x, y, z);
+    if (layerBox) layerBox->Add(x, y, z);
+}
+
+void CGLEffects::OverBlend() { vapourLayer.BlendOver(); }
+
+void CGLEffects::LayVapourLayer() {
+    const SScreenBox& box = *layerBox;
+    layerBox = nullptr;
+    if (box.whole) {
+        vapourLayer.End(0, 0, frame.width, frame.height);
+        return;
+    }
+    // Bilinear sampling of the layer reaches one of its texels further.
+    int margin = shortcuts.vapourDivisor + 1;
+    vapourLayer.End(static_cast<int>(std::floor(box.x0)) - margin, static_cast<int>(std::floor(box.y0)) - margin,
+                    static_cast<int>(std::ceil(box.x1)) + margin, static_cast<int>(std::ceil(box.y1)) + margin);
+}
 
 // The state every particle pass starts with; the caller picks the blend function.
 void CGLEffects::BeginParticlePass(CGLTexture& texture) {
@@ -63,6 +123,7 @@ void CGLEffects::Release() {
     skullTexture.Delete();
     flareTexture.Delete();
     liquidSurface.Release();
+    vapourLayer.Release();
 }
 
 bool CGLEffects::LoadTextures() {
@@ -248,7 +309,11 @@ void CGLEffects::DrawFlames() {
 
 void CGLEffects::DrawVapourAndSkull() {
     BeginParticlePass(smokeTexture);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // In the layer the puffs are drawn at half the size, mostly minified: one mipmap
+    // level per fragment instead of two.
+    const bool nearestLevel = layerBox && smokeTexture.loaded;
+    if (nearestLevel) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    OverBlend();
     DropClearFragments();
     for (int i = 0; i < VapourPuffs.GetCount();) {
         SVapourPuff& p = VapourPuffs.GetAt(i);
@@ -269,12 +334,15 @@ void CGLEffects::DrawVapourAndSkull() {
         ++i;
     }
 
+    if (nearestLevel) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    if (layerBox) LayVapourLayer();
+
     // The skull continues under the state saved for the vapour.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     skullTexture.Bind();
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    OverBlend();
     glColor4f(0, 0, 0, static_cast<float>(0.3 * std::sin(frame.AnimTime + 2.6) + 0.3));
     if (Settings.demon) {
         const SVector3 centre = {0.0f, 0.0f, 4.8f};
@@ -332,6 +400,13 @@ void CGLEffects::DrawAll() {
     liquidSurface.Draw(0.6f);
     DrawSparkles();
     DrawFlames();
+    // On Linux the puffs may go through a smaller layer (see vapour_layer.h); the
+    // vapour pass lays it over the frame before the skull.
+    SScreenBox box;
+    if (vapourLayer.Begin(frame.width, frame.height, shortcuts.vapourDivisor)) {
+        box.Start(frame.width, frame.height);
+        layerBox = &box;
+    }
     DrawVapourAndSkull();
     DrawGlow();
 }

@@ -9,6 +9,7 @@
 #include "render/frame_state.h"
 #include "render/liquid_surface.h"
 #include "render/render_shortcuts.h"
+#include "render/vapour_layer.h"
 #include "resources/texture.h"
 
 // Fixed array with swap-with-last removal: no allocation after start-up.
@@ -76,6 +77,7 @@ class CGLEffects {
 public:
     // Both are read at every pass; they must outlive the effect set.
     CGLEffects(const SFrameState& frame, const SRenderShortcuts& shortcuts);
+    ~CGLEffects();
     CGLEffects(const CGLEffects&) = delete;
     CGLEffects& operator=(const CGLEffects&) = delete;
     // smoke, sparkle, bubble, skull, flare; failures ignored.
@@ -108,6 +110,11 @@ public:
 private:
     void BeginParticlePass(CGLTexture& texture);
     void DropClearFragments();
+    // The vapour blend: into the frame, or premultiplied into the layer.
+    void OverBlend();
+    void Corner(const SVector3& centre, const SVector3& offset, float scale);
+    // Ends the layer the puffs went into and lays it over the frame.
+    void LayVapourLayer();
 
     const SFrameState& frame;
     const SRenderShortcuts& shortcuts;
@@ -116,4 +123,6 @@ private:
     CGLTexture bubbleTexture;
     CGLTexture skullTexture;
     CGLTexture flareTexture;
+    CVapourLayer vapourLayer;
+    struct SScreenBox* layerBox = nullptr;  // set while the passes draw into the layer
 };

@@ -14,7 +14,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: zenthor_render --pack FILE [--out X.png] [--bmp X.bmp] [--loading X.png]\n"
                  "         [--width W] [--height H] [--time SECONDS] [--seed N] [--rate FRAMES_PER_SECOND]\n"
-                 "         [--fps 0|1] [--demon 0|1] [--camera-time PERCENT]\n"
+                 "         [--fps 0|1] [--demon 0|1] [--camera-time PERCENT] [--exact]\n"
                  "         [--frames N --pattern DIR/frame%%03d.png] [--contact-sheet X.png]\n");
 }
 
@@ -62,6 +62,10 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         bool ok = value != nullptr;
+        if (arg == "--exact") {
+            options.shortcuts.ExactDrawing();  // without the savings that change pixels
+            continue;
+        }
         if (arg == "--pack" && ok) pack = value;
         else if (arg == "--out" && ok) out = value;
         else if (arg == "--bmp" && ok) bmp = value;

@@ -3,6 +3,8 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -15,6 +17,13 @@
 #include "resources/pack.h"
 #include "tools/render_support.h"
 
+// All threads of the process: llvmpipe rasterises on its own threads.
+inline double ProcessCpuSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
 inline std::string BenchPackPath() {
     const char* path = std::getenv("ZENTHOR_BENCH_PACK");
     return path && *path ? path : ZENTHOR_BENCH_DEFAULT_PACK;
@@ -23,7 +32,8 @@ inline std::string BenchPackPath() {
 // present: swap (GLX) or finish (offscreen). makeTarget: a current context of the size.
 // Each iteration draws one full frame of the real drawer in its steady state and one
 // empty frame (clear and present only), each timed on its own, so both rates come
-// from the same moments of a shared, noisy machine.
+// from the same moments of a shared, noisy machine; the full frame's CPU time over
+// all threads too.
 inline void RunFramePairBenchmark(benchmark::State& state, const std::function<bool(int, int)>& makeTarget,
                                   const std::function<void()>& present) {
     using Clock = std::chrono::steady_clock;
@@ -43,19 +53,24 @@ inline void RunFramePairBenchmark(benchmark::State& state, const std::function<b
     std::unique_ptr<CGLDrawer> drawer(new CGLDrawer);
     drawer->Reshape(width, height);
     drawer->InitWithPresenter(present);
-    // Steady state: ten seconds of animation fill the particle pools.
+    // Steady state: ten seconds of animation fill the particle pools; drawn into a
+    // tiny viewport, they leave the same state with little fill.
+    drawer->Reshape(8, 6);
     while (drawer->animTime < 10.0) {
         clock.Advance(1.0 / 60);
         drawer->Draw();
     }
+    drawer->Reshape(width, height);
     present();
-    double fullSeconds = 0, emptySeconds = 0;
+    double fullSeconds = 0, emptySeconds = 0, fullCpu = 0;
     for (auto _ : state) {
+        double c0 = ProcessCpuSeconds();
         Clock::time_point t0 = Clock::now();
         clock.Advance(1.0 / 60);
         drawer->Draw();
         present();
         Clock::time_point t1 = Clock::now();
+        fullCpu += ProcessCpuSeconds() - c0;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         present();
         Clock::time_point t2 = Clock::now();
@@ -66,10 +81,12 @@ inline void RunFramePairBenchmark(benchmark::State& state, const std::function<b
     state.counters["full_fps"] = n / fullSeconds;
     state.counters["empty_fps"] = n / emptySeconds;
     state.counters["ratio"] = emptySeconds / fullSeconds;
+    state.counters["full_cpu_ms"] = 1000.0 * fullCpu / n;
     drawer.reset();
     SetClockSource(nullptr);
 }
 
 #define ZENTHOR_FRAME_BENCHMARKS(PAIR)                                                \
     BENCHMARK(PAIR)->Args({640, 480})->Unit(benchmark::kMillisecond)->UseRealTime(); \
-    BENCHMARK(PAIR)->Args({1024, 768})->Unit(benchmark::kMillisecond)->UseRealTime();
+    BENCHMARK(PAIR)->Args({1024, 768})->Unit(benchmark::kMillisecond)->UseRealTime(); \
+    BENCHMARK(PAIR)->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();

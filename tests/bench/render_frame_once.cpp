@@ -1,8 +1,10 @@
 // One fixed offscreen frame for instruction counting: ten seconds of animation are
 // run into a tiny viewport, then MeasuredFrame draws frame N at full size. Run under
-// callgrind with --toggle-collect=MeasuredFrame and LP_NUM_THREADS=0.
+// callgrind with --toggle-collect=MeasuredFrame and LP_NUM_THREADS=0. "exact" after
+// the picture's name draws without the savings that change pixels.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/random.h"
 #include "base/settings.h"
@@ -21,7 +23,7 @@ extern "C" __attribute__((noinline)) void MeasuredFrame() {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: render_frame_once PACK WIDTH HEIGHT [OUT.png]\n");
+        std::fprintf(stderr, "usage: render_frame_once PACK WIDTH HEIGHT [OUT.png [exact]]\n");
         return 2;
     }
     int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     SetClockSource(&clock);
     RandomSeed(1);
     drawer = new CGLDrawer;
+    if (argc > 5 && std::strcmp(argv[5], "exact") == 0) drawer->RenderShortcuts.ExactDrawing();
     drawer->Reshape(width, height);
     drawer->InitWithPresenter([] {});
     drawer->Reshape(8, 6);

@@ -219,6 +219,40 @@ TEST_F(RenderTest, ReleaseDeletesEveryObjectTheDrawerMade) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+double Psnr(const SImage& a, const SImage& b) {
+    double sum = 0;
+    size_t n = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) {
+        if (i % 4 == 3) continue;
+        double d = double(a.rgba[i]) - double(b.rgba[i]);
+        sum += d * d;
+        ++n;
+    }
+    return sum == 0 ? 1e9 : 10 * std::log10(255.0 * 255.0 * n / sum);
+}
+
+// The savings that change pixels stay close to the exact drawing, and the one switch
+// brings the exact drawing back.
+TEST_F(RenderTest, ApproximationsStayCloseToTheExactDrawing) {
+    REQUIRE_SHIPPED_PACK();
+    struct SCase {
+        double time;
+        uint32_t seed;
+    };
+    for (const SCase& c : {SCase{3.0, 1}, SCase{12.0, 5}}) {
+        SRenderOptions options;
+        options.width = W;
+        options.height = H;
+        options.animTime = c.time;
+        options.seed = c.seed;
+        SImage approximate = RenderScene(options).last;
+        options.shortcuts.ExactDrawing();
+        SImage exact = RenderScene(options).last;
+        EXPECT_FALSE(approximate.rgba == exact.rgba) << "no saving was used at " << c.time << " s";
+        EXPECT_GE(Psnr(approximate, exact), 40.0) << "at " << c.time << " s";
+    }
+}
+
 TEST_F(RenderTest, SkyRimColoursCycleAroundTheHorizon) {
     // No images: the sky shows its vertex colours untextured.
     auto drawer = NewDrawer();
