@@ -87,10 +87,16 @@ void CGLEffects::LayVapourLayer() {
         vapourLayer.End(0, 0, frame.width, frame.height);
         return;
     }
-    // Bilinear sampling of the layer reaches one of its texels further.
-    int margin = shortcuts.vapourDivisor + 1;
-    vapourLayer.End(static_cast<int>(std::floor(box.x0)) - margin, static_cast<int>(std::floor(box.y0)) - margin,
-                    static_cast<int>(std::ceil(box.x1)) + margin, static_cast<int>(std::ceil(box.y1)) + margin);
+    if (box.x0 > box.x1 || box.y0 > box.y1) {
+        vapourLayer.End(0, 0, 0, 0);  // nothing was drawn into it
+        return;
+    }
+    // Bilinear sampling of the layer reaches one of its texels further; the bounds are
+    // kept inside the frame before they become whole pixels.
+    const double margin = shortcuts.vapourDivisor + 1;
+    auto pixel = [](double v, double limit) { return static_cast<int>(v < 0 ? 0 : (v > limit ? limit : v)); };
+    vapourLayer.End(pixel(std::floor(box.x0 - margin), frame.width), pixel(std::floor(box.y0 - margin), frame.height),
+                    pixel(std::ceil(box.x1 + margin), frame.width), pixel(std::ceil(box.y1 + margin), frame.height));
 }
 
 // The state every particle pass starts with; the caller picks the blend function.
