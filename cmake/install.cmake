@@ -1,6 +1,6 @@
 # Install rules of the Linux program (`make install PREFIX=... DESTDIR=...`): the
 # program where XScreenSaver looks for its hacks with a bin/ link for the saver and
-# dialog modes, the daemon's settings description, the desktop entry of the
+# dialog modes, its GTK module, the daemon's settings description, the desktop entry of the
 # xfce4 and MATE screen savers, the man page and the help pages. The help pages are
 # also copied into the build tree at the place the program looks for them, so a
 # program run from the build tree finds its own.
@@ -24,6 +24,11 @@ configure_file(${PROJECT_SOURCE_DIR}/res/linux/zenthor3d.desktop.in
   ${CMAKE_BINARY_DIR}/zenthor3d.desktop @ONLY)
 
 install(TARGETS zenthor3d RUNTIME DESTINATION libexec/xscreensaver)
+# The GTK module of the dialog and the report box, where the program looks for it
+# (PREFIX/libexec/xscreensaver/../../lib/zenthor3d).
+if(TARGET zenthor3d_gtk)
+  install(TARGETS zenthor3d_gtk LIBRARY DESTINATION lib/zenthor3d)
+endif()
 install(CODE "
   file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
   file(CREATE_LINK ../libexec/xscreensaver/zenthor3d \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/zenthor3d\" SYMBOLIC)

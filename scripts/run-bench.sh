@@ -228,6 +228,9 @@ for label, path in (("with the savings", cg), ("exact", cg_exact)):
             break
 PY
 
+# The real Linux program's start-up and memory floor, with and without GTK loaded.
+bash "$ROOT/tests/bench/linux_startup.sh" "$BUILD" "$OUT"
+
 # The other areas' benchmarks, registered with ctest under the bench label.
 if (cd "$BUILD" && ctest -N -L bench 2>/dev/null | grep -q 'Total Tests: [1-9]'); then
   echo "other benchmarks (ctest -L bench):"

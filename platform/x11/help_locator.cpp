@@ -1,6 +1,7 @@
 #include "platform/x11/help_locator.h"
 
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -12,14 +13,27 @@ std::string ProgramPath() {
     return std::string(buffer, static_cast<size_t>(length));
 }
 
-std::string FindHelpDocument(const std::string& programPath, const std::function<bool(const std::string&)>& isFile) {
+bool IsRegularFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string FindProgramFile(const std::string& programPath, const std::string& relative,
+                            const std::function<bool(const std::string&)>& isFile) {
     if (programPath.empty() || programPath[0] != '/') return std::string();
     const std::string folder = programPath.substr(0, programPath.rfind('/'));
-    const std::string document = "/share/doc/zenthor3d/index.html";
     // Installed: PREFIX/libexec/xscreensaver/ (or PREFIX/bin/ for a copy put there);
     // built: BUILD/programs/.
-    const std::vector<std::string> candidates = {folder + "/../.." + document, folder + "/.." + document};
+    const std::vector<std::string> candidates = {folder + "/../../" + relative, folder + "/../" + relative};
     for (const std::string& candidate : candidates)
         if (isFile(candidate)) return candidate;
     return std::string();
+}
+
+std::string FindHelpDocument(const std::string& programPath, const std::function<bool(const std::string&)>& isFile) {
+    return FindProgramFile(programPath, "share/doc/zenthor3d/index.html", isFile);
+}
+
+std::string FindGtkModule(const std::string& programPath, const std::function<bool(const std::string&)>& isFile) {
+    return FindProgramFile(programPath, "lib/zenthor3d/zenthor3d-gtk.so", isFile);
 }

@@ -1,17 +1,15 @@
-// The settings dialog on Linux: a GTK 3 modal dialog laid out like the Windows
-// template, around the portable dialog logic. Without a display it ends as a Cancel.
+// The settings dialog's window on Linux, part of the GTK module: a GTK 3 modal dialog
+// laid out like the Windows template. The rules and the preview picture are the
+// program's, reached through CGtkDialogHost. Without a display it ends as a Cancel.
 #include <gtk/gtk.h>
-#include <sys/stat.h>
 
+#include <exception>
 #include <map>
-#include <string>
+#include <memory>
 
-#include "base/settings.h"
-#include "base/trail.h"
 #include "dialog/saver_dlg.h"
-#include "platform/x11/help_locator.h"
+#include "platform/x11/gtk_module.h"
 #include "platform/x11/preview_picture.h"
-#include "platform/x11/x11_services.h"
 
 namespace {
 constexpr int ID_OK = 1;
@@ -86,8 +84,9 @@ public:
 };
 
 struct SDialogState {
-    CSaverDlg* dialog;
+    CGtkDialogHost* host;
     CGtkControls* controls;
+    GtkWidget* window;
 };
 
 // A failure inside a handler cannot cross GTK's C frames: it is kept and rethrown
@@ -108,24 +107,23 @@ void Guarded(GtkWidget* window, F&& body) {
 void OnToggled(GtkToggleButton*, gpointer data) {
     SDialogState* state = static_cast<SDialogState*>(data);
     if (state->controls->quiet) return;
-    Guarded(reinterpret_cast<GtkWidget*>(state->dialog->hWnd), [&] { state->dialog->data->OnSettingChanged(); });
+    Guarded(state->window, [&] { state->host->OnSettingChanged(); });
 }
 
 void OnSlider(GtkRange*, gpointer data) {
     SDialogState* state = static_cast<SDialogState*>(data);
     if (state->controls->quiet) return;
-    Guarded(reinterpret_cast<GtkWidget*>(state->dialog->hWnd), [&] { state->dialog->data->OnHScroll(); });
+    Guarded(state->window, [&] { state->host->OnHScroll(); });
 }
 
 void OnDefaults(GtkButton*, gpointer data) {
     SDialogState* state = static_cast<SDialogState*>(data);
-    Guarded(reinterpret_cast<GtkWidget*>(state->dialog->hWnd), [&] { state->dialog->data->OnLoadDefaults(); });
+    Guarded(state->window, [&] { state->host->OnLoadDefaults(); });
 }
 
 void OnMoreInfo(GtkButton*, gpointer data) {
     SDialogState* state = static_cast<SDialogState*>(data);
-    Guarded(reinterpret_cast<GtkWidget*>(state->dialog->hWnd),
-            [&] { TrailFrame("CSaverDlg::OnAbout", [] { ShowHelp(); }); });
+    Guarded(state->window, [&] { state->host->OnMoreInfo(); });
 }
 
 GtkWidget* Check(CGtkControls& controls, int id, const char* text) {
@@ -142,31 +140,15 @@ GtkWidget* Group(const char* title, GtkWidget* content) {
 }
 }  // namespace
 
-void CX11DialogBox::OpenHelp(const char*) {
-    // Found from the program's own path, never the current folder; opened by the
-    // desktop's handler for HTML, never through a shell.
-    std::string document = FindHelpDocument(ProgramPath(), [](const std::string& path) {
-        struct stat st;
-        return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    });
-    if (document.empty()) return;
-    gchar* absolute = g_canonicalize_filename(document.c_str(), nullptr);
-    gchar* uri = absolute ? g_filename_to_uri(absolute, nullptr, nullptr) : nullptr;
-    if (uri) g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
-    g_free(uri);
-    g_free(absolute);
-}
-
-int CX11DialogBox::RunModal(CSaverDlg& self) {
+int GtkRunSettingsDialog(CGtkDialogHost& host) {
     if (!gtk_init_check(nullptr, nullptr)) return ID_CANCEL;
-    CGtkControls* gtkControls = new CGtkControls;
-    self.controls.reset(gtkControls);
-    self.data.reset(new CSaverDlgData(*self.controls));
-    CGtkControls& c = *gtkControls;
-    SDialogState state = {&self, gtkControls};
+    // The host owns the controls from OnInitDialog on; until then they are ours.
+    std::unique_ptr<CGtkControls> made(new CGtkControls);
+    CGtkControls& c = *made;
 
     GtkWidget* window = gtk_dialog_new();
-    self.hWnd = reinterpret_cast<WindowHandle>(window);
+    SDialogState state = {&host, made.get(), window};
+    host.SetWindow(reinterpret_cast<uintptr_t>(window));
     gtk_window_set_title(GTK_WINDOW(window), "Zenthor 3D: Settings");
     gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
@@ -215,7 +197,7 @@ int CX11DialogBox::RunModal(CSaverDlg& self) {
     gtk_widget_set_valign(pictureFrame, GTK_ALIGN_START);
     SRgbImage picture;
     GtkWidget* image = nullptr;
-    if (LoadPreviewPicture(&picture)) {
+    if (host.LoadPreview(&picture)) {
         GBytes* bytes = g_bytes_new(picture.rgb.data(), picture.rgb.size());
         GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, FALSE, 8, picture.width,
                                                       picture.height, picture.width * 3);
@@ -255,16 +237,13 @@ int CX11DialogBox::RunModal(CSaverDlg& self) {
     pendingFailure = nullptr;
     int result = ID_CANCEL;
     try {
-        TrailFrame("CSaverDlg::OnInitDialog", [&] {
-            self.data->OnInitDialog();
-            self.data->SyncSettings(true, true);
-        });
+        host.OnInitDialog(made.release());
         gtk_widget_show_all(window);
         for (;;) {
             int response = gtk_dialog_run(GTK_DIALOG(window));
             if (pendingFailure) break;
             if (response == ID_OK) {
-                TrailFrame("CSaverDlg::OnOk", [&] { self.data->OnOK(); });
+                host.OnOK();
                 result = ID_OK;
                 break;
             }
@@ -274,11 +253,11 @@ int CX11DialogBox::RunModal(CSaverDlg& self) {
         }
     } catch (...) {
         gtk_widget_destroy(window);
-        self.hWnd = 0;
+        host.SetWindow(0);
         throw;
     }
     gtk_widget_destroy(window);
-    self.hWnd = 0;
+    host.SetWindow(0);
     while (gtk_events_pending()) gtk_main_iteration();
     if (pendingFailure) {
         std::exception_ptr failure = pendingFailure;

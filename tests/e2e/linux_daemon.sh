@@ -49,6 +49,8 @@ fi
 # A copy the user can read and run, wherever the build tree lives.
 install -m 755 "$BUILT" "$WORK/bin/zenthor3d"
 PROG="$WORK/bin/zenthor3d"
+# With its GTK module where the program looks for it (bin/../lib/zenthor3d/).
+install -D -m 644 "$(dirname "$BUILT")/../lib/zenthor3d/zenthor3d-gtk.so" "$WORK/lib/zenthor3d/zenthor3d-gtk.so"
 
 # -ac: the test user's clients may connect without our cookie.
 e2e_start_xvfb "$WORK" -ac -br -noreset || exit 1

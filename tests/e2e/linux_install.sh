@@ -33,7 +33,8 @@ ROOT="$STAGE$PREFIX"
 PROG="$ROOT/libexec/xscreensaver/zenthor3d"
 for f in libexec/xscreensaver/zenthor3d bin/zenthor3d share/xscreensaver/config/zenthor3d.xml \
          share/applications/screensavers/zenthor3d.desktop share/man/man6/zenthor3d.6 \
-         share/doc/zenthor3d/index.html share/doc/zenthor3d/settings.html share/doc/zenthor3d/install.html; do
+         share/doc/zenthor3d/index.html share/doc/zenthor3d/settings.html share/doc/zenthor3d/install.html \
+         lib/zenthor3d/zenthor3d-gtk.so; do
     [ -e "$ROOT/$f" ] || fail "missing $PREFIX/$f"
 done
 [ -x "$PROG" ] || fail "the program is not executable"
