@@ -9,12 +9,19 @@ namespace {
 // here, so a slow drift past the threshold ends the run too.
 int32_t startX = 0;
 int32_t startY = 0;
+int32_t startPixelsPerInch = SAVER_BASE_DPI;
 
 int64_t Distance(int32_t a, int32_t b) {
     int64_t d = static_cast<int64_t>(a) - static_cast<int64_t>(b);
     return d < 0 ? -d : d;
 }
 }  // namespace
+
+bool SaverMovedTooFar(int64_t distance, int32_t pixelsPerInch) {
+    if (pixelsPerInch <= 0) pixelsPerInch = SAVER_BASE_DPI;
+    // Compared in whole numbers: distance / dpi * 96 > 30, without rounding the threshold.
+    return distance * SAVER_BASE_DPI > static_cast<int64_t>(SAVER_MOVE_THRESHOLD) * pixelsPerInch;
+}
 
 SSaverReaction SaverWindowReaction(const SSaverEvent& event) {
     SSaverReaction r = {false, false, false, false};
@@ -23,6 +30,8 @@ SSaverReaction SaverWindowReaction(const SSaverEvent& event) {
         r.hideCursor = true;
         startX = event.pointerX;
         startY = event.pointerY;
+        // Pointer positions are physical pixels under per-monitor DPI awareness.
+        startPixelsPerInch = event.pixelsPerInch;
         break;
     case SAVER_EVENT_CLOSE_REQUEST:
     case SAVER_EVENT_DESTROY:
@@ -40,8 +49,8 @@ SSaverReaction SaverWindowReaction(const SSaverEvent& event) {
         r.setArrowCursor = true;
         break;
     case SAVER_EVENT_POINTER_MOVE:
-        r.postClose = Distance(event.pointerX, startX) > SAVER_MOVE_THRESHOLD ||
-                      Distance(event.pointerY, startY) > SAVER_MOVE_THRESHOLD;
+        r.postClose = SaverMovedTooFar(Distance(event.pointerX, startX), startPixelsPerInch) ||
+                      SaverMovedTooFar(Distance(event.pointerY, startY), startPixelsPerInch);
         break;
     case SAVER_EVENT_FOCUS_GAINED:
     case SAVER_EVENT_SYSTEM_KEY:

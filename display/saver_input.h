@@ -20,12 +20,19 @@ enum ESaverEventKind {
     SAVER_EVENT_OTHER,
 };
 
+// The movement that ends a run: more than this many pixels at 96 pixels per inch,
+// scaled to the window's monitor.
 constexpr int32_t SAVER_MOVE_THRESHOLD = 30;
+constexpr int32_t SAVER_BASE_DPI = 96;
 
 struct SSaverEvent {
     ESaverEventKind kind;
     int32_t pointerX;  // screen position of the pointer, for SAVER_EVENT_CREATE
     int32_t pointerY;  // and SAVER_EVENT_POINTER_MOVE
+    // For SAVER_EVENT_CREATE: pixels per logical inch of the monitor the window is on,
+    // in the units the pointer positions come in (96 at 100 %, 144 at 150 %).
+    // 0 or less when the back end does not know: taken as 96.
+    int32_t pixelsPerInch = 0;
 };
 
 struct SSaverReaction {
@@ -35,6 +42,11 @@ struct SSaverReaction {
     bool postClose;       // queue a close request for the window; never close in place
 };
 
-// Decides the reaction; records the start position at SAVER_EVENT_CREATE and clears
+// True when a pointer `distance` pixels away on one axis is past the threshold at
+// `pixelsPerInch` (exactly: 30 logical pixels are 45 at 144 per inch, 37.5 at 120).
+bool SaverMovedTooFar(int64_t distance, int32_t pixelsPerInch);
+
+// Decides the reaction; records the start position (and the monitor's pixels per
+// inch) at SAVER_EVENT_CREATE and clears
 // KeepRunning at SAVER_EVENT_CLOSE_REQUEST and SAVER_EVENT_DESTROY.
 SSaverReaction SaverWindowReaction(const SSaverEvent& event);

@@ -11,8 +11,25 @@
 namespace {
 const char SAVER_CLASS[] = "Korvello OpenGL Window";
 
+// Pixels per logical inch of the window's monitor. The program is per-monitor DPI
+// aware, so the cursor comes in physical pixels; systems before Windows 10 1607 have
+// no per-window value and give the system's.
+int32_t WindowDpi(HWND window) {
+    typedef UINT(WINAPI * GetDpiForWindowFn)(HWND);
+    static const GetDpiForWindowFn getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow) {
+        if (UINT dpi = getDpiForWindow(window)) return static_cast<int32_t>(dpi);
+    }
+    HDC dc = GetDC(window);
+    if (!dc) return 0;
+    int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    ReleaseDC(window, dc);
+    return dpi;
+}
+
 // The window's messages in the program's own terms.
-SSaverEvent Translate(UINT message, WPARAM wParam) {
+SSaverEvent Translate(HWND window, UINT message, WPARAM wParam) {
     SSaverEvent e = {SAVER_EVENT_OTHER, 0, 0};
     switch (message) {
     case WM_CREATE: e.kind = SAVER_EVENT_CREATE; break;
@@ -43,6 +60,7 @@ SSaverEvent Translate(UINT message, WPARAM wParam) {
         e.pointerX = p.x;
         e.pointerY = p.y;
     }
+    if (e.kind == SAVER_EVENT_CREATE) e.pixelsPerInch = WindowDpi(window);
     return e;
 }
 
@@ -61,7 +79,7 @@ bool AnswersItself(UINT message, WPARAM wParam) {
 }
 
 LRESULT CALLBACK SaverWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    SSaverReaction r = SaverWindowReaction(Translate(message, wParam));
+    SSaverReaction r = SaverWindowReaction(Translate(window, message, wParam));
     if (r.hideCursor) ShowCursor(FALSE);
     if (r.showCursor) ShowCursor(TRUE);
     if (r.setArrowCursor) SetCursor(LoadCursorA(nullptr, IDC_ARROW));

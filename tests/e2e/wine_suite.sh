@@ -397,6 +397,22 @@ rmse="$(compare -metric RMSE "$SHOTS/preview_picture.png" "$WORK/preview_expecte
   sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')"
 check "the preview shows bitmap 146 scaled to 152x112 (RMSE ${rmse:-none})" above 0.05 "${rmse:-1}"
 
+# --- the movement threshold on a monitor scaled to 150 % ------------------------------
+# The saver is per-monitor DPI aware, so the cursor comes in physical pixels: at 144
+# pixels per inch the 30 logical pixels are 45. Last, as the setting changes the prefix.
+timeout 30 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+xdotool mousemove 500 400
+start dpi Zenthor3D.scr /s
+SAVER_PID=$LAST_PID
+GL_WINDOW="$(wait_window 'OpenGL Window' 150)"
+sleep 1
+xdotool mousemove 545 445
+sleep 1
+check "at 144 pixels per inch a 45 px move on both axes keeps it running" alive "$SAVER_PID"
+xdotool mousemove 546 445
+check_ends "at 144 pixels per inch a 46 px move ends it" "$SAVER_PID"
+timeout 30 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+
 # The helper's reports stay beside the screenshots for a look after a failure.
 cp "$WORK/run"/*.txt "$SHOTS/" 2>/dev/null
 echo "wine suite: $passes passed, $failures failed"

@@ -75,6 +75,41 @@ TEST_F(SaverInputTest, MouseMovementIsMeasuredFromTheCreatePosition) {
     EXPECT_EQ(x, 540);
 }
 
+// The pointer comes in physical pixels: 30 pixels at 96 per inch are more on a
+// monitor scaled up, and the window's own monitor counts, as the back end reports it
+// when the window appears.
+TEST_F(SaverInputTest, TheMovementThresholdScalesWithTheMonitorsPixelsPerInch) {
+    struct SScale {
+        int32_t pixelsPerInch;
+        int32_t keeps;  // the farthest move on one axis that keeps the run going
+    } scales[] = {
+        {96, 30}, {120, 37},  // 125 %: 37.5, so 38 ends it
+        {144, 45}, {192, 60}, {72, 22},
+        {0, 30},  {-1, 30},   // not known: as at 96
+    };
+    for (const SScale& s : scales) {
+        SSaverEvent create{SAVER_EVENT_CREATE, 500, 400, s.pixelsPerInch};
+        SaverWindowReaction(create);
+        const int32_t k = s.keeps;
+        struct SMove {
+            int32_t x, y;
+            bool closes;
+        } moves[] = {
+            {500 + k, 400 + k, false}, {500 - k, 400 - k, false},
+            {500 + k + 1, 400, true},  {500, 400 - k - 1, true},
+        };
+        for (const SMove& m : moves)
+            EXPECT_EQ(Send(SAVER_EVENT_POINTER_MOVE, m.x, m.y).postClose, m.closes)
+                << s.pixelsPerInch << " per inch, move to " << m.x << "," << m.y;
+    }
+    // Each new window takes its monitor's value: back at 96 the threshold is 30 again.
+    Send(SAVER_EVENT_CREATE, 500, 400);
+    EXPECT_TRUE(Send(SAVER_EVENT_POINTER_MOVE, 531, 400).postClose);
+    // Whole numbers without overflow at the extremes (the sanitizers watch).
+    EXPECT_FALSE(SaverMovedTooFar(600000000LL, 2147483647));
+    EXPECT_TRUE(SaverMovedTooFar(4294967295LL, 2147483647));
+}
+
 TEST_F(SaverInputTest, ANewWindowTakesANewStartPosition) {
     Send(SAVER_EVENT_CREATE, 0, 0);
     EXPECT_FALSE(Send(SAVER_EVENT_POINTER_MOVE, 30, 30).postClose);
