@@ -246,12 +246,17 @@ check "after the run the key holds the eight values" bash -c '
   out="$1"; for n in Width Height Depth Desktop Sounds FPS Demon CameraTime; do
     echo "$out" | grep -q "^ *$n  *REG_DWORD" || exit 1; done' _ "$(reg_query)"
 
+# Starts a saver with the pointer at (500, 400) and waits for its window and a
+# moment more: SAVER_PID and GL_WINDOW are set.
+run_saver() {  # run_saver <name> <seconds after the window>
+  xdotool mousemove 500 400
+  start "$1" Zenthor3D.scr /s
+  SAVER_PID=$LAST_PID
+  GL_WINDOW="$(wait_window 'OpenGL Window' 150)"
+  sleep "$2"
+}
 reg_set FPS 0
-xdotool mousemove 500 400
-start saver3 Zenthor3D.scr /s
-SAVER_PID=$LAST_PID
-GL_WINDOW="$(wait_window 'OpenGL Window' 150)"
-sleep 2
+run_saver saver3 2
 xdotool mousemove 531 400
 check "a 31 px move ends it" ends_within "$SAVER_PID" 100
 
@@ -279,11 +284,7 @@ system_cursor() {
 first=1
 for entry in "${END_CASES[@]}"; do
   IFS='|' read -r what ends keeps <<<"$entry"
-  xdotool mousemove 500 400
-  start ends Zenthor3D.scr /s
-  SAVER_PID=$LAST_PID
-  GL_WINDOW="$(wait_window 'OpenGL Window' 150)"
-  sleep 1
+  run_saver ends 1
   if [ "$first" = 1 ]; then
     check "the cursor is hidden over the running saver" [ "$("$PROBE" cursor)" = hidden ]
     check "the system counts the cursor as hidden" [ "$(system_cursor)" = hidden ]
@@ -344,10 +345,7 @@ check "the desktop is back in its own mode ($DESKTOP_SIZE)" [ "$(screen_size)" =
 
 # A 16-bit mode on this 24-bit screen: the system offers it, the switch is real.
 reg_set Width 640; reg_set Height 480; reg_set Depth 16
-start mode16 Zenthor3D.scr /s
-SAVER_PID=$LAST_PID
-GL_WINDOW="$(wait_window 'OpenGL Window' 150)"
-sleep 1
+run_saver mode16 1
 check "640x480x16: the screen is 640x480 during the run" [ "$(screen_size)" = 640x480 ]
 xdotool key a
 check_ends "640x480x16: a key ends it" "$SAVER_PID"
@@ -401,11 +399,7 @@ check "the preview shows bitmap 146 scaled to 152x112 (RMSE ${rmse:-none})" abov
 # The saver is per-monitor DPI aware, so the cursor comes in physical pixels: at 144
 # pixels per inch the 30 logical pixels are 45. Last, as the setting changes the prefix.
 timeout 30 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
-xdotool mousemove 500 400
-start dpi Zenthor3D.scr /s
-SAVER_PID=$LAST_PID
-GL_WINDOW="$(wait_window 'OpenGL Window' 150)"
-sleep 1
+run_saver dpi 1
 xdotool mousemove 545 445
 sleep 1
 check "at 144 pixels per inch a 45 px move on both axes keeps it running" alive "$SAVER_PID"
