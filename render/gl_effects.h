@@ -98,7 +98,7 @@ public:
 
     // Empties the four pools.
     void ClearPools();
-    // Deletes the effect and surface textures; the context must be current.
+    // Deletes the effect and surface textures and the vapour layer; the context must be current.
     void Release();
 
     CParticlePool<SBubble, 256> Bubbles;
