@@ -89,11 +89,12 @@ SMesh Bowl() {
 }
 
 SMesh BowlFoot() {
-    SMesh m = Named("BowlFoot", "brnz.jpg");
-    std::vector<SProfilePoint> p = {{0.0, DESK_TOP}, {2.55, DESK_TOP}, {2.7, -5.4}, {2.62, -5.28}, {2.3, -5.18},
-                                    {1.7, -5.05}, {1.15, -4.88}, {0.8, -4.66}, {0.66, -4.42}, {0.7, -4.26},
-                                    {1.0, -4.14}, {1.02, -4.0}, {0.78, -3.9}, {0.86, -3.8}, {1.25, -3.74},
-                                    {1.2, -3.66}, {0.0, -3.66}};
+    // The same polished copper as the bowl, in one smooth sweep: a flat rim on
+    // the desk, a bell rising into a plain stem and a collar under the bowl.
+    SMesh m = Named("BowlFoot", "yell_e.jpg");
+    std::vector<SProfilePoint> p = {{0.0, DESK_TOP}, {2.55, DESK_TOP}, {2.62, -5.36}, {2.2, -5.2},
+                                    {1.3, -4.95},    {0.8, -4.6},      {0.68, -4.2},  {0.8, -3.9},
+                                    {1.22, -3.74},   {1.2, -3.66},     {0.0, -3.66}};
     AddLathe(m, p, 24, {0, 0, 0}, 1.0, 0.3);
     return m;
 }
@@ -330,31 +331,39 @@ double SMin(double a, double b, double k) {
 }
 double SMax(double a, double b, double k) { return -SMin(-a, -b, k); }
 
-// The skull faces -y, z up, its lowest point at z = 0, in world units. The
-// cavities (eye sockets, nose, mouth) are kept apart so their walls can be
-// given the dark end of the bone picture.
+// The skull faces -y, z up, its lowest point at z = 0, in world units. It
+// sits on its lower jaw: the cranium and face stand SKULL_LIFT above it, so
+// the chin, the jaw's sides and the gap between the two rows of teeth show.
+// The cavities (eye sockets, nose, mouth) are kept apart so their walls can
+// be given the dark end of the bone picture.
+const double SKULL_LIFT = 0.4;
+
 double SkullCavities(SP3 q) {
-    double d = Ellipsoid(q, {0.42, -1.2, 1.22}, {0.27, 0.46, 0.27});                // eye sockets
-    d = std::min(d, Ellipsoid(q, {0.065, -1.25, 0.8}, {0.075, 0.42, 0.19}));       // nose, two lobes
-    d = std::min(d, Ellipsoid(q, {0.0, -0.95, 0.36}, {0.42, 0.26, 0.1}));          // mouth behind the teeth
+    const double l = SKULL_LIFT;
+    double d = Ellipsoid(q, {0.42, -1.2, 1.22 + l}, {0.27, 0.46, 0.27});             // eye sockets
+    d = std::min(d, Ellipsoid(q, {0.065, -1.25, 0.8 + l}, {0.075, 0.42, 0.19}));    // nose, two lobes
+    d = std::min(d, Ellipsoid(q, {0.0, -0.98, 0.6}, {0.46, 0.32, 0.13}));           // mouth behind the teeth
     return d;
 }
 
 double SkullField(SP3 p) {
+    const double l = SKULL_LIFT;
     SP3 q{std::fabs(p.x), p.y, p.z};
-    double d = Ellipsoid(q, {0, 0.28, 1.9}, {1.08, 1.32, 1.1});                     // cranium
-    d = SMin(d, Ellipsoid(q, {0, -0.72, 1.08}, {0.66, 0.5, 0.64}), 0.25);           // face
-    d = SMin(d, Capsule(q, {0.0, -1.06, 1.62}, {0.66, -0.9, 1.6}, 0.19), 0.14);      // brow ridge
-    d = SMin(d, Capsule(q, {0.58, -0.95, 0.98}, {0.98, -0.25, 1.08}, 0.16), 0.12);   // cheekbones and arches
-    d = SMin(d, Ellipsoid(q, {0, -0.88, 0.5}, {0.5, 0.36, 0.3}), 0.14);              // upper jaw
-    // Lower jaw: chin forward, a U round to the angles, rami up to the arches.
-    double jaw = Capsule(q, {0.0, -1.0, 0.15}, {0.48, -0.7, 0.16}, 0.16);
-    jaw = SMin(jaw, Capsule(q, {0.48, -0.7, 0.16}, {0.74, -0.1, 0.22}, 0.15), 0.08);
-    jaw = SMin(jaw, Capsule(q, {0.74, -0.1, 0.22}, {0.8, -0.02, 1.12}, 0.14), 0.08);
+    double d = Ellipsoid(q, {0, 0.28, 1.9 + l}, {1.08, 1.32, 1.1});                      // cranium
+    d = SMin(d, Ellipsoid(q, {0, 0.55, 1.25}, {0.66, 0.85, 1.25}), 0.3);                  // base, down to the desk
+    d = SMin(d, Ellipsoid(q, {0, -0.72, 1.08 + l}, {0.66, 0.5, 0.64}), 0.25);            // face
+    d = SMin(d, Capsule(q, {0.0, -1.06, 1.62 + l}, {0.66, -0.9, 1.6 + l}, 0.19), 0.14);   // brow ridge
+    d = SMin(d, Capsule(q, {0.58, -0.95, 0.98 + l}, {0.98, -0.25, 1.08 + l}, 0.16), 0.12);  // cheekbones and arches
+    d = SMin(d, Ellipsoid(q, {0, -0.86, 0.86}, {0.52, 0.38, 0.26}), 0.14);                // upper jaw
+    // Lower jaw: a square chin forward, a U round to the angles, rami up to the arches.
+    double jaw = Capsule(q, {0.0, -1.04, 0.26}, {0.5, -0.8, 0.28}, 0.2);
+    jaw = SMin(jaw, Ellipsoid(q, {0, -1.12, 0.16}, {0.3, 0.16, 0.16}), 0.06);
+    jaw = SMin(jaw, Capsule(q, {0.5, -0.8, 0.28}, {0.78, -0.1, 0.3}, 0.17), 0.08);
+    jaw = SMin(jaw, Capsule(q, {0.78, -0.1, 0.3}, {0.84, -0.02, 1.1 + l}, 0.14), 0.08);
     d = std::min(d, jaw);
     d = SMax(d, -SkullCavities(q), 0.05);
-    d = SMax(d, -Ellipsoid(q, {1.2, -0.2, 1.2}, {0.3, 0.5, 0.4}), 0.15);             // temples
-    d = SMax(d, -(p.z - 0.0), 0.05);                                                  // rests flat
+    d = SMax(d, -Ellipsoid(q, {1.2, -0.2, 1.2 + l}, {0.3, 0.5, 0.4}), 0.15);              // temples
+    d = SMax(d, -(p.z - 0.0), 0.05);                                                       // rests flat
     return d;
 }
 
@@ -367,7 +376,7 @@ std::array<double, 2> SkullUv(SP3 p) {
     double cav = SkullCavities(q);
     double u = 0.42 + p.x / 4.0;
     if (cav < 0.012) u = SKULL_DARK_U;
-    return {u, p.z / 3.2};
+    return {u, p.z / (3.2 + SKULL_LIFT)};
 }
 
 SMesh Skull() {
@@ -375,15 +384,15 @@ SMesh Skull() {
     // Fine cells where the face is, coarse ones over the smooth back and crown.
     auto xs = GradedAxis(-1.45, 1.45, [](double x) { return std::fabs(x) < 0.7 ? 0.17 : 0.24; });
     auto ys = GradedAxis(-1.6, 1.9, [](double y) { return y < 0.15 ? 0.15 : 0.36; });
-    auto zs = GradedAxis(-0.25, 3.2, [](double z) { return z < 1.9 ? 0.15 : 0.32; });
+    auto zs = GradedAxis(-0.25, 3.2 + SKULL_LIFT, [](double z) { return z < 1.9 + SKULL_LIFT ? 0.15 : 0.32; });
     AddImplicitGrid(m, SkullField, xs, ys, zs, SkullUv);
     // Teeth: small blocks along the front of both jaws, finer than the grid.
     for (int row = 0; row < 2; ++row)
         for (int i = -4; i < 4; ++i) {
             double a = (i + 0.5) * 0.24;
-            double r = row ? 0.46 : 0.5;
-            SP3 c{r * std::sin(a), -0.52 - r * std::cos(a), row ? 0.25 : 0.45};
-            double hw = 0.045, hd = 0.05, hh = row ? 0.07 : 0.09;
+            double r = row ? 0.54 : 0.58;
+            SP3 c{r * std::sin(a), -0.52 - r * std::cos(a), row ? 0.5 : 0.67};
+            double hw = 0.05, hd = 0.05, hh = row ? 0.075 : 0.095;
             SMesh tooth;
             AddBox(tooth, {-hw, -hd, -hh}, {hw, hd, hh}, 1.0, 1);
             tooth.Place(a, c);
@@ -399,92 +408,106 @@ SMesh Skull() {
 
 // ---- calipers, ink pot, quill, gems -----------------------------------------
 
-// Dividers standing open on their two points, like a compass about to mark the
-// desk: two tapered legs with steel points, a round hinge head where they meet
-// and a knurled handle on top. The legs open in a plane that faces the front of
-// the desk (turned by `heading` about z), so from low down they stand out as a
-// tall V and from above as two bars meeting at the head.
-const double CALIPER_HEIGHT = 3.6, CALIPER_SPREAD = 1.5;
+// Dividers leaning open against the bowl: two tapered legs with steel points
+// splayed on the desk, a round hinge head where they meet and a short knurled
+// handle whose knob rests on the bowl's wall. The legs open along x, square to
+// the camera's view from every point of its sway, so they read as a leaning V
+// from low down and as two bars meeting at the head from above.
+struct SDividers {
+    SP3 foot;    // on the desk, midway between the points
+    SP3 rest;    // the knob's tip, on the bowl's wall
+    SP3 across;  // the direction the legs open in
+    SP3 Axis() const { return Unit(rest - foot); }
+    SP3 Head() const { return rest - Axis() * 0.75; }
+};
+const double DIVIDER_SPREAD = 1.65;
 
-SP3 CaliperHead(SP3 foot) { return foot + SP3{0, 0, DESK_TOP + CALIPER_HEIGHT}; }
+SDividers DividersAt(double azimuth) {
+    const SP3 out{std::cos(azimuth), std::sin(azimuth), 0};
+    SDividers d;
+    d.foot = out * 5.8 + SP3{0, 0, DESK_TOP};
+    d.rest = out * 4.12 + SP3{0, 0, -1.25};
+    d.across = {1, 0, 0};
+    return d;
+}
 
-SMesh CaliperLegs(SP3 foot, double heading) {
+SMesh CaliperLegs(const SDividers& dv) {
     SMesh m = Named("Calipers", "calip.jpg");
-    const SP3 head = CaliperHead(foot);
-    const SP3 across{std::cos(heading), std::sin(heading), 0};
+    const SP3 head = dv.Head();
     for (int side = 0; side < 2; ++side) {
-        SP3 point = foot + across * (side ? CALIPER_SPREAD : -CALIPER_SPREAD) + SP3{0, 0, DESK_TOP};
-        SP3 top = head + across * (side ? 0.15 : -0.15);
+        SP3 point = dv.foot + dv.across * (side ? DIVIDER_SPREAD : -DIVIDER_SPREAD);
+        // The legs begin inside the hinge head, so no end of them shows on its faces.
+        SP3 top = head + dv.across * (side ? 0.1 : -0.1) - dv.Axis() * 0.1;
         AddTube(
             m, [&](double s) { return top + (point - top) * s; },
-            [](double s) { return s < 0.85 ? 0.17 - 0.08 * s / 0.85 : 0.09 * (1 - (s - 0.85) / 0.15) + 0.006; }, 6, 6, 1, 1);
+            [](double s) { return s < 0.85 ? 0.19 - 0.09 * s / 0.85 : 0.09 * (1 - (s - 0.85) / 0.15) + 0.006; }, 6, 6, 1, 1);
     }
-    // the handle over the head, ending in a knob
+    // the handle over the head, ending in a knob against the bowl
+    const SP3 axis = dv.Axis();
     AddTube(
-        m, [&](double s) { return head + SP3{0, 0, 0.3 + 0.7 * s}; },
-        [](double s) { return s > 0.7 ? 0.09 + 0.06 * std::sin((s - 0.7) / 0.3 * PI) : 0.07; }, 8, 6, 1, 1);
+        m, [&](double s) { return head + axis * (0.3 + 0.45 * s); },
+        [](double s) { return s > 0.6 ? 0.08 + 0.05 * std::sin((s - 0.6) / 0.4 * PI) : 0.065; }, 8, 5, 1, 1);
     return m;
 }
 
-SMesh CaliperPivot(SP3 foot, double heading) {
+SMesh CaliperPivot(const SDividers& dv) {
     SMesh m = Named("CaliperPivot", "gray_e.jpg");
-    // The round hinge head: a thick disc whose faces look to the front and back.
-    const SP3 head = CaliperHead(foot);
-    const SP3 normal{-std::sin(heading), std::cos(heading), 0};
+    // The round hinge head: a thick disc whose faces look out of the legs' plane.
+    const SP3 head = dv.Head();
+    const SP3 normal = Unit(CrossP(dv.across, dv.Axis()));
     AddTube(
-        m, [&](double s) { return head + normal * (-0.16 + 0.32 * s); },
-        [](double s) { return 0.44 - 0.06 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
+        m, [&](double s) { return head + normal * (-0.14 + 0.28 * s); },
+        [](double s) { return 0.36 - 0.05 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
     return m;
 }
 
 const SP3 INK_POT{5.6, -4.3, 0};
-const double INK_NECK_TOP = DESK_TOP + 2.2;
+const double INK_NECK_TOP = DESK_TOP + 2.3;
 
 SMesh InkPot() {
-    SMesh m = Named("InkPot", "black.jpg");
-    // A square-shouldered bottle: straight body, flat shoulder, narrow neck and a
-    // lip, open at the top down to the ink.
+    // Dark blue glass that mirrors the room: a tall straight body, a rounded
+    // shoulder, a narrow neck and a lip, open at the top down to the ink.
+    SMesh m = Named("InkPot", "blue_e.jpg");
     const double z = DESK_TOP;
     std::vector<SProfilePoint> p = {
-        {0.0, z},         {0.82, z},        {0.9, z + 0.05},  {0.92, z + 0.16}, {0.92, z + 1.3},
-        {0.88, z + 1.44}, {0.72, z + 1.55}, {0.46, z + 1.62}, {0.32, z + 1.7},  {0.3, z + 1.85},
-        {0.3, z + 2.06},  {0.4, z + 2.1},   {0.42, z + 2.18}, {0.38, z + 2.22}, {0.26, z + 2.22},
-        {0.24, z + 2.1},  {0.0, z + 2.1}};
+        {0.0, z},         {0.66, z},        {0.72, z + 0.06}, {0.74, z + 0.18}, {0.74, z + 1.36},
+        {0.66, z + 1.56}, {0.46, z + 1.7},  {0.28, z + 1.8},  {0.24, z + 1.95}, {0.24, z + 2.14},
+        {0.34, z + 2.18}, {0.35, z + 2.28}, {0.3, z + 2.32},  {0.2, z + 2.32},  {0.19, z + 2.2},
+        {0.0, z + 2.2}};
     AddLathe(m, p, 20, INK_POT, 1.0, 0.5);
     return m;
 }
 
 SMesh InkLabel() {
-    // A paper label round the bottle's body, with a few lines of writing.
+    // A paper label on the front of the body, towards the camera's side of the
+    // desk, with a few lines of writing; the glass shows either side of it.
     SMesh m = Named("InkLabel", "book_i.jpg");
-    const double z = DESK_TOP;
-    const double z0 = z + 0.55, z1 = z + 1.2;
-    std::vector<SProfilePoint> p = {{0.92, z0}, {0.945, z0 + 0.02}, {0.945, z1 - 0.02}, {0.92, z1}};
-    AddLathe(m, p, 20, INK_POT, 1.0, 1.0);
-    for (SMeshVertex& v : m.vertices) {
-        double ang = std::atan2(v.y - INK_POT.y, v.x - INK_POT.x);
-        double around = std::fabs(ang) / PI;  // 0 .. 1 .. 0: the writing faces the front twice
-        v.u = float(0.06 + 0.36 * around);
-        v.v = float(0.03 + 0.08 * (v.z - z0) / (z1 - z0));
-    }
+    const double z0 = DESK_TOP + 0.42, z1 = DESK_TOP + 1.18, r = 0.755;
+    const double mid = -PI / 2 + 0.2, half = 0.95;
+    AddSurface(m, 10, 1, [&](double a, double b) {
+        double ang = mid - half + 2 * half * a;
+        double z = z0 + (z1 - z0) * b;
+        return SSurfacePoint{{INK_POT.x + r * std::cos(ang), INK_POT.y + r * std::sin(ang), z}, 0.06 + 0.36 * a,
+                             0.03 + 0.08 * b};
+    });
     return m;
 }
 
 SMesh Quill() {
     SMesh m = Named("Quill", "pero.jpg");
     // Standing in the neck and leaning out to the right, its shaft curving down
-    // in the plane of the vane.
-    const SP3 base{INK_POT.x - 0.04, INK_POT.y + 0.02, INK_NECK_TOP - 0.35};
+    // in the plane of the vane; about two thirds of the candle's height.
+    const SP3 base{INK_POT.x - 0.02, INK_POT.y + 0.02, INK_NECK_TOP - 0.35};
     const SP3 dir = Unit({0.5, 0.15, 0.85});
-    const double len = 4.7;
+    const double len = 3.5;
     // Turned up towards the light above the bowl, and a little to the front.
     const SP3 toViewer{-0.15, -0.45, 1};
     const SP3 face = Unit(toViewer - dir * Dot(toViewer, dir));
     SP3 side = CrossP(face, dir);
     if (side.z > 0) side = side * -1;  // the side of the vane that hangs down
-    auto spine = [&](double s) { return base + dir * (len * s) + side * (0.9 * s * s); };
+    auto spine = [&](double s) { return base + dir * (len * s) + side * (0.55 * s * s); };
     SMesh shaft;
-    AddTube(shaft, spine, [](double s) { return 0.065 * (1 - 0.75 * s); }, 6, 14, 1, 1);
+    AddTube(shaft, spine, [](double s) { return 0.05 * (1 - 0.7 * s); }, 6, 12, 1, 1);
     for (SMeshVertex& v : shaft.vertices) v.u = 0.5f;  // the pale rachis of the picture
     m.Append(shaft);
     // The vane: a gently cupped blade along the upper two thirds, both faces,
@@ -492,15 +515,15 @@ SMesh Quill() {
     auto width = [](double s) {
         double t = (s - 0.3) / 0.7;
         if (t <= 0) return 0.0;
-        return 0.62 * std::pow(std::sin(PI * std::min(1.0, t * 0.93 + 0.035)), 0.6) * (1 - 0.3 * t);
+        return 0.46 * std::pow(std::sin(PI * std::min(1.0, t * 0.93 + 0.035)), 0.6) * (1 - 0.3 * t);
     };
     for (int f = 0; f < 2; ++f) {
-        double off = f ? 0.015 : -0.015;
-        AddSurface(m, 6, 16, [&](double a, double b) {
+        double off = f ? 0.012 : -0.012;
+        AddSurface(m, 6, 13, [&](double a, double b) {
             double s = 0.3 + 0.7 * b;
             double across = (f ? a : 1 - a) * 2 - 1;  // -1 .. 1, flipped for the back
             double w = width(s) * (across < 0 ? 0.75 : 1.0);
-            double cup = -0.12 * across * across;
+            double cup = -0.08 * across * across;
             // the tangent of the curved spine, so the vane follows the curve
             SP3 p = spine(s) + side * (across * w) + face * (cup + off);
             return SSurfacePoint{p, 0.5 + 0.5 * across, b};
@@ -539,7 +562,9 @@ std::vector<SMesh> BuildDeskScene() {
     // Stack of three books at the back left, and an open book in front of it.
     const SBookSize sizes[] = {{6.4, 4.6, 1.15}, {5.8, 4.2, 1.0}, {5.2, 3.8, 0.9}};
     const char* covers[] = {"book1.jpg", "book2.jpg", "book1.jpg"};
-    const double turns[] = {0.15, -0.1, 0.32};
+    // The top one is turned with its spine to the front, so from low down its
+    // rounded back and cover show rather than the end of the spine.
+    const double turns[] = {0.15, -0.1, PI / 2 + 0.12};
     const SP3 shifts[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
     double z = DESK_TOP;
     for (int i = 0; i < 3; ++i) {
@@ -550,7 +575,7 @@ std::vector<SMesh> BuildDeskScene() {
         SP3 mid{-sizes[i].width / 2, 0, 0};
         cover.Place(0, mid);
         pages.Place(0, mid);
-        SP3 at{-9.4 + shifts[i].x, 7.4 + shifts[i].y, z};
+        SP3 at{-10.9 + shifts[i].x, 9.3 + shifts[i].y, z};
         cover.Place(turns[i] + (i == 1 ? PI : 0), at);
         pages.Place(turns[i] + (i == 1 ? PI : 0), at);
         z += sizes[i].thickness;
@@ -569,18 +594,19 @@ std::vector<SMesh> BuildDeskScene() {
     {
         SMesh skull = Skull();
         for (SMeshVertex& v : skull.vertices) {
-            v.x *= 1.3f;
-            v.y *= 1.3f;
-            v.z *= 1.3f;
+            v.x *= 1.2f;
+            v.y *= 1.2f;
+            v.z *= 1.2f;
         }
-        // Well to the left of the bowl, where the camera's sway never puts one
-        // in front of the other; turned to look at the camera's usual place.
-        skull.Place(0.5, {-10.0, -2.0, DESK_TOP});
+        // Left of the bowl and well in front of the book stack, where the
+        // camera's sway puts it neither behind the bowl nor over the books;
+        // turned to look at the camera's usual place.
+        skull.Place(0.3, {-7.3, -1.4, DESK_TOP});
         objects.push_back(skull);
     }
-    const SP3 calipers{-4.4, -5.2, 0};
-    objects.push_back(CaliperLegs(calipers, 0.15));
-    objects.push_back(CaliperPivot(calipers, 0.15));
+    const SDividers dividers = DividersAt(-2.45);
+    objects.push_back(CaliperLegs(dividers));
+    objects.push_back(CaliperPivot(dividers));
     objects.push_back(InkPot());
     objects.push_back(InkLabel());
     objects.push_back(Quill());

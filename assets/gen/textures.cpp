@@ -157,7 +157,10 @@ SImage Moon() {
     std::vector<SCrater> craters;
     for (int i = 0; i < 22; ++i) craters.push_back({rng.Range(-0.8, 0.8), rng.Range(-0.8, 0.8), rng.Range(0.03, 0.13)});
     return Paint(128, 3, [&](double u, double v) {
-        double x = (u - 0.5) * 2.3, y = (v - 0.5) * 2.3, r = std::sqrt(x * x + y * y);
+        // A small disc high in the upper left of the picture: from the low end of the
+        // camera's path the candle flame stands just right of the moon's square, so
+        // the moon keeps clear of it.
+        double x = (u - 0.23) * 5.0, y = (v - 0.27) * 5.0, r = std::sqrt(x * x + y * y);
         if (r > 1.02) return Grey(0);
         double edge = SmoothStep(1.02, 0.97, r);
         double maria = SmoothStep(0.5, 0.62, TileFbm(u * 0.9 + 0.1, v * 0.9, 3, 4, 31));
