@@ -420,13 +420,13 @@ struct SDividers {
     SP3 Axis() const { return Unit(rest - foot); }
     SP3 Head() const { return rest - Axis() * 0.75; }
 };
-const double DIVIDER_SPREAD = 1.65;
+const double DIVIDER_SPREAD = 1.9;
 
 SDividers DividersAt(double azimuth) {
     const SP3 out{std::cos(azimuth), std::sin(azimuth), 0};
     SDividers d;
-    d.foot = out * 5.8 + SP3{0, 0, DESK_TOP};
-    d.rest = out * 4.12 + SP3{0, 0, -1.25};
+    d.foot = out * 5.6 + SP3{0, 0, DESK_TOP};
+    d.rest = out * 4.24 + SP3{0, 0, -0.95};
     d.across = {1, 0, 0};
     return d;
 }
@@ -594,17 +594,18 @@ std::vector<SMesh> BuildDeskScene() {
     {
         SMesh skull = Skull();
         for (SMeshVertex& v : skull.vertices) {
-            v.x *= 1.2f;
-            v.y *= 1.2f;
-            v.z *= 1.2f;
+            v.x *= 1.15f;
+            v.y *= 1.15f;
+            v.z *= 1.15f;
         }
-        // Left of the bowl and well in front of the book stack, where the
-        // camera's sway puts it neither behind the bowl nor over the books;
-        // turned to look at the camera's usual place.
-        skull.Place(0.3, {-7.3, -1.4, DESK_TOP});
+        // Front left, well in front of the book stack and left of the dividers:
+        // far enough forward that the camera's sway never puts it behind the
+        // bowl or over the books, far enough back to stay in the picture when
+        // the camera is close; turned to look at the camera's usual place.
+        skull.Place(0.3, {-7.2, -3.3, DESK_TOP});
         objects.push_back(skull);
     }
-    const SDividers dividers = DividersAt(-2.45);
+    const SDividers dividers = DividersAt(-2.1);
     objects.push_back(CaliperLegs(dividers));
     objects.push_back(CaliperPivot(dividers));
     objects.push_back(InkPot());
@@ -612,7 +613,7 @@ std::vector<SMesh> BuildDeskScene() {
     objects.push_back(Quill());
     objects.push_back(Gem("GemBlue", "blue_e.jpg", {3.3, -4.3, 0}, 0.8, 0.3));
     objects.push_back(Gem("GemRed", "red_e.jpg", {4.0, -5.5, 0}, 0.65, 1.1));
-    objects.push_back(Gem("GemRed2", "red_e.jpg", {-0.9, -4.1, 0}, 0.55, 0.2));
+    objects.push_back(Gem("GemRed2", "red_e.jpg", {-0.3, -6.7, 0}, 0.55, 0.2));
     objects.push_back(Gem("GemAmber", "yell_e.jpg", {1.5, -6.0, 0}, 0.6, 2.0));
     objects.push_back(Bowl());
     return objects;
