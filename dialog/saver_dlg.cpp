@@ -107,8 +107,6 @@ void CSaverDlgData::OnOK() {
     UpdateData(true);
 }
 
-std::string HelpFilePath() { return Settings.path + "ReadMe.chm"; }
-
 std::string HelpFileBeside(const std::string& programFile) {
     size_t separator = programFile.find_last_of("\\/");
     if (separator == std::string::npos) return "";
@@ -116,7 +114,7 @@ std::string HelpFileBeside(const std::string& programFile) {
 }
 
 void ShowHelp() {
-    TrailFrame("ShowHelp", [] { GetDialogBox().OpenHelp(HelpFilePath().c_str()); });
+    TrailFrame("ShowHelp", [] { GetDialogBox().OpenHelp(); });
 }
 
 CSaverDlg::CSaverDlg(InstanceHandle inst, WindowHandle owner) : instance(inst), parent(owner) {

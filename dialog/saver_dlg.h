@@ -76,8 +76,6 @@ public:
 };
 
 std::string CameraLabelText(int32_t cameraTime);
-// Settings.path followed directly by the help file's name.
-std::string HelpFilePath();
 // The help file in the folder of the program file `programFile` (a full path, with
 // either separator), whatever the current folder is; empty when `programFile` names
 // no folder. The "Path" setting is not consulted: a relative one would name a folder

@@ -15,9 +15,9 @@ public:
     virtual uintptr_t LoadAppIcon(InstanceHandle instance) = 0;
     // Shows the dialog modally; 1 (IDOK) when the user confirmed, 2 (IDCANCEL) otherwise.
     virtual int RunModal(CSaverDlg& dialog) = 0;
-    // Opens the help. helpFile is where the settings say it is (Settings.path and the
-    // file's name); a back end whose help is installed elsewhere finds its own.
-    virtual void OpenHelp(const char* helpFile) = 0;
+    // Opens the help, which each back end finds beside its own program file, never
+    // under the current folder (the "Path" setting is kept but not consulted).
+    virtual void OpenHelp() = 0;
 };
 
 // The installed dialog box; without one the dialog ends at once as a Cancel.

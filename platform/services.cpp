@@ -143,7 +143,7 @@ class CNoDialogBox : public CDialogBox {
 public:
     uintptr_t LoadAppIcon(InstanceHandle) override { return 0; }
     int RunModal(CSaverDlg&) override { return 2; }
-    void OpenHelp(const char*) override {}
+    void OpenHelp() override {}
 };
 
 // One installed service of type T with its stand-in.

@@ -184,7 +184,7 @@ std::string ProgramFile() {
 
 // The ReadMe.chm beside the .scr, not the settings' relative path: a control panel
 // starts "/c" from a folder of its own.
-void CWin32DialogBox::OpenHelp(const char*) {
+void CWin32DialogBox::OpenHelp() {
     std::string path = HelpFileBeside(ProgramFile());
     if (!path.empty()) ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -75,5 +75,5 @@ class CWin32DialogBox : public CDialogBox {
 public:
     uintptr_t LoadAppIcon(InstanceHandle instance) override;
     int RunModal(CSaverDlg& dialog) override;
-    void OpenHelp(const char* helpFile) override;
+    void OpenHelp() override;
 };

@@ -44,7 +44,7 @@ int CX11DialogBox::RunModal(CSaverDlg& dialog) {
     return module->RunSettingsDialog(host);
 }
 
-void CX11DialogBox::OpenHelp(const char*) {
+void CX11DialogBox::OpenHelp() {
     // Found from the program's own path, never the current folder; opened by the
     // desktop's handler for HTML, never through a shell.
     std::string document = FindHelpDocument(ProgramPath(), IsRegularFile);

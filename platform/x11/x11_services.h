@@ -60,5 +60,5 @@ public:
     // The Linux program has no icon resources; the window manager shows its own.
     uintptr_t LoadAppIcon(InstanceHandle) override { return 0; }
     int RunModal(CSaverDlg& dialog) override;
-    void OpenHelp(const char* helpFile) override;
+    void OpenHelp() override;
 };

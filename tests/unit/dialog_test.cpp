@@ -237,13 +237,6 @@ TEST(DialogHelp, HelpFileLivesBesideTheProgramWhateverThePathSetting) {
     }
 }
 
-TEST(DialogHelp, HelpFileIsThePathFollowedDirectlyByTheName) {
-    for (const char* path : {".\\", "C:\\Program Files\\Zenthor", ""}) {
-        Settings.path = path;
-        EXPECT_EQ(HelpFilePath(), std::string(path) + "ReadMe.chm");
-    }
-}
-
 }  // namespace
 
 namespace {
