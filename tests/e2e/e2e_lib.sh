@@ -97,3 +97,24 @@ e2e_wait_window() {
   done
   return 1
 }
+
+# A checksum of what xwd shows (its arguments pick the window).
+frame_sum() { xwd -silent "$@" 2>/dev/null | md5sum | cut -c1-32; }
+
+# Waits up to $1 seconds until what xwd shows (args after the limit) has changed
+# twice: the frame loop is running, so every event sent before now has been taken. A single change
+# may be the "LOADING..." frame over the black cover, which stays while the scene
+# loads; the looks are spaced, so a slow renderer still shows two changes.
+wait_animating() {
+    local limit=$1; shift
+    local i=0 changes=0 a b
+    a="$(frame_sum "$@")"
+    while [ $i -lt $(( limit * 4 )) ]; do
+        sleep 0.25; i=$((i + 1))
+        b="$(frame_sum "$@")"
+        [ "$a" != "$b" ] && changes=$((changes + 1))
+        [ $changes -ge 2 ] && return 0
+        a="$b"
+    done
+    return 1
+}

@@ -58,22 +58,6 @@ USER_ENV=(env -i PATH=/usr/bin:/bin HOME="$USER_HOME" XDG_RUNTIME_DIR="$WORK/run
           XDG_CONFIG_HOME="$USER_HOME/.config" NO_AT_BRIDGE=1)
 as_user() { "${AS_USER[@]}" "${USER_ENV[@]}" "$@"; }
 
-frame_sum() { xwd -silent "$@" 2>/dev/null | md5sum | cut -c1-32; }
-# Waits up to $1 seconds until what xwd shows (args after the limit) changed twice:
-# the scene is being drawn, not just the first frame over the black.
-wait_animating() {
-    local limit=$1; shift
-    local i=0 changes=0 a b
-    a="$(frame_sum "$@")"
-    while [ $i -lt $(( limit * 4 )) ]; do
-        sleep 0.25; i=$((i + 1))
-        b="$(frame_sum "$@")"
-        [ "$a" != "$b" ] && changes=$((changes + 1))
-        [ $changes -ge 2 ] && return 0
-        a="$b"
-    done
-    return 1
-}
 # Waits up to $1 seconds until the picture of window $2 ("root" for the screen),
 # saved in $3, is more than black: the scene, not the loading text.
 wait_picture() {

@@ -46,7 +46,6 @@ cursor_state() { if [ -n "$PROBE" ]; then "$PROBE" cursor; else echo unknown; fi
 root_geometry() { xwininfo -root | awk '/-geometry/ {print $2}'; }
 
 saver_windows() { xdotool search --class '^Korvello OpenGL Window$' 2>/dev/null | wc -l; }
-frame_sum() { xwd -silent "$@" 2>/dev/null | md5sum | cut -c1-32; }
 
 # Waits until a saver window exists (up to $1 seconds).
 wait_saver_window() {
@@ -55,24 +54,6 @@ wait_saver_window() {
         [ $i -ge $(( $1 * 10 )) ] && return 1
         sleep 0.1; i=$((i + 1))
     done
-}
-
-# Waits until what xwd shows (args after the limit) has changed twice: the frame
-# loop is running, so every event sent before now has been taken. A single change
-# may be the "LOADING..." frame over the black cover, which stays while the scene
-# loads; the looks are spaced, so a slow renderer still shows two changes.
-wait_animating() {
-    local limit=$1; shift
-    local i=0 changes=0 a b
-    a="$(frame_sum "$@")"
-    while [ $i -lt $(( limit * 4 )) ]; do
-        sleep 0.25; i=$((i + 1))
-        b="$(frame_sum "$@")"
-        [ "$a" != "$b" ] && changes=$((changes + 1))
-        [ $changes -ge 2 ] && return 0
-        a="$b"
-    done
-    return 1
 }
 
 # The desktop after a run: no window of ours left, the screen in its own mode.
