@@ -72,12 +72,12 @@ int main(int argc, char** argv) {
     int count = argc > 5 ? argc - 5 : 5;
     double worstPsnr = INFINITY;
     for (int i = 0; i < count; ++i) {
-        const char* spec = argc > 5 ? argv[5 + i] : defaults[i];
+        const char* moment = argc > 5 ? argv[5 + i] : defaults[i];
         SRenderOptions options;
         options.width = width;
         options.height = height;
-        options.animTime = std::atof(spec);
-        const char* colon = std::strchr(spec, ':');
+        options.animTime = std::atof(moment);
+        const char* colon = std::strchr(moment, ':');
         options.seed = colon ? static_cast<uint32_t>(std::atol(colon + 1)) : 1;
         options.shortcuts.ExactDrawing();
         SImage exact = RenderScene(options).last;
