@@ -334,17 +334,13 @@ double SMax(double a, double b, double k) { return -SMin(-a, -b, k); }
 // The skull faces -y, z up, its lowest point at z = 0, in world units. It
 // sits on its lower jaw: the cranium and face stand SKULL_LIFT above it, so
 // the chin, the jaw's sides and the gap between the two rows of teeth show.
-// The cavities (eye sockets, nose, mouth) are kept apart so their walls can
-// be given the dark end of the bone picture.
+// The mouth is carved, its walls given the dark end of the bone picture. The
+// eye sockets and the nose are not: a hole a few grid cells wide comes out
+// ragged, so each is a dark inlay laid over the face with a smooth rim
+// (SkullInlay).
 const double SKULL_LIFT = 0.4;
 
-double SkullCavities(SP3 q) {
-    const double l = SKULL_LIFT;
-    double d = Ellipsoid(q, {0.42, -1.2, 1.22 + l}, {0.27, 0.46, 0.27});             // eye sockets
-    d = std::min(d, Ellipsoid(q, {0.065, -1.25, 0.8 + l}, {0.075, 0.42, 0.19}));    // nose, two lobes
-    d = std::min(d, Ellipsoid(q, {0.0, -0.98, 0.6}, {0.46, 0.32, 0.13}));           // mouth behind the teeth
-    return d;
-}
+double SkullCavities(SP3 q) { return Ellipsoid(q, {0.0, -0.98, 0.6}, {0.46, 0.32, 0.13}); }  // mouth behind the teeth
 
 double SkullField(SP3 p) {
     const double l = SKULL_LIFT;
@@ -379,6 +375,44 @@ std::array<double, 2> SkullUv(SP3 p) {
     return {u, p.z / (3.2 + SKULL_LIFT)};
 }
 
+// Where the bone's front surface is at (x, z), searching from in front of the face.
+double SkullFrontY(double x, double z) {
+    double out = -1.9, in = -0.6;
+    for (int i = 0; i < 40; ++i) {
+        double mid = 0.5 * (out + in);
+        (SkullField({x, mid, z}) < 0 ? in : out) = mid;
+    }
+    return 0.5 * (out + in);
+}
+
+// A dark inlay over the face: a closed shell whose front follows the bone
+// just proud of it, out to a smooth rim, its back buried in the bone, so the
+// outline is the rim's curve rather than the grid's cells. `rim` gives the
+// rim point's offset (x, z) from the centre for each angle.
+void SkullInlay(SMesh& m, double cx, double cz, int around, const std::function<SP3(double)>& rim) {
+    // Rows: the buried back, the rim, a ring halfway in, the centre.
+    const double ring[] = {0.0, 1.0, 0.5, 0.0};
+    AddSurface(m, around, 3, [&](double a, double b) {
+        int k = int(std::lround(b * 3));
+        SP3 r = rim((a < 1 ? a : 0) * 2 * PI);
+        double x = cx + r.x * ring[k], z = cz + r.z * ring[k];
+        double y = k == 0 ? SkullFrontY(cx, cz) + 0.3 : SkullFrontY(x, z) - 0.035;
+        return SSurfacePoint{{x, y, z}, SKULL_DARK_U, z / (3.2 + SKULL_LIFT)};
+    });
+}
+
+void SkullSockets(SMesh& m) {
+    const double cz = 1.62 + SKULL_LIFT;
+    for (double cx : {-0.42, 0.42})
+        SkullInlay(m, cx, cz, 16, [](double ang) { return SP3{0.25 * std::cos(ang), 0, 0.22 * std::sin(ang)}; });
+    // The nose: a rounded point upwards, two lobes wide at the bottom.
+    SkullInlay(m, 0.0, 0.74 + SKULL_LIFT, 12, [](double ang) {
+        double c = std::cos(ang), s = std::sin(ang);
+        double up = s > 0 ? 1.0 : 0.0;
+        return SP3{0.15 * c * (1 - 0.55 * up * s), 0, (0.2 + 0.06 * up) * s};
+    });
+}
+
 SMesh Skull() {
     SMesh m = Named("Skull", "skull.jpg");
     // Fine cells where the face is, coarse ones over the smooth back and crown.
@@ -390,7 +424,7 @@ SMesh Skull() {
     for (int row = 0; row < 2; ++row)
         for (int i = -4; i < 4; ++i) {
             double a = (i + 0.5) * 0.24;
-            double r = row ? 0.54 : 0.58;
+            double r = 0.57;  // both rows on one arc, the lower one meeting the upper
             SP3 c{r * std::sin(a), -0.52 - r * std::cos(a), row ? 0.5 : 0.67};
             double hw = 0.05, hd = 0.05, hh = row ? 0.075 : 0.095;
             SMesh tooth;
@@ -403,14 +437,17 @@ SMesh Skull() {
             }
             m.Append(tooth);
         }
+    SkullSockets(m);
     return m;
 }
 
 // ---- calipers, ink pot, quill, gems -----------------------------------------
 
-// Dividers leaning open against the bowl: two tapered legs with steel points
-// splayed on the desk, a round hinge head where they meet and a short knurled
-// handle whose knob rests on the bowl's wall. The legs open along x, square to
+// Dividers leaning open against the bowl: two broad brass legs tapering to
+// sharp points splayed on the desk, a bright round hinge head where they meet
+// and a short handle whose knob rests on the bowl's wall, left of the bowl
+// as seen from the high end of the camera's sway so the head shows against
+// the wood and the knob against the bowl's outline. The legs open along x, square to
 // the camera's view from every point of its sway, so they read as a leaning V
 // from low down and as two bars meeting at the head from above.
 struct SDividers {
@@ -420,12 +457,12 @@ struct SDividers {
     SP3 Axis() const { return Unit(rest - foot); }
     SP3 Head() const { return rest - Axis() * 0.75; }
 };
-const double DIVIDER_SPREAD = 1.9;
+const double DIVIDER_SPREAD = 1.7;
 
 SDividers DividersAt(double azimuth) {
     const SP3 out{std::cos(azimuth), std::sin(azimuth), 0};
     SDividers d;
-    d.foot = out * 5.6 + SP3{0, 0, DESK_TOP};
+    d.foot = out * 5.8 + SP3{0, 0, DESK_TOP};
     d.rest = out * 4.24 + SP3{0, 0, -0.95};
     d.across = {1, 0, 0};
     return d;
@@ -434,30 +471,38 @@ SDividers DividersAt(double azimuth) {
 SMesh CaliperLegs(const SDividers& dv) {
     SMesh m = Named("Calipers", "calip.jpg");
     const SP3 head = dv.Head();
+    const SP3 normal = Unit(CrossP(dv.across, dv.Axis()));
     for (int side = 0; side < 2; ++side) {
         SP3 point = dv.foot + dv.across * (side ? DIVIDER_SPREAD : -DIVIDER_SPREAD);
         // The legs begin inside the hinge head, so no end of them shows on its faces.
         SP3 top = head + dv.across * (side ? 0.1 : -0.1) - dv.Axis() * 0.1;
-        AddTube(
-            m, [&](double s) { return top + (point - top) * s; },
-            [](double s) { return s < 0.85 ? 0.19 - 0.09 * s / 0.85 : 0.09 * (1 - (s - 0.85) / 0.15) + 0.006; }, 6, 6, 1, 1);
+        SP3 along = Unit(point - top);
+        SP3 flat = Unit(CrossP(normal, along));  // across the leg, in the legs' plane
+        // Flat bars, broad in the legs' plane so they show from the front and
+        // from above, tapering to a sharp point; closed at both ends.
+        AddSurface(m, 6, 7, [&](double a, double b) {
+            double ang = (a < 1 ? a : 0) * 2 * PI;
+            double w = b < 0.06 ? 0.34 * b / 0.06 : b < 0.8 ? 0.34 - 0.14 * (b - 0.06) / 0.74 : 0.2 * (1 - (b - 0.8) / 0.2);
+            SP3 p = top + (point - top) * b + flat * (w * std::cos(ang)) + normal * (0.7 * w * std::sin(ang));
+            return SSurfacePoint{p, a, b};
+        });
     }
     // the handle over the head, ending in a knob against the bowl
     const SP3 axis = dv.Axis();
     AddTube(
         m, [&](double s) { return head + axis * (0.3 + 0.45 * s); },
-        [](double s) { return s > 0.6 ? 0.08 + 0.05 * std::sin((s - 0.6) / 0.4 * PI) : 0.065; }, 8, 5, 1, 1);
+        [](double s) { return s > 0.6 ? 0.1 + 0.06 * std::sin((s - 0.6) / 0.4 * PI) : 0.08; }, 8, 5, 1, 1);
     return m;
 }
 
 SMesh CaliperPivot(const SDividers& dv) {
-    SMesh m = Named("CaliperPivot", "gray_e.jpg");
+    SMesh m = Named("CaliperPivot", "yell_e.jpg");
     // The round hinge head: a thick disc whose faces look out of the legs' plane.
     const SP3 head = dv.Head();
     const SP3 normal = Unit(CrossP(dv.across, dv.Axis()));
     AddTube(
-        m, [&](double s) { return head + normal * (-0.14 + 0.28 * s); },
-        [](double s) { return 0.36 - 0.05 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
+        m, [&](double s) { return head + normal * (-0.2 + 0.4 * s); },
+        [](double s) { return 0.56 - 0.07 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
     return m;
 }
 
@@ -605,7 +650,7 @@ std::vector<SMesh> BuildDeskScene() {
         skull.Place(0.3, {-7.2, -3.3, DESK_TOP});
         objects.push_back(skull);
     }
-    const SDividers dividers = DividersAt(-2.1);
+    const SDividers dividers = DividersAt(-2.3);
     objects.push_back(CaliperLegs(dividers));
     objects.push_back(CaliperPivot(dividers));
     objects.push_back(InkPot());

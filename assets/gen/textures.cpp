@@ -520,7 +520,7 @@ SImage Brass() {
         double brush = TileNoise(u * 1, v * 64, 64, 101);
         double n = TileFbm(u, v, 4, 4, 102);
         double scratch = SmoothStep(0.9, 0.97, TileNoise(u, v * 0.25 + u * 0.5, 32, 103));
-        SColour base{0.7f, 0.55f, 0.25f}, hi{0.95f, 0.82f, 0.5f};
+        SColour base{0.86f, 0.7f, 0.34f}, hi{1.0f, 0.93f, 0.64f};
         SColour c = Mix(base, hi, Clamp01(0.2 + 0.5 * n + 0.25 * brush + scratch * 0.5));
         c = Scale(c, 0.8 + 0.2 * (1 - SmoothStep(0.65, 0.85, TileFbm(u, v, 8, 2, 104))));
         return c;
