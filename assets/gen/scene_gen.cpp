@@ -443,97 +443,111 @@ SMesh Skull() {
 
 // ---- calipers, ink pot, quill, gems -----------------------------------------
 
-// Dividers leaning open against the bowl: two broad brass legs tapering to
-// sharp points splayed on the desk, a bright round hinge head where they meet
-// and a short handle whose knob rests on the bowl's wall, left of the bowl
-// as seen from the high end of the camera's sway so the head shows against
-// the wood and the knob against the bowl's outline. The legs open along x, square to
-// the camera's view from every point of its sway, so they read as a leaning V
-// from low down and as two bars meeting at the head from above.
+// Dividers lying open on the desk in front of the bowl, between the skull and
+// the gems, where the camera looks down on them from the high and middle of its
+// sway: two long polished steel legs tapering to sharp points, a round brass
+// hinge head and a short handle with a knob behind it. The legs are flat bars
+// lying in the desk's plane, their undersides on the wood, so from above they
+// show their full breadth and from low down a bright edge.
 struct SDividers {
-    SP3 foot;    // on the desk, midway between the points
-    SP3 rest;    // the knob's tip, on the bowl's wall
-    SP3 across;  // the direction the legs open in
-    SP3 Axis() const { return Unit(rest - foot); }
-    SP3 Head() const { return rest - Axis() * 0.75; }
+    SP3 head;    // centre of the hinge head, on the desk
+    SP3 axis;    // from the head towards the points, in the desk's plane
+    SP3 Across() const { return {-axis.y, axis.x, 0}; }
 };
-const double DIVIDER_SPREAD = 1.7;
+const double DIVIDER_LENGTH = 4.8;
+const double DIVIDER_SPREAD = 1.5;  // half the gap between the points
+const double DIVIDER_HEAD_R = 0.5, DIVIDER_HEAD_H = 0.45;
 
-SDividers DividersAt(double azimuth) {
-    const SP3 out{std::cos(azimuth), std::sin(azimuth), 0};
+SDividers DividersAt(SP3 head, double heading) {
     SDividers d;
-    d.foot = out * 5.8 + SP3{0, 0, DESK_TOP};
-    d.rest = out * 4.24 + SP3{0, 0, -0.95};
-    d.across = {1, 0, 0};
+    d.head = {head.x, head.y, DESK_TOP};
+    d.axis = {std::cos(heading), std::sin(heading), 0};
     return d;
 }
 
 SMesh CaliperLegs(const SDividers& dv) {
     SMesh m = Named("Calipers", "calip.jpg");
-    const SP3 head = dv.Head();
-    const SP3 normal = Unit(CrossP(dv.across, dv.Axis()));
+    const SP3 up{0, 0, 1}, across = dv.Across();
     for (int side = 0; side < 2; ++side) {
-        SP3 point = dv.foot + dv.across * (side ? DIVIDER_SPREAD : -DIVIDER_SPREAD);
+        SP3 point = dv.head + dv.axis * DIVIDER_LENGTH + across * (side ? DIVIDER_SPREAD : -DIVIDER_SPREAD);
         // The legs begin inside the hinge head, so no end of them shows on its faces.
-        SP3 top = head + dv.across * (side ? 0.1 : -0.1) - dv.Axis() * 0.1;
+        SP3 top = dv.head + across * (side ? 0.1 : -0.1) + dv.axis * 0.05;
         SP3 along = Unit(point - top);
-        SP3 flat = Unit(CrossP(normal, along));  // across the leg, in the legs' plane
-        // Flat bars, broad in the legs' plane so they show from the front and
-        // from above, tapering to a sharp point; closed at both ends.
+        SP3 flat = Unit(CrossP(up, along));  // across the leg, in the desk's plane
+        // Flat bars tapering to a sharp point; each cross-section rests on the
+        // desk, so the point touches the wood; closed at both ends.
         AddSurface(m, 6, 7, [&](double a, double b) {
             double ang = (a < 1 ? a : 0) * 2 * PI;
-            double w = b < 0.06 ? 0.34 * b / 0.06 : b < 0.8 ? 0.34 - 0.14 * (b - 0.06) / 0.74 : 0.2 * (1 - (b - 0.8) / 0.2);
-            SP3 p = top + (point - top) * b + flat * (w * std::cos(ang)) + normal * (0.7 * w * std::sin(ang));
+            double w = b < 0.06 ? 0.3 * b / 0.06 : b < 0.8 ? 0.3 - 0.12 * (b - 0.06) / 0.74 : 0.18 * (1 - (b - 0.8) / 0.2);
+            double t = 0.4 * w;
+            SP3 p = top + (point - top) * b + flat * (w * std::cos(ang)) + up * (t + 0.01 + t * std::sin(ang));
             return SSurfacePoint{p, a, b};
         });
     }
-    // the handle over the head, ending in a knob against the bowl
-    const SP3 axis = dv.Axis();
+    // the handle behind the head, ending in a knob
     AddTube(
-        m, [&](double s) { return head + axis * (0.3 + 0.45 * s); },
-        [](double s) { return s > 0.6 ? 0.1 + 0.06 * std::sin((s - 0.6) / 0.4 * PI) : 0.08; }, 8, 5, 1, 1);
+        m, [&](double s) { return dv.head + dv.axis * -(0.3 + 0.55 * s) + up * 0.2; },
+        [](double s) { return s > 0.6 ? 0.1 + 0.08 * std::sin((s - 0.6) / 0.4 * PI) : 0.09; }, 8, 5, 1, 1);
     return m;
 }
 
 SMesh CaliperPivot(const SDividers& dv) {
     SMesh m = Named("CaliperPivot", "yell_e.jpg");
-    // The round hinge head: a thick disc whose faces look out of the legs' plane.
-    const SP3 head = dv.Head();
-    const SP3 normal = Unit(CrossP(dv.across, dv.Axis()));
+    // The round hinge head: a thick disc lying on the desk, its rounded top
+    // towards the camera.
     AddTube(
-        m, [&](double s) { return head + normal * (-0.2 + 0.4 * s); },
-        [](double s) { return 0.56 - 0.07 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
+        m, [&](double s) { return dv.head + SP3{0, 0, 0.01 + DIVIDER_HEAD_H * s}; },
+        [](double s) { return DIVIDER_HEAD_R - 0.08 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
     return m;
 }
 
 const SP3 INK_POT{5.6, -4.3, 0};
-const double INK_NECK_TOP = DESK_TOP + 2.3;
+const double INK_NECK_TOP = DESK_TOP + 3.16;
+const double INK_FACE = -PI / 2 + 0.2;  // one face towards the camera's side of the desk
+const double INK_HALF = 0.95;            // half the body's width across its faces
+
+// The body's outline: a square with rounded corners and faces bulging a
+// little, so the glass's reflection runs across each face. The distance from
+// the axis at an angle from a face's middle, for a body of half-width 1.
+double InkBodyRadius(double angle) {
+    const double n = 5;
+    return 1 / std::pow(std::pow(std::fabs(std::cos(angle)), n) + std::pow(std::fabs(std::sin(angle)), n), 1 / n);
+}
 
 SMesh InkPot() {
-    // Dark blue glass that mirrors the room: a tall straight body, a rounded
-    // shoulder, a narrow neck and a lip, open at the top down to the ink.
+    // Dark blue glass that mirrors the room: a squarish body and a sloping
+    // shoulder, a round neck with a thick lip, open at the top down to the ink.
     SMesh m = Named("InkPot", "blue_e.jpg");
     const double z = DESK_TOP;
-    std::vector<SProfilePoint> p = {
-        {0.0, z},         {0.66, z},        {0.72, z + 0.06}, {0.74, z + 0.18}, {0.74, z + 1.36},
-        {0.66, z + 1.56}, {0.46, z + 1.7},  {0.28, z + 1.8},  {0.24, z + 1.95}, {0.24, z + 2.14},
-        {0.34, z + 2.18}, {0.35, z + 2.28}, {0.3, z + 2.32},  {0.2, z + 2.32},  {0.19, z + 2.2},
-        {0.0, z + 2.2}};
-    AddLathe(m, p, 20, INK_POT, 1.0, 0.5);
+    SMesh body;
+    // Radii here are fractions of the half-width, stretched to the outline below.
+    std::vector<SProfilePoint> p = {{0.0, z},       {0.9, z},         {1.0, z + 0.09},  {1.0, z + 1.78},
+                                    {0.86, z + 1.96}, {0.5, z + 2.24}, {0.0, z + 2.24}};
+    AddLathe(body, p, 24, {0, 0, 0}, 1.0, 0.5);
+    for (SMeshVertex& v : body.vertices) {
+        double k = INK_HALF * InkBodyRadius(std::atan2(v.y, v.x));
+        v.x = float(v.x * k);
+        v.y = float(v.y * k);
+    }
+    body.Place(INK_FACE, INK_POT);
+    m.Append(body);
+    std::vector<SProfilePoint> neck = {
+        {0.0, z + 2.18},  {0.33, z + 2.18},  {0.3, z + 2.82}, {0.44, z + 2.88}, {0.46, z + 3.06},
+        {0.38, z + 3.16}, {0.25, z + 3.16}, {0.24, z + 2.93}, {0.0, z + 2.93}};
+    AddLathe(m, neck, 12, INK_POT, 1.0, 0.5);
     return m;
 }
 
 SMesh InkLabel() {
-    // A paper label on the front of the body, towards the camera's side of the
-    // desk, with a few lines of writing; the glass shows either side of it.
+    // A paper label across the body's front face, with a few lines of writing;
+    // the glass shows round it.
     SMesh m = Named("InkLabel", "book_i.jpg");
-    const double z0 = DESK_TOP + 0.42, z1 = DESK_TOP + 1.18, r = 0.755;
-    const double mid = -PI / 2 + 0.2, half = 0.95;
-    AddSurface(m, 10, 1, [&](double a, double b) {
-        double ang = mid - half + 2 * half * a;
-        double z = z0 + (z1 - z0) * b;
-        return SSurfacePoint{{INK_POT.x + r * std::cos(ang), INK_POT.y + r * std::sin(ang), z}, 0.06 + 0.36 * a,
-                             0.03 + 0.08 * b};
+    const double z0 = DESK_TOP + 0.6, z1 = DESK_TOP + 1.55, half = 0.55;
+    AddSurface(m, 8, 1, [&](double a, double b) {
+        double off = half * (2 * a - 1);
+        double r = INK_HALF * InkBodyRadius(off) + 0.012;
+        SP3 p{INK_POT.x + r * std::cos(INK_FACE + off), INK_POT.y + r * std::sin(INK_FACE + off), z0 + (z1 - z0) * b};
+        return SSurfacePoint{p, 0.06 + 0.36 * a, 0.03 + 0.08 * b};
     });
     return m;
 }
@@ -552,7 +566,7 @@ SMesh Quill() {
     if (side.z > 0) side = side * -1;  // the side of the vane that hangs down
     auto spine = [&](double s) { return base + dir * (len * s) + side * (0.55 * s * s); };
     SMesh shaft;
-    AddTube(shaft, spine, [](double s) { return 0.05 * (1 - 0.7 * s); }, 6, 12, 1, 1);
+    AddTube(shaft, spine, [](double s) { return 0.07 * (1 - 0.7 * s); }, 6, 12, 1, 1);
     for (SMeshVertex& v : shaft.vertices) v.u = 0.5f;  // the pale rachis of the picture
     m.Append(shaft);
     // The vane: a gently cupped blade along the upper two thirds, both faces,
@@ -650,7 +664,7 @@ std::vector<SMesh> BuildDeskScene() {
         skull.Place(0.3, {-7.2, -3.3, DESK_TOP});
         objects.push_back(skull);
     }
-    const SDividers dividers = DividersAt(-2.3);
+    const SDividers dividers = DividersAt({-3.4, -3.4, 0}, -0.08);
     objects.push_back(CaliperLegs(dividers));
     objects.push_back(CaliperPivot(dividers));
     objects.push_back(InkPot());
