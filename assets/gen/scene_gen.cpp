@@ -443,61 +443,66 @@ SMesh Skull() {
 
 // ---- calipers, ink pot, quill, gems -----------------------------------------
 
-// Dividers lying open on the desk in front of the bowl, between the skull and
-// the gems, where the camera looks down on them from the high and middle of its
-// sway: two long polished steel legs tapering to sharp points, a round brass
-// hinge head and a short handle with a knob behind it. The legs are flat bars
-// lying in the desk's plane, their undersides on the wood, so from above they
-// show their full breadth and from low down a bright edge.
+// Dividers leaning open against the bowl: two broad brass legs tapering to
+// sharp points splayed on the desk, a bright round hinge head where they meet
+// and a short handle whose knob rests on the bowl's wall, left of the bowl
+// as seen from the high end of the camera's sway so the head shows against
+// the wood and the knob against the bowl's outline. The legs open along x, square to
+// the camera's view from every point of its sway, so they read as a leaning V
+// from low down and as two bars meeting at the head from above.
 struct SDividers {
-    SP3 head;    // centre of the hinge head, on the desk
-    SP3 axis;    // from the head towards the points, in the desk's plane
-    SP3 Across() const { return {-axis.y, axis.x, 0}; }
+    SP3 foot;    // on the desk, midway between the points
+    SP3 rest;    // the knob's tip, on the bowl's wall
+    SP3 across;  // the direction the legs open in
+    SP3 Axis() const { return Unit(rest - foot); }
+    SP3 Head() const { return rest - Axis() * 0.75; }
 };
-const double DIVIDER_LENGTH = 4.8;
-const double DIVIDER_SPREAD = 1.5;  // half the gap between the points
-const double DIVIDER_HEAD_R = 0.5, DIVIDER_HEAD_H = 0.45;
+const double DIVIDER_SPREAD = 1.7;
 
-SDividers DividersAt(SP3 head, double heading) {
+SDividers DividersAt(double azimuth) {
+    const SP3 out{std::cos(azimuth), std::sin(azimuth), 0};
     SDividers d;
-    d.head = {head.x, head.y, DESK_TOP};
-    d.axis = {std::cos(heading), std::sin(heading), 0};
+    d.foot = out * 5.8 + SP3{0, 0, DESK_TOP};
+    d.rest = out * 4.24 + SP3{0, 0, -0.95};
+    d.across = {1, 0, 0};
     return d;
 }
 
 SMesh CaliperLegs(const SDividers& dv) {
     SMesh m = Named("Calipers", "calip.jpg");
-    const SP3 up{0, 0, 1}, across = dv.Across();
+    const SP3 head = dv.Head();
+    const SP3 normal = Unit(CrossP(dv.across, dv.Axis()));
     for (int side = 0; side < 2; ++side) {
-        SP3 point = dv.head + dv.axis * DIVIDER_LENGTH + across * (side ? DIVIDER_SPREAD : -DIVIDER_SPREAD);
+        SP3 point = dv.foot + dv.across * (side ? DIVIDER_SPREAD : -DIVIDER_SPREAD);
         // The legs begin inside the hinge head, so no end of them shows on its faces.
-        SP3 top = dv.head + across * (side ? 0.1 : -0.1) + dv.axis * 0.05;
+        SP3 top = head + dv.across * (side ? 0.1 : -0.1) - dv.Axis() * 0.1;
         SP3 along = Unit(point - top);
-        SP3 flat = Unit(CrossP(up, along));  // across the leg, in the desk's plane
-        // Flat bars tapering to a sharp point; each cross-section rests on the
-        // desk, so the point touches the wood; closed at both ends.
+        SP3 flat = Unit(CrossP(normal, along));  // across the leg, in the legs' plane
+        // Flat bars, broad in the legs' plane so they show from the front and
+        // from above, tapering to a sharp point; closed at both ends.
         AddSurface(m, 6, 7, [&](double a, double b) {
             double ang = (a < 1 ? a : 0) * 2 * PI;
-            double w = b < 0.06 ? 0.3 * b / 0.06 : b < 0.8 ? 0.3 - 0.12 * (b - 0.06) / 0.74 : 0.18 * (1 - (b - 0.8) / 0.2);
-            double t = 0.4 * w;
-            SP3 p = top + (point - top) * b + flat * (w * std::cos(ang)) + up * (t + 0.01 + t * std::sin(ang));
+            double w = b < 0.06 ? 0.34 * b / 0.06 : b < 0.8 ? 0.34 - 0.14 * (b - 0.06) / 0.74 : 0.2 * (1 - (b - 0.8) / 0.2);
+            SP3 p = top + (point - top) * b + flat * (w * std::cos(ang)) + normal * (0.7 * w * std::sin(ang));
             return SSurfacePoint{p, a, b};
         });
     }
-    // the handle behind the head, ending in a knob
+    // the handle over the head, ending in a knob against the bowl
+    const SP3 axis = dv.Axis();
     AddTube(
-        m, [&](double s) { return dv.head + dv.axis * -(0.3 + 0.55 * s) + up * 0.2; },
-        [](double s) { return s > 0.6 ? 0.1 + 0.08 * std::sin((s - 0.6) / 0.4 * PI) : 0.09; }, 8, 5, 1, 1);
+        m, [&](double s) { return head + axis * (0.3 + 0.45 * s); },
+        [](double s) { return s > 0.6 ? 0.1 + 0.06 * std::sin((s - 0.6) / 0.4 * PI) : 0.08; }, 8, 5, 1, 1);
     return m;
 }
 
 SMesh CaliperPivot(const SDividers& dv) {
     SMesh m = Named("CaliperPivot", "yell_e.jpg");
-    // The round hinge head: a thick disc lying on the desk, its rounded top
-    // towards the camera.
+    // The round hinge head: a thick disc whose faces look out of the legs' plane.
+    const SP3 head = dv.Head();
+    const SP3 normal = Unit(CrossP(dv.across, dv.Axis()));
     AddTube(
-        m, [&](double s) { return dv.head + SP3{0, 0, 0.01 + DIVIDER_HEAD_H * s}; },
-        [](double s) { return DIVIDER_HEAD_R - 0.08 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
+        m, [&](double s) { return head + normal * (-0.2 + 0.4 * s); },
+        [](double s) { return 0.56 - 0.07 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
     return m;
 }
 
@@ -664,7 +669,7 @@ std::vector<SMesh> BuildDeskScene() {
         skull.Place(0.3, {-7.2, -3.3, DESK_TOP});
         objects.push_back(skull);
     }
-    const SDividers dividers = DividersAt({-3.4, -3.4, 0}, -0.08);
+    const SDividers dividers = DividersAt(-2.3);
     objects.push_back(CaliperLegs(dividers));
     objects.push_back(CaliperPivot(dividers));
     objects.push_back(InkPot());

@@ -515,17 +515,14 @@ SImage BookPages() {
     });
 }
 
-SImage Steel() {
+SImage Brass() {
     return Paint(128, 3, [](double u, double v) {
-        // Polished steel, brushed along the legs (v), with a bright streak
-        // where u = 0.25 runs along the top of each leg.
         double brush = TileNoise(u * 1, v * 64, 64, 101);
         double n = TileFbm(u, v, 4, 4, 102);
         double scratch = SmoothStep(0.9, 0.97, TileNoise(u, v * 0.25 + u * 0.5, 32, 103));
-        double d = std::fabs(u - 0.25);
-        double streak = std::exp(-d * d / (2 * 0.05 * 0.05));
-        SColour base{0.7f, 0.73f, 0.78f}, hi{0.98f, 0.98f, 1.0f};
-        SColour c = Mix(base, hi, Clamp01(0.15 + 0.3 * n + 0.2 * brush + scratch * 0.4 + 0.7 * streak));
+        SColour base{0.86f, 0.7f, 0.34f}, hi{1.0f, 0.93f, 0.64f};
+        SColour c = Mix(base, hi, Clamp01(0.2 + 0.5 * n + 0.25 * brush + scratch * 0.5));
+        c = Scale(c, 0.8 + 0.2 * (1 - SmoothStep(0.65, 0.85, TileFbm(u, v, 8, 2, 104))));
         return c;
     });
 }
@@ -586,7 +583,7 @@ SImage MakeTexture(const std::string& name) {
     if (name == "book2.jpg") return BookCover({0.12f, 0.24f, 0.16f}, 141);
     if (name == "brnz.jpg") return Bronze();
     if (name == "BUBBLE.JPG") return Bubble();
-    if (name == "calip.jpg") return Steel();
+    if (name == "calip.jpg") return Brass();
     if (name == "candle_e.jpg") return WaxMap();
     if (name == "copr.jpg") return Copper();
     if (name == "FLARE.JPG") return Flare();
