@@ -16,6 +16,7 @@
 #include "render/liquid_surface.h"
 #include "render/render_shortcuts.h"
 #include "resources/pack.h"
+#include "tests/gl/harness/drawer_fixture.h"
 #include "tools/offscreen.h"
 
 namespace {
@@ -64,17 +65,8 @@ struct SBox {
     }
 };
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public COffscreenDrawerTest<W, H> {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(UseOffscreenContext(W, H)); }
-    static void TearDownTestSuite() { ReleaseOffscreenContext(); }
-    void SetUp() override {
-        ASSERT_TRUE(UseOffscreenContext(W, H));
-        GetGlobalPack().Clear();
-        SetDefaultSettings();
-        SetClockSource(&clock);
-    }
-    void TearDown() override { SetClockSource(nullptr); }
 
     // Init of a new drawer for a context of the given size, with the frame it presents kept.
     std::unique_ptr<CGLDrawer> NewDrawer(SImage* loading = nullptr, int width = W, int height = H) {
@@ -85,7 +77,6 @@ protected:
         });
         return drawer;
     }
-    CSteppedClock clock;
 };
 
 TEST_F(RenderTest, LoadingTextIsWhiteInTheBottomLeftBeforeTheSceneLoads) {

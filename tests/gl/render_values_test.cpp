@@ -21,6 +21,7 @@
 #include "resources/pack.h"
 #include "tests/unit/fake_clock.h"
 #include "tests/unit/images_scene_fixtures.h"
+#include "tests/gl/harness/drawer_fixture.h"
 #include "tools/offscreen.h"
 
 namespace {
@@ -146,17 +147,8 @@ std::string Describe(const SExpectedVertex& e) {
     return text;
 }
 
-class RenderValuesTest : public ::testing::Test {
+class RenderValuesTest : public COffscreenDrawerTest<W, H> {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(UseOffscreenContext(W, H)); }
-    static void TearDownTestSuite() { ReleaseOffscreenContext(); }
-    void SetUp() override {
-        ASSERT_TRUE(UseOffscreenContext(W, H));
-        GetGlobalPack().Clear();
-        SetDefaultSettings();
-        SetClockSource(&clock);
-    }
-    void TearDown() override { SetClockSource(nullptr); }
 
     std::unique_ptr<CGLDrawer> NewDrawer(int width = W, int height = H) {
         std::unique_ptr<CGLDrawer> drawer(new CGLDrawer);
@@ -164,7 +156,6 @@ protected:
         drawer->InitWithPresenter([] {});
         return drawer;
     }
-    CSteppedClock clock;
 };
 
 // The rate is 1 / the raw step of the last frame (the smoothed step of a first
