@@ -443,8 +443,8 @@ SMesh Skull() {
 
 // ---- calipers, ink pot, quill, gems -----------------------------------------
 
-// Dividers leaning open against the bowl: two broad brass legs tapering to
-// sharp points splayed on the desk, a bright round hinge head where they meet
+// Dividers leaning open against the bowl: two broad polished steel legs tapering
+// to sharp points splayed on the desk, a brass hinge head with a steel pin where they meet
 // and a short handle whose knob rests on the bowl's wall, left of the bowl
 // as seen from the high end of the camera's sway so the head shows against
 // the wood and the knob against the bowl's outline. The legs open along x, square to
@@ -469,7 +469,7 @@ SDividers DividersAt(double azimuth) {
 }
 
 SMesh CaliperLegs(const SDividers& dv) {
-    SMesh m = Named("Calipers", "calip.jpg");
+    SMesh m = Named("Calipers", "gray_e.jpg");
     const SP3 head = dv.Head();
     const SP3 normal = Unit(CrossP(dv.across, dv.Axis()));
     for (int side = 0; side < 2; ++side) {
@@ -492,21 +492,27 @@ SMesh CaliperLegs(const SDividers& dv) {
     AddTube(
         m, [&](double s) { return head + axis * (0.3 + 0.45 * s); },
         [](double s) { return s > 0.6 ? 0.1 + 0.06 * std::sin((s - 0.6) / 0.4 * PI) : 0.08; }, 8, 5, 1, 1);
+    // the steel pin through the hinge head, standing a little proud of both faces
+    AddTube(
+        m, [&](double s) { return head + normal * (-0.21 + 0.42 * s); }, [](double) { return 0.16; }, 8, 1, 1, 1);
     return m;
 }
 
 SMesh CaliperPivot(const SDividers& dv) {
-    SMesh m = Named("CaliperPivot", "yell_e.jpg");
+    SMesh m = Named("CaliperPivot", "calip.jpg");
     // The round hinge head: a thick disc whose faces look out of the legs' plane.
     const SP3 head = dv.Head();
     const SP3 normal = Unit(CrossP(dv.across, dv.Axis()));
     AddTube(
-        m, [&](double s) { return head + normal * (-0.2 + 0.4 * s); },
+        m, [&](double s) { return head + normal * (-0.15 + 0.3 * s); },
         [](double s) { return 0.56 - 0.07 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
     return m;
 }
 
-const SP3 INK_POT{5.6, -4.3, 0};
+// Just right of the bowl's foot, in front of it: seen from the low end of the
+// camera's sway the bottle stands between the bowl and the candle, not in front
+// of the candle, and it stays inside the picture when the camera is closest.
+const SP3 INK_POT{3.2, -4.3, 0};
 const double INK_NECK_TOP = DESK_TOP + 3.16;
 const double INK_FACE = -PI / 2 + 0.2;  // one face towards the camera's side of the desk
 const double INK_HALF = 0.95;            // half the body's width across its faces
@@ -559,10 +565,12 @@ SMesh InkLabel() {
 
 SMesh Quill() {
     SMesh m = Named("Quill", "pero.jpg");
-    // Standing in the neck and leaning out to the right, its shaft curving down
-    // in the plane of the vane; about two thirds of the candle's height.
+    // Standing in the neck and leaning back and to the right, away from the
+    // low end of the camera's sway, so from there it rises clear of the candle;
+    // its shaft curves down in the plane of the vane; about two thirds of the
+    // candle's height.
     const SP3 base{INK_POT.x - 0.02, INK_POT.y + 0.02, INK_NECK_TOP - 0.35};
-    const SP3 dir = Unit({0.5, 0.15, 0.85});
+    const SP3 dir = Unit({0.35, 0.45, 0.85});
     const double len = 3.5;
     // Turned up towards the light above the bowl, and a little to the front.
     const SP3 toViewer{-0.15, -0.45, 1};
@@ -675,8 +683,8 @@ std::vector<SMesh> BuildDeskScene() {
     objects.push_back(InkPot());
     objects.push_back(InkLabel());
     objects.push_back(Quill());
-    objects.push_back(Gem("GemBlue", "blue_e.jpg", {3.3, -4.3, 0}, 0.8, 0.3));
-    objects.push_back(Gem("GemRed", "red_e.jpg", {4.0, -5.5, 0}, 0.65, 1.1));
+    objects.push_back(Gem("GemBlue", "blue_e.jpg", {5.3, -4.4, 0}, 0.8, 0.3));
+    objects.push_back(Gem("GemRed", "red_e.jpg", {4.5, -5.8, 0}, 0.65, 1.1));
     objects.push_back(Gem("GemRed2", "red_e.jpg", {-0.3, -6.7, 0}, 0.55, 0.2));
     objects.push_back(Gem("GemAmber", "yell_e.jpg", {1.5, -6.0, 0}, 0.6, 2.0));
     objects.push_back(Bowl());

@@ -359,6 +359,24 @@ SImage CopperMap() {
     });
 }
 
+// Polished steel as a sphere map, for the dividers' legs. The legs stand
+// nearly upright, so what they mirror runs across them: a broad bright bar
+// left of the middle, a dark line beside it and a second, narrower bar, over
+// a cool mid-grey that lightens upwards, with the candle's spot.
+SImage SteelMap() {
+    return Paint(128, 3, [](double u, double v) {
+        double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
+        auto bump = [](double t, double c, double w) { return std::exp(-std::pow((t - c) / w, 2)); };
+        double k = 0.42 + 0.12 * y + 0.55 * bump(x, -0.3, 0.2) + 0.35 * bump(x, 0.55, 0.1) - 0.3 * bump(x, 0.18, 0.09);
+        SColour dark{0.16f, 0.17f, 0.2f}, mid{0.55f, 0.58f, 0.64f}, bright{0.97f, 0.98f, 1.0f};
+        SColour c = k < 0.5 ? Mix(dark, mid, Clamp01(k / 0.5)) : Mix(mid, bright, Clamp01((k - 0.5) / 0.45));
+        double spot = std::exp(-(std::pow(x - 0.45, 2) + std::pow(y - 0.4, 2)) / 0.01);
+        c = Add(c, Scale(SColour{1.0f, 0.9f, 0.7f}, spot));
+        c = Scale(c, 0.95 + 0.08 * TileFbm(u, v, 16, 2, 63));
+        return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
+    });
+}
+
 // Wax seen as a sphere map: creamy and bright all over, warmer where the
 // flame's light would catch it, a little shadow at the rim.
 SImage WaxMap() {
@@ -515,12 +533,13 @@ SImage BookPages() {
     });
 }
 
+// The dividers' hinge head: warm brushed brass with the odd scratch.
 SImage Brass() {
     return Paint(128, 3, [](double u, double v) {
         double brush = TileNoise(u * 1, v * 64, 64, 101);
         double n = TileFbm(u, v, 4, 4, 102);
         double scratch = SmoothStep(0.9, 0.97, TileNoise(u, v * 0.25 + u * 0.5, 32, 103));
-        SColour base{0.86f, 0.7f, 0.34f}, hi{1.0f, 0.93f, 0.64f};
+        SColour base{0.62f, 0.42f, 0.12f}, hi{1.0f, 0.84f, 0.42f};
         SColour c = Mix(base, hi, Clamp01(0.2 + 0.5 * n + 0.25 * brush + scratch * 0.5));
         c = Scale(c, 0.8 + 0.2 * (1 - SmoothStep(0.65, 0.85, TileFbm(u, v, 8, 2, 104))));
         return c;
@@ -587,7 +606,7 @@ SImage MakeTexture(const std::string& name) {
     if (name == "candle_e.jpg") return WaxMap();
     if (name == "copr.jpg") return Copper();
     if (name == "FLARE.JPG") return Flare();
-    if (name == "gray_e.jpg") return EnvironmentMap(128, {0.8f, 0.9f, 1.15f}, 2.1);
+    if (name == "gray_e.jpg") return SteelMap();
     if (name == "oldwood.jpg") return OldWood();
     if (name == "pero.jpg") return Feather();
     if (name == "red_e.jpg") return EnvironmentMap(128, {1.7f, 0.4f, 0.35f}, 1.6);

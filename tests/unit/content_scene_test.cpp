@@ -236,9 +236,11 @@ TEST_F(ShippedScene, BowlHoldsTheLiquidDiscAndTheWickMeetsTheFlame) {
 }
 
 TEST_F(ShippedScene, EnvironmentMaterialsAreOnlyTheUnderscoreENames) {
-    // Drawing switches to sphere mapping for kind "e": the wax, the copper bowl, pivot and gems.
-    std::map<std::string, bool> expectEnv = {{"Candle", true}, {"CaliperPivot", true}, {"GemBlue", true},
-                                             {"Bowl", true},   {"Skull", false},       {"Desk", false}};
+    // Drawing switches to sphere mapping for kind "e": the wax, the copper bowl, the
+    // dividers' steel legs and the gems; the brass hinge head is lit, not mirrored.
+    std::map<std::string, bool> expectEnv = {{"Candle", true}, {"Calipers", true}, {"CaliperPivot", false},
+                                             {"GemBlue", true}, {"Bowl", true},    {"Skull", false},
+                                             {"Desk", false}};
     for (const auto& [name, env] : expectEnv) {
         const std::string& tex = scene->textures[size_t(Object(name).material)];
         EXPECT_EQ(MaterialKindFromName(tex) == 'e', env) << name << " uses " << tex;
