@@ -455,9 +455,11 @@ struct SDividers {
     SP3 rest;    // the knob's tip, on the bowl's wall
     SP3 across;  // the direction the legs open in
     SP3 Axis() const { return Unit(rest - foot); }
-    SP3 Head() const { return rest - Axis() * 0.75; }
+    SP3 Head() const;
 };
-const double DIVIDER_SPREAD = 1.7;
+const double DIVIDER_SPREAD = 1.9;
+const double DIVIDER_HANDLE = 1.15;  // from the hinge to the knob's tip
+SP3 SDividers::Head() const { return rest - Axis() * DIVIDER_HANDLE; }
 
 SDividers DividersAt(double azimuth) {
     const SP3 out{std::cos(azimuth), std::sin(azimuth), 0};
@@ -478,20 +480,30 @@ SMesh CaliperLegs(const SDividers& dv) {
         SP3 top = head + dv.across * (side ? 0.1 : -0.1) - dv.Axis() * 0.1;
         SP3 along = Unit(point - top);
         SP3 flat = Unit(CrossP(normal, along));  // across the leg, in the legs' plane
-        // Flat bars, broad in the legs' plane so they show from the front and
-        // from above, tapering to a sharp point; closed at both ends.
+        // Round steel legs, a little flattened in the legs' plane, tapering
+        // gently from the head; near the desk each steps down to a slim needle
+        // that runs to a sharp point, as a drafting instrument's points do.
+        // Closed at both ends.
+        static const double rowAt[] = {0.0, 0.05, 0.25, 0.5, 0.72, 0.76, 0.88, 1.0};
+        static const double widthAt[] = {0.0, 0.22, 0.2, 0.18, 0.15, 0.075, 0.05, 0.0};
         AddSurface(m, 6, 7, [&](double a, double b) {
+            int k = int(std::lround(b * 7));
             double ang = (a < 1 ? a : 0) * 2 * PI;
-            double w = b < 0.06 ? 0.34 * b / 0.06 : b < 0.8 ? 0.34 - 0.14 * (b - 0.06) / 0.74 : 0.2 * (1 - (b - 0.8) / 0.2);
-            SP3 p = top + (point - top) * b + flat * (w * std::cos(ang)) + normal * (0.7 * w * std::sin(ang));
-            return SSurfacePoint{p, a, b};
+            double w = widthAt[k];
+            SP3 p = top + (point - top) * rowAt[k] + flat * (w * std::cos(ang)) + normal * (0.85 * w * std::sin(ang));
+            return SSurfacePoint{p, a, rowAt[k]};
         });
     }
-    // the handle over the head, ending in a knob against the bowl
+    // the handle over the head, turned with grip rings and ending in a knob
+    // against the bowl: it makes the instrument's outline from any side
     const SP3 axis = dv.Axis();
     AddTube(
-        m, [&](double s) { return head + axis * (0.3 + 0.45 * s); },
-        [](double s) { return s > 0.6 ? 0.1 + 0.06 * std::sin((s - 0.6) / 0.4 * PI) : 0.08; }, 8, 5, 1, 1);
+        m, [&](double s) { return head + axis * (0.3 + (DIVIDER_HANDLE - 0.3) * s); },
+        [](double s) {
+            if (s > 0.7) return 0.12 + 0.08 * std::sin((s - 0.7) / 0.3 * PI);
+            return 0.11 + 0.03 * std::pow(std::cos(s / 0.7 * 3 * PI), 2);
+        },
+        8, 10, 1, 1);
     // the steel pin through the hinge head, standing a little proud of both faces
     AddTube(
         m, [&](double s) { return head + normal * (-0.21 + 0.42 * s); }, [](double) { return 0.16; }, 8, 1, 1, 1);
