@@ -695,8 +695,11 @@ std::vector<SMesh> BuildDeskScene() {
     objects.push_back(InkPot());
     objects.push_back(InkLabel());
     objects.push_back(Quill());
-    objects.push_back(Gem("GemBlue", "blue_e.jpg", {5.3, -4.4, 0}, 0.8, 0.3));
-    objects.push_back(Gem("GemRed", "red_e.jpg", {4.5, -5.8, 0}, 0.65, 1.1));
+    // Scattered in front of the bowl and right of the candle, off the lines from
+    // the low end of the sway through the bottle and the candle, so they never
+    // gather round either base.
+    objects.push_back(Gem("GemBlue", "blue_e.jpg", {0.6, -5.1, 0}, 0.8, 0.3));
+    objects.push_back(Gem("GemRed", "red_e.jpg", {6.3, -5.0, 0}, 0.65, 1.1));
     objects.push_back(Gem("GemRed2", "red_e.jpg", {-0.3, -6.7, 0}, 0.55, 0.2));
     objects.push_back(Gem("GemAmber", "yell_e.jpg", {1.5, -6.0, 0}, 0.6, 2.0));
     objects.push_back(Bowl());

@@ -367,8 +367,8 @@ SImage SteelMap() {
     return Paint(128, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
         auto bump = [](double t, double c, double w) { return std::exp(-std::pow((t - c) / w, 2)); };
-        double k = 0.42 + 0.12 * y + 0.55 * bump(x, -0.3, 0.2) + 0.35 * bump(x, 0.55, 0.1) - 0.3 * bump(x, 0.18, 0.09);
-        SColour dark{0.16f, 0.17f, 0.2f}, mid{0.55f, 0.58f, 0.64f}, bright{0.97f, 0.98f, 1.0f};
+        double k = 0.62 + 0.1 * y + 0.45 * bump(x, -0.3, 0.22) + 0.3 * bump(x, 0.55, 0.1) - 0.22 * bump(x, 0.18, 0.08);
+        SColour dark{0.22f, 0.23f, 0.27f}, mid{0.66f, 0.7f, 0.76f}, bright{1.0f, 1.0f, 1.0f};
         SColour c = k < 0.5 ? Mix(dark, mid, Clamp01(k / 0.5)) : Mix(mid, bright, Clamp01((k - 0.5) / 0.45));
         double spot = std::exp(-(std::pow(x - 0.45, 2) + std::pow(y - 0.4, 2)) / 0.01);
         c = Add(c, Scale(SColour{1.0f, 0.9f, 0.7f}, spot));
