@@ -217,7 +217,8 @@ struct SBookSize {
 // A closed book in local coordinates: spine along y at x = 0, boards on top and
 // bottom, the page block showing on the three other sides.
 void AddBook(SMesh& cover, SMesh& pages, SBookSize s) {
-    const double board = 0.09, inset = 0.14;
+    // Boards thick enough, and standing far enough past the pages, to frame them.
+    const double board = 0.13, inset = 0.2;
     const double w = s.width, d = s.depth, t = s.thickness;
     const double cu = 0.125;  // the left eighth of the cover picture is the spine
     auto boardBox = [&](double z0, double z1) {
@@ -646,9 +647,10 @@ std::vector<SMesh> BuildDeskScene() {
     // Stack of three books at the back left, and an open book in front of it.
     const SBookSize sizes[] = {{6.4, 4.6, 1.15}, {5.8, 4.2, 1.0}, {5.2, 3.8, 0.9}};
     const char* covers[] = {"book1.jpg", "book2.jpg", "book1.jpg"};
-    // The top one is turned with its spine to the front, so from low down its
-    // rounded back and cover show rather than the end of the spine.
-    const double turns[] = {0.15, -0.1, PI / 2 + 0.12};
+    // The upper two are turned with their spines to the front, crosswise on the
+    // bottom one, so from low down two rounded backs with their gilt bands show
+    // over the bottom book's boards rather than two blocks of page edges.
+    const double turns[] = {0.15, -PI / 2 - 0.08, PI / 2 + 0.12};
     const SP3 shifts[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
     double z = DESK_TOP;
     for (int i = 0; i < 3; ++i) {

@@ -525,9 +525,15 @@ SImage BookPages() {
             double gutter = std::exp(-std::pow((u - 0.5) / 0.04, 2));
             c = Scale(c, 1 - 0.35 * gutter);
         } else {
+            // Clean, light paper: only a little of the age shows on the edges,
+            // the leaves show as fine lines, and the block darkens where it
+            // meets the boards at the top and bottom.
+            c = Mix(SColour{0.95f, 0.9f, 0.76f}, c, 0.35);
             double lines = TileNoise(0.3, v * 8, 128, 93);
-            c = Scale(c, 0.78 + 0.22 * lines);
+            c = Scale(c, 0.82 + 0.18 * lines);
             c = Scale(c, 0.9 + 0.1 * std::sin(v * 600));
+            double edge = std::min(v - 0.5, 1 - v) / 0.5;  // 0 at the boards, 0.5 in the middle
+            c = Scale(c, 0.6 + 0.4 * SmoothStep(0.0, 0.12, edge));
         }
         return c;
     });
