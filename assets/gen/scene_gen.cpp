@@ -495,16 +495,13 @@ SMesh CaliperLegs(const SDividers& dv) {
             return SSurfacePoint{p, a, rowAt[k]};
         });
     }
-    // the handle over the head, turned with grip rings and ending in a knob
-    // against the bowl: it makes the instrument's outline from any side
+    // the slim handle over the head, turned with fine grip rings and ending in a
+    // flat cap against the bowl: it makes the instrument's outline from any side
     const SP3 axis = dv.Axis();
     AddTube(
         m, [&](double s) { return head + axis * (0.3 + (DIVIDER_HANDLE - 0.3) * s); },
-        [](double s) {
-            if (s > 0.7) return 0.12 + 0.08 * std::sin((s - 0.7) / 0.3 * PI);
-            return 0.11 + 0.03 * std::pow(std::cos(s / 0.7 * 3 * PI), 2);
-        },
-        8, 10, 1, 1);
+        [](double s) { return s > 0.9 ? 0.1 : 0.075 + 0.015 * std::pow(std::cos(s / 0.9 * 4 * PI), 2); }, 8, 10,
+        1, 1);
     // the steel pin through the hinge head, standing a little proud of both faces
     AddTube(
         m, [&](double s) { return head + normal * (-0.21 + 0.42 * s); }, [](double) { return 0.16; }, 8, 1, 1, 1);
@@ -518,7 +515,7 @@ SMesh CaliperPivot(const SDividers& dv) {
     const SP3 normal = Unit(CrossP(dv.across, dv.Axis()));
     AddTube(
         m, [&](double s) { return head + normal * (-0.15 + 0.3 * s); },
-        [](double s) { return 0.56 - 0.07 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
+        [](double s) { return 0.44 - 0.06 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
     return m;
 }
 
@@ -647,10 +644,10 @@ std::vector<SMesh> BuildDeskScene() {
     // Stack of three books at the back left, and an open book in front of it.
     const SBookSize sizes[] = {{6.4, 4.6, 1.15}, {5.8, 4.2, 1.0}, {5.2, 3.8, 0.9}};
     const char* covers[] = {"book1.jpg", "book2.jpg", "book1.jpg"};
-    // The upper two are turned with their spines to the front, crosswise on the
-    // bottom one, so from low down two rounded backs with their gilt bands show
-    // over the bottom book's boards rather than two blocks of page edges.
-    const double turns[] = {0.15, -PI / 2 - 0.08, PI / 2 + 0.12};
+    // All three are turned with their spines to the front, each a little askew,
+    // so from low down and from the front the rounded backs with their gilt
+    // bands show rather than blocks of page edges.
+    const double turns[] = {PI / 2 - 0.35, -PI / 2 - 0.08, PI / 2 + 0.12};
     const SP3 shifts[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
     double z = DESK_TOP;
     for (int i = 0; i < 3; ++i) {
