@@ -575,15 +575,16 @@ SMesh InkLabel() {
 
 SMesh Quill() {
     SMesh m = Named("Quill", "pero.jpg");
-    // Standing in the neck and leaning back and to the right, away from the
-    // low end of the camera's sway, so from there it rises clear of the candle;
-    // its shaft curves down in the plane of the vane; about two thirds of the
-    // candle's height.
+    // Standing in the neck and leaning out to the left and a little to the
+    // front, away from the candle and clear of the bowl's wall, so from every
+    // point of the camera's sway it shows most of its length side-on; its shaft
+    // curves down in the plane of the vane; about two thirds of the candle's
+    // height.
     const SP3 base{INK_POT.x - 0.02, INK_POT.y + 0.02, INK_NECK_TOP - 0.35};
     const SP3 dir = Unit({0.35, 0.45, 0.85});
     const double len = 3.5;
     // Turned up towards the light above the bowl, and a little to the front.
-    const SP3 toViewer{-0.15, -0.45, 1};
+    const SP3 toViewer{-0.1, -0.75, 1};
     const SP3 face = Unit(toViewer - dir * Dot(toViewer, dir));
     SP3 side = CrossP(face, dir);
     if (side.z > 0) side = side * -1;  // the side of the vane that hangs down
@@ -593,11 +594,12 @@ SMesh Quill() {
     for (SMeshVertex& v : shaft.vertices) v.u = 0.5f;  // the pale rachis of the picture
     m.Append(shaft);
     // The vane: a gently cupped blade along the upper two thirds, both faces,
-    // wider on the lower side, narrowing to a rounded tip.
+    // wider on the lower side; broadest just above where it starts, then
+    // narrowing steadily into a long pointed tip, as a flight feather does.
     auto width = [](double s) {
         double t = (s - 0.3) / 0.7;
         if (t <= 0) return 0.0;
-        return 0.46 * std::pow(std::sin(PI * std::min(1.0, t * 0.93 + 0.035)), 0.6) * (1 - 0.3 * t);
+        return 0.42 * std::min(1.0, t / 0.1) * std::pow(1 - std::min(1.0, t), 0.55);
     };
     for (int f = 0; f < 2; ++f) {
         double off = f ? 0.012 : -0.012;
@@ -624,6 +626,40 @@ SMesh Gem(const char* name, const char* texture, SP3 at, double size, double tur
     return m;
 }
 
+// ---- where things stand ----------------------------------------------------
+
+// Stack of three books at the back left. All three are turned with their
+// spines to the front, each a little askew, so from low down and from the
+// front the rounded backs with their gilt bands show rather than blocks of
+// page edges.
+const SP3 STACK_AT{-10.9, 9.3, 0};
+const SBookSize BOOK_SIZES[] = {{6.4, 4.6, 1.15}, {5.8, 4.2, 1.0}, {5.2, 3.8, 0.9}};
+const double BOOK_TURNS[] = {PI / 2 - 0.35, -PI / 2 - 0.08 + PI, PI / 2 + 0.12};
+const SP3 BOOK_SHIFTS[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
+// The open book at the back right, where the swaying camera keeps it in view.
+const SP3 OPEN_BOOK_AT{5.0, 7.4, 0};
+const double OPEN_BOOK_TURN = 0.22;
+// Front left, well in front of the book stack and left of the dividers: far
+// enough forward that the camera's sway never puts it behind the bowl or over
+// the books, far enough back to stay in the picture when the camera is close;
+// turned to look at the camera's usual place.
+const SP3 SKULL_AT{-7.2, -3.3, 0};
+const double SKULL_TURN = 0.3, SKULL_SCALE = 1.15;
+const double DIVIDERS_AZIMUTH = -2.3;
+struct SGemPlace {
+    const char* name;
+    const char* texture;
+    SP3 at;
+    double size, turn;
+};
+// Scattered in front of the bowl and right of the candle, off the lines from
+// the low end of the sway through the bottle and the candle, so they never
+// gather round either base.
+const SGemPlace GEMS[] = {{"GemBlue", "blue_e.jpg", {0.6, -5.1, 0}, 0.8, 0.3},
+                          {"GemRed", "red_e.jpg", {6.3, -5.0, 0}, 0.65, 1.1},
+                          {"GemRed2", "red_e.jpg", {-0.3, -6.7, 0}, 0.55, 0.2},
+                          {"GemAmber", "yell_e.jpg", {1.5, -6.0, 0}, 0.6, 2.0}};
+
 }  // namespace
 
 const std::vector<std::string>& SceneTextures() {
@@ -641,27 +677,19 @@ std::vector<SMesh> BuildDeskScene() {
     objects.push_back(Candle());
     objects.push_back(Wick());
 
-    // Stack of three books at the back left, and an open book in front of it.
-    const SBookSize sizes[] = {{6.4, 4.6, 1.15}, {5.8, 4.2, 1.0}, {5.2, 3.8, 0.9}};
-    const char* covers[] = {"book1.jpg", "book2.jpg", "book1.jpg"};
-    // All three are turned with their spines to the front, each a little askew,
-    // so from low down and from the front the rounded backs with their gilt
-    // bands show rather than blocks of page edges.
-    const double turns[] = {PI / 2 - 0.35, -PI / 2 - 0.08, PI / 2 + 0.12};
-    const SP3 shifts[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
     double z = DESK_TOP;
     for (int i = 0; i < 3; ++i) {
-        SMesh cover = Named(i == 0 ? "BookCover1" : (i == 1 ? "BookCover2" : "BookCover3"), covers[i]);
+        SMesh cover = Named(i == 0 ? "BookCover1" : (i == 1 ? "BookCover2" : "BookCover3"), i == 1 ? "book2.jpg" : "book1.jpg");
         SMesh pages = Named(i == 0 ? "BookPages1" : (i == 1 ? "BookPages2" : "BookPages3"), "book_i.jpg");
-        AddBook(cover, pages, sizes[i]);
+        AddBook(cover, pages, BOOK_SIZES[i]);
         // Centre the book on its own middle before turning it.
-        SP3 mid{-sizes[i].width / 2, 0, 0};
+        SP3 mid{-BOOK_SIZES[i].width / 2, 0, 0};
         cover.Place(0, mid);
         pages.Place(0, mid);
-        SP3 at{-10.9 + shifts[i].x, 9.3 + shifts[i].y, z};
-        cover.Place(turns[i] + (i == 1 ? PI : 0), at);
-        pages.Place(turns[i] + (i == 1 ? PI : 0), at);
-        z += sizes[i].thickness;
+        SP3 at = STACK_AT + BOOK_SHIFTS[i] + SP3{0, 0, z};
+        cover.Place(BOOK_TURNS[i], at);
+        pages.Place(BOOK_TURNS[i], at);
+        z += BOOK_SIZES[i].thickness;
         objects.push_back(cover);
         objects.push_back(pages);
     }
@@ -669,40 +697,64 @@ std::vector<SMesh> BuildDeskScene() {
         SMesh cover = Named("OpenBookCover", "book2.jpg");
         SMesh pages = Named("OpenBookPages", "book_i.jpg");
         AddOpenBook(cover, pages);
-        cover.Place(0.22, {5.0, 7.4, DESK_TOP});
-        pages.Place(0.22, {5.0, 7.4, DESK_TOP});
+        const SP3 at = OPEN_BOOK_AT + SP3{0, 0, DESK_TOP};
+        cover.Place(OPEN_BOOK_TURN, at);
+        pages.Place(OPEN_BOOK_TURN, at);
         objects.push_back(cover);
         objects.push_back(pages);
     }
     {
         SMesh skull = Skull();
         for (SMeshVertex& v : skull.vertices) {
-            v.x *= 1.15f;
-            v.y *= 1.15f;
-            v.z *= 1.15f;
+            v.x *= float(SKULL_SCALE);
+            v.y *= float(SKULL_SCALE);
+            v.z *= float(SKULL_SCALE);
         }
-        // Front left, well in front of the book stack and left of the dividers:
-        // far enough forward that the camera's sway never puts it behind the
-        // bowl or over the books, far enough back to stay in the picture when
-        // the camera is close; turned to look at the camera's usual place.
-        skull.Place(0.3, {-7.2, -3.3, DESK_TOP});
+        skull.Place(SKULL_TURN, SKULL_AT + SP3{0, 0, DESK_TOP});
         objects.push_back(skull);
     }
-    const SDividers dividers = DividersAt(-2.3);
+    const SDividers dividers = DividersAt(DIVIDERS_AZIMUTH);
     objects.push_back(CaliperLegs(dividers));
     objects.push_back(CaliperPivot(dividers));
     objects.push_back(InkPot());
     objects.push_back(InkLabel());
     objects.push_back(Quill());
-    // Scattered in front of the bowl and right of the candle, off the lines from
-    // the low end of the sway through the bottle and the candle, so they never
-    // gather round either base.
-    objects.push_back(Gem("GemBlue", "blue_e.jpg", {0.6, -5.1, 0}, 0.8, 0.3));
-    objects.push_back(Gem("GemRed", "red_e.jpg", {6.3, -5.0, 0}, 0.65, 1.1));
-    objects.push_back(Gem("GemRed2", "red_e.jpg", {-0.3, -6.7, 0}, 0.55, 0.2));
-    objects.push_back(Gem("GemAmber", "yell_e.jpg", {1.5, -6.0, 0}, 0.6, 2.0));
+    for (const SGemPlace& g : GEMS) objects.push_back(Gem(g.name, g.texture, g.at, g.size, g.turn));
     objects.push_back(Bowl());
     return objects;
+}
+
+const std::vector<SDeskShadow>& DeskShadows() {
+    static const std::vector<SDeskShadow> shadows = [] {
+        std::vector<SDeskShadow> list;
+        auto blob = [&](SP3 at, double radius, double strength) {
+            list.push_back({at.x, at.y, at.x, at.y, radius, radius, strength, strength});
+        };
+        // A capsule under a book lying on the desk: along its long side, as wide as the book.
+        auto book = [&](SP3 at, double turn, double length, double width, double strength) {
+            SP3 along{std::cos(turn) * (length - width) / 2, std::sin(turn) * (length - width) / 2, 0};
+            SP3 a = at - along, b = at + along;
+            double r = width / 2 + 0.5;
+            list.push_back({a.x, a.y, b.x, b.y, r, r, strength, strength});
+        };
+        blob({0, 0, 0}, 3.4, 0.7);  // round the bowl's foot
+        blob(CANDLE_AXIS, 2.4, 0.45);
+        blob(INK_POT, 1.5, 0.8);
+        blob(SKULL_AT, 2.1, 0.8);
+        book(STACK_AT + BOOK_SHIFTS[0], BOOK_TURNS[0], BOOK_SIZES[0].width, BOOK_SIZES[0].depth, 0.7);
+        book(OPEN_BOOK_AT, OPEN_BOOK_TURN, 7.0, 4.6, 0.55);
+        for (const SGemPlace& g : GEMS) blob(g.at, 0.5 * g.size / 0.6, 0.6);
+        // Each of the dividers' legs darkens the wood from its point, where it
+        // is sharp and dark, to under the hinge head, where it fades out.
+        const SDividers dv = DividersAt(DIVIDERS_AZIMUTH);
+        const SP3 head = dv.Head();
+        for (int side = 0; side < 2; ++side) {
+            SP3 point = dv.foot + dv.across * (side ? DIVIDER_SPREAD : -DIVIDER_SPREAD);
+            list.push_back({point.x, point.y, head.x, head.y, 0.25, 0.7, 0.8, 0.2});
+        }
+        return list;
+    }();
+    return shadows;
 }
 
 Bytes EncodeScene(const std::vector<std::string>& textures, const std::vector<SMesh>& objects) {

@@ -6,6 +6,7 @@
 
 #include "assets/gen/noise.h"
 #include "assets/gen/rng.h"
+#include "assets/gen/scene_gen.h"
 
 namespace {
 
@@ -397,6 +398,19 @@ SImage WaxMap() {
 // long grain lines that drift gently along the board, fine fibres, dark seams
 // between the planks and a butt joint here and there; warmer and lighter round
 // the candle (u 0.825, v 0.5), whose light the fixed scene light does not give.
+// How much light the desk keeps at (x, y) under the baked shadows.
+double DeskShade(double x, double y) {
+    double keep = 1;
+    for (const SDeskShadow& s : DeskShadows()) {
+        double dx = s.bx - s.ax, dy = s.by - s.ay, len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? Clamp01(((x - s.ax) * dx + (y - s.ay) * dy) / len2) : 0;
+        double ex = x - (s.ax + t * dx), ey = y - (s.ay + t * dy);
+        double r = s.radiusA + (s.radiusB - s.radiusA) * t, k = s.strengthA + (s.strengthB - s.strengthA) * t;
+        keep *= 1 - k * std::exp(-(ex * ex + ey * ey) / (r * r));
+    }
+    return keep;
+}
+
 SImage OldWood() {
     const int planks = 10;
     CGenRandom rng(66);
@@ -424,6 +438,9 @@ SImage OldWood() {
         du = std::min(du, 1 - du);
         double joint = SmoothStep(0.0, 0.005, du);
         c = Scale(c, (0.35 + 0.65 * seam * joint) * (0.88 + 0.24 * TileFbm(u, v, 3, 3, 65)));
+        // soft shadows where things stand on the desk; the picture covers the
+        // desk top once, x = 30 u - 15 and y = 15 - 30 v (its first row is the back)
+        c = Scale(c, DeskShade(30 * u - 15, 15 - 30 * v));
         // the candle's pool of warm light
         double cx = (u - 0.825) / 0.22, cy = (v - 0.5) / 0.22;
         double glow = std::exp(-(cx * cx + cy * cy));
@@ -571,8 +588,11 @@ SImage Feather() {
         // rachis along v at u = 0.5, barbs slanting towards the tip
         double d = std::fabs(u - 0.5);
         double barb = 0.5 + 0.5 * std::sin((v * 3 + d * 2.2) * PI * 2 * 3);
-        SColour white{0.93f, 0.91f, 0.86f}, grey{0.55f, 0.52f, 0.5f}, shaft{0.95f, 0.9f, 0.75f};
-        SColour c = Mix(grey, white, 0.55 + 0.45 * barb * (1 - d));
+        // a white flight feather: barbs with grey furrows between them, the
+        // edges a little darker, and an ivory rachis that stands out down the middle
+        SColour white{0.96f, 0.95f, 0.92f}, grey{0.5f, 0.48f, 0.47f}, shaft{0.78f, 0.68f, 0.45f};
+        SColour c = Mix(grey, white, 0.45 + 0.55 * barb);
+        c = Scale(c, 1 - 0.3 * SmoothStep(0.38, 0.5, d));
         if (v > 0.7) c = Mix(c, SColour{0.25f, 0.22f, 0.22f}, SmoothStep(0.7, 1.0, v) * 0.8);
         if (d < 0.05) c = shaft;
         return c;
