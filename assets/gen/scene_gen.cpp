@@ -575,15 +575,14 @@ SMesh InkLabel() {
 
 SMesh Quill() {
     SMesh m = Named("Quill", "pero.jpg");
-    // Standing in the neck and leaning out to the left and a little to the
-    // front, away from the candle and clear of the bowl's wall, so from every
-    // point of the camera's sway it shows most of its length side-on; its shaft
-    // curves down in the plane of the vane; about two thirds of the candle's
-    // height.
+    // Standing in the neck and leaning back and to the right, away from the
+    // low end of the camera's sway, so from there it rises clear of the candle
+    // against the sky; its shaft curves down in the plane of the vane; about
+    // two thirds of the candle's height.
     const SP3 base{INK_POT.x - 0.02, INK_POT.y + 0.02, INK_NECK_TOP - 0.35};
     const SP3 dir = Unit({0.35, 0.45, 0.85});
     const double len = 3.5;
-    // Turned up towards the light above the bowl, and a little to the front.
+    // Turned up towards the light above the bowl, and to the front.
     const SP3 toViewer{-0.1, -0.75, 1};
     const SP3 face = Unit(toViewer - dir * Dot(toViewer, dir));
     SP3 side = CrossP(face, dir);
@@ -601,12 +600,21 @@ SMesh Quill() {
         if (t <= 0) return 0.0;
         return 0.42 * std::min(1.0, t / 0.1) * std::pow(1 - std::min(1.0, t), 0.55);
     };
+    // The barbs sweep towards the tip, so the vane's edge runs a little ahead
+    // of the shaft, and it is split in three places, the little gaps by which
+    // a feather reads as a feather and not a leaf or a blade.
+    const int rows = 20;
+    auto split = [](int row, bool wide) {
+        if (wide) return row == 9 || row == 14 ? 0.4 : 1.0;
+        return row == 12 ? 0.35 : 1.0;
+    };
     for (int f = 0; f < 2; ++f) {
         double off = f ? 0.012 : -0.012;
-        AddSurface(m, 6, 13, [&](double a, double b) {
-            double s = 0.3 + 0.7 * b;
+        AddSurface(m, 4, rows, [&](double a, double b) {
+            int row = int(std::lround(b * rows));
             double across = (f ? a : 1 - a) * 2 - 1;  // -1 .. 1, flipped for the back
-            double w = width(s) * (across < 0 ? 0.75 : 1.0);
+            double s = std::min(1.0, 0.3 + 0.7 * b + 0.05 * std::fabs(across));
+            double w = width(s) * (across < 0 ? 0.6 : 1.0) * split(row, across > 0);
             double cup = -0.08 * across * across;
             // the tangent of the curved spine, so the vane follows the curve
             SP3 p = spine(s) + side * (across * w) + face * (cup + off);
