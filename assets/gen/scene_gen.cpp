@@ -598,7 +598,7 @@ SMesh Quill() {
     auto width = [](double s) {
         double t = (s - 0.3) / 0.7;
         if (t <= 0) return 0.0;
-        return 0.42 * std::min(1.0, t / 0.1) * std::pow(1 - std::min(1.0, t), 0.55);
+        return 0.48 * std::min(1.0, t / 0.1) * std::pow(1 - std::min(1.0, t), 0.55);
     };
     // The barbs sweep towards the tip, so the vane's edge runs a little ahead
     // of the shaft, and it is split in three places, the little gaps by which

@@ -590,9 +590,9 @@ SImage Feather() {
         double barb = 0.5 + 0.5 * std::sin((v * 3 + d * 2.2) * PI * 2 * 3);
         // a white flight feather: barbs with grey furrows between them, the
         // edges a little darker, and an ivory rachis that stands out down the middle
-        SColour white{0.96f, 0.95f, 0.92f}, grey{0.5f, 0.48f, 0.47f}, shaft{0.78f, 0.68f, 0.45f};
+        SColour white{1.0f, 1.0f, 0.97f}, grey{0.66f, 0.64f, 0.62f}, shaft{0.8f, 0.7f, 0.47f};
         SColour c = Mix(grey, white, 0.45 + 0.55 * barb);
-        c = Scale(c, 1 - 0.3 * SmoothStep(0.38, 0.5, d));
+        c = Scale(c, 1 - 0.2 * SmoothStep(0.38, 0.5, d));
         if (v > 0.7) c = Mix(c, SColour{0.25f, 0.22f, 0.22f}, SmoothStep(0.7, 1.0, v) * 0.8);
         if (d < 0.05) c = shaft;
         return c;
