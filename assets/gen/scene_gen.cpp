@@ -444,9 +444,9 @@ SMesh Skull() {
 
 // ---- calipers, ink pot, quill, gems -----------------------------------------
 
-// Dividers leaning open against the bowl: two broad polished steel legs tapering
-// to sharp points splayed on the desk, a brass hinge head with a steel pin where they meet
-// and a short handle whose knob rests on the bowl's wall, left of the bowl
+// Dividers leaning open against the bowl: two round polished steel legs ending
+// in needle points splayed on the desk, a brass hinge head with a steel pin
+// where they meet, and a slim handle whose cap rests on the bowl's wall, left of the bowl
 // as seen from the high end of the camera's sway so the head shows against
 // the wood and the knob against the bowl's outline. The legs open along x, square to
 // the camera's view from every point of its sway, so they read as a leaning V
@@ -642,7 +642,7 @@ SMesh Gem(const char* name, const char* texture, SP3 at, double size, double tur
 // page edges.
 const SP3 STACK_AT{-10.9, 9.3, 0};
 const SBookSize BOOK_SIZES[] = {{6.4, 4.6, 1.15}, {5.8, 4.2, 1.0}, {5.2, 3.8, 0.9}};
-const double BOOK_TURNS[] = {PI / 2 - 0.35, -PI / 2 - 0.08 + PI, PI / 2 + 0.12};
+const double BOOK_TURNS[] = {PI / 2 - 0.35, PI / 2 - 0.08, PI / 2 + 0.12};
 const SP3 BOOK_SHIFTS[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
 // The open book at the back right, where the swaying camera keeps it in view.
 const SP3 OPEN_BOOK_AT{5.0, 7.4, 0};
@@ -687,7 +687,8 @@ std::vector<SMesh> BuildDeskScene() {
 
     double z = DESK_TOP;
     for (int i = 0; i < 3; ++i) {
-        SMesh cover = Named(i == 0 ? "BookCover1" : (i == 1 ? "BookCover2" : "BookCover3"), i == 1 ? "book2.jpg" : "book1.jpg");
+        const char* leather = i == 1 ? "book2.jpg" : "book1.jpg";
+        SMesh cover = Named(i == 0 ? "BookCover1" : (i == 1 ? "BookCover2" : "BookCover3"), leather);
         SMesh pages = Named(i == 0 ? "BookPages1" : (i == 1 ? "BookPages2" : "BookPages3"), "book_i.jpg");
         AddBook(cover, pages, BOOK_SIZES[i]);
         // Centre the book on its own middle before turning it.
