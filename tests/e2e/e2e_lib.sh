@@ -2,6 +2,12 @@
 # Xvfb, a private user environment and a throwaway Wine prefix. Sourced, not run.
 # Every helper works on processes the calling script started itself, by PID.
 
+# Failure counting: each check that fails calls fail, which prints one line and
+# counts it in FAILS; the script ends by testing FAILS.
+FAILS=${FAILS:-0}
+fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
+note() { echo "  $*"; }
+
 # Waits up to $2 tenths of a second for process $1 to end. True when it ended;
 # its exit status is then in WAITED_STATUS.
 e2e_wait_exit() {

@@ -14,9 +14,6 @@ FAILS=0
 XVFB_PID=""
 STARTED=()   # every process this script started, stopped by PID at the end
 
-fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
-note() { echo "  $*"; }
-
 . "$(dirname "$0")/e2e_lib.sh"
 
 # Processes of the copied program (the daemon's children included), by its path.

@@ -9,7 +9,6 @@ PROGRAM="$1"
 WORK="$(mktemp -d /tmp/zenthor-gtkmod-XXXXXX)"
 XVFB_PID=""
 STARTED=()
-failures=0
 
 . "$(dirname "$0")/e2e_lib.sh"
 
@@ -20,11 +19,6 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # Whether process $1 has a file matching $2 mapped.
 maps() { grep -q -- "$2" "/proc/$1/maps" 2>/dev/null; }
@@ -97,6 +91,6 @@ grep -q "zenthor3d-gtk.so is not installed beside the program" "$WORK/lone.log" 
 [ -z "$(xdotool search --name '^Zenthor 3D' 2>/dev/null)" ] || fail "a window appeared without the module"
 echo "ok: no module, no dialog, one line on stderr"
 
-if [ $failures -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
+if [ $FAILS -ne 0 ]; then echo "$FAILS failure(s)"; exit 1; fi
 echo "all GTK module checks passed"
 exit 0

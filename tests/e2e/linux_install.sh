@@ -12,9 +12,6 @@ FAILS=0
 XVFB_PID=""
 STARTED=()
 
-fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
-note() { echo "  $*"; }
-
 . "$(dirname "$0")/e2e_lib.sh"
 
 cleanup() {

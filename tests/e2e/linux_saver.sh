@@ -15,9 +15,6 @@ FAILS=0
 XVFB_PID=""
 STARTED=()   # every process this script started, stopped by PID at the end
 
-fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
-note() { echo "  $*"; }
-
 . "$(dirname "$0")/e2e_lib.sh"
 # Waits up to $2 seconds for process $1 to end. True when it ended.
 wait_exit() { e2e_wait_exit "$1" $(( $2 * 10 )); }

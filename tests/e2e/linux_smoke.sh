@@ -7,7 +7,6 @@ BROKEN="$2"
 WORK="$(mktemp -d /tmp/zenthor-smoke-XXXXXX)"
 XVFB_PID=""
 APP_PID=""
-failures=0
 
 . "$(dirname "$0")/e2e_lib.sh"
 
@@ -17,11 +16,6 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 e2e_private_user "$WORK"
 e2e_start_xvfb "$WORK" || exit 1
@@ -74,5 +68,5 @@ for switch in x --s; do
   fi
 done
 
-[ "$failures" = 0 ] && echo "linux smoke: all passed"
-exit $((failures > 0))
+[ "$FAILS" = 0 ] && echo "linux smoke: all passed"
+exit $((FAILS > 0))

@@ -28,7 +28,6 @@ WORK="$(mktemp -d /tmp/zenthor-sound-XXXXXX)"
 XVFB_PID=""
 APP_PID=""
 WINE_STARTED=0
-failures=0
 
 . "$(dirname "$0")/e2e_lib.sh"
 
@@ -39,11 +38,6 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 mkdir -p "$WORK/runtime" && chmod 700 "$WORK/runtime"
 export XDG_RUNTIME_DIR="$WORK/runtime"
@@ -176,5 +170,5 @@ if [ -s "$WORK/silent.err" ] && [ "$MODE" = linux ]; then
   echo "note: stderr of the silent run:"; head -3 "$WORK/silent.err"
 fi
 
-[ "$failures" = 0 ] && echo "sound e2e ($MODE): all passed"
-exit $((failures > 0))
+[ "$FAILS" = 0 ] && echo "sound e2e ($MODE): all passed"
+exit $((FAILS > 0))
