@@ -1,10 +1,3 @@
 # Pixel probes on frames of the real drawer, rendered offscreen through OSMesa.
-add_executable(render_gl_test ${CMAKE_CURRENT_LIST_DIR}/render_gl_test.cpp)
-zenthor_target(render_gl_test)
-zenthor_link_offscreen(render_gl_test)
-target_link_libraries(render_gl_test PRIVATE GTest::gtest_main)
-target_compile_definitions(render_gl_test PRIVATE RENDER_SHIPPED_PACK="${ZENTHOR_PACK_FILE}")
-if(TARGET zenthor_pack)
-  add_dependencies(render_gl_test zenthor_pack)
-endif()
-gtest_discover_tests(render_gl_test PROPERTIES LABELS gl)
+zenthor_test(render_gl_test LABEL gl OFFSCREEN SHIPPED_PACK
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/render_gl_test.cpp)

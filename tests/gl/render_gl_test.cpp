@@ -49,11 +49,11 @@ void AddEntry(const char* name, const std::vector<uint8_t>& bytes) {
     ASSERT_TRUE(GetGlobalPack().AddRecord(name, bytes.data(), static_cast<uint32_t>(bytes.size())));
 }
 
-bool UseShippedPack() { return LoadPackFromFile(RENDER_SHIPPED_PACK) && GetGlobalPack().FindRecord("out.3db") >= 0; }
+bool UseShippedPack() { return LoadPackFromFile(ZENTHOR_TEST_PACK_FILE) && GetGlobalPack().FindRecord("out.3db") >= 0; }
 
 #define REQUIRE_SHIPPED_PACK()                                               \
     if (!UseShippedPack()) {                                                 \
-        GTEST_SKIP() << "the built pack has no scene yet: " RENDER_SHIPPED_PACK; \
+        GTEST_SKIP() << "the built pack has no scene yet: " ZENTHOR_TEST_PACK_FILE; \
     }
 
 int Luma(const uint8_t* p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }

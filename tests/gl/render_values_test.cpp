@@ -20,7 +20,7 @@
 #include "render/liquid_surface.h"
 #include "resources/pack.h"
 #include "tests/unit/fake_clock.h"
-#include "tests/unit/images_scene_fixtures.h"
+#include "tests/unit/file_fixtures.h"
 #include "tests/gl/harness/drawer_fixture.h"
 #include "tools/offscreen.h"
 

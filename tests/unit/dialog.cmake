@@ -1,5 +1,2 @@
-add_executable(dialog_test ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp)
-zenthor_target(dialog_test)
-zenthor_link_core(dialog_test)
-target_link_libraries(dialog_test PRIVATE GTest::gtest_main)
-gtest_discover_tests(dialog_test PROPERTIES LABELS unit)
+# The settings dialog against controls that behave like the standard ones.
+zenthor_test(dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp)

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "content_shipped.h"
+#include "tests/unit/assets_shipped.h"
 #include "resources/image_decode.h"
 #include "resources/pack.h"
 #include "sound/sample.h"

@@ -1,4 +1,4 @@
-// In-memory stand-ins for the platform services the foundation talks to.
+// In-memory stand-ins for the platform services the core talks to.
 #pragma once
 #include <algorithm>
 #include <cctype>

@@ -13,7 +13,7 @@
 #include "app/saver_app.h"
 #include "app/settings_store.h"
 #include "base/settings.h"
-#include "foundation_fakes.h"
+#include "tests/unit/fake_services.h"
 #include "platform/x11/x11_services.h"
 
 namespace {

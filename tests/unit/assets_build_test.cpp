@@ -10,7 +10,7 @@
 #include <string>
 
 #include "assets/gen/pack_file.h"
-#include "content_shipped.h"
+#include "tests/unit/assets_shipped.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 #include "resources/image_decode.h"
-#include "tests/fuzz/images_scene_fuzz_common.h"
+#include "tests/fuzz/fuzz_entry.h"
 
 volatile uint32_t PixelSink;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    InstallEntry("fuzz.tga", data, size);
+    InstallEntry("fuzz.jpg", data, size);
     CSmartPtr<CDIB32> image;
-    if (TGAResource2DIB32("fuzz.tga", image)) {
-        // Touch every pixel the decoder claims to have written.
+    if (JPGResource2DIB32("fuzz.jpg", image)) {
         uint32_t sum = 0;
         const uint32_t* bits = image->GetBits();
         for (int64_t k = 0; k < int64_t(image->GetWidth()) * image->GetHeight(); ++k) sum += bits[k];

@@ -13,7 +13,7 @@
 #include "display/display.h"
 #include "display/frame_pacer.h"
 #include "display/saver_wnd.h"
-#include "fake_clock.h"
+#include "tests/unit/fake_clock.h"
 #include "platform/message_pump.h"
 #include "render/gl_drawer.h"
 #include "sound/ambient_scheduler.h"

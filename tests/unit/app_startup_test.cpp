@@ -11,7 +11,7 @@
 #include "base/random.h"
 #include "base/settings.h"
 #include "base/trail.h"
-#include "foundation_fakes.h"
+#include "tests/unit/fake_services.h"
 #include "platform/instance_marker.h"
 #include "resources/pack.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "scene/scene.h"
-#include "tests/fuzz/images_scene_fuzz_common.h"
+#include "tests/fuzz/fuzz_entry.h"
 #include "tests/gl/harness/gl_harness.h"
 
 namespace {

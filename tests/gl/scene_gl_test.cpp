@@ -12,7 +12,7 @@
 #include "scene/scene.h"
 #include "scene/scene_normals.h"
 #include "tests/gl/harness/gl_harness.h"
-#include "tests/unit/images_scene_fixtures.h"
+#include "tests/unit/file_fixtures.h"
 
 namespace {
 
@@ -509,7 +509,7 @@ TEST_F(ShippedSceneTest, DrawsTheDesk) {
     }
     EXPECT_GT(lit, pixels.size() / 4 / 4) << "the desk covers a good part of the picture";
     EXPECT_GT(colours.size(), 50u) << "textured and lit, not flat";
-    EXPECT_TRUE(big.SavePNG(std::string(IMAGES_SCENE_OUTPUT_DIR) + "/images_scene_desk.png"));
+    EXPECT_TRUE(big.SavePNG(std::string(SCENE_GL_OUTPUT_DIR) + "/scene_gl_desk.png"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "display/display.h"
 #include "display/frame_clock.h"
-#include "foundation_fakes.h"
+#include "tests/unit/fake_services.h"
 
 namespace {
 

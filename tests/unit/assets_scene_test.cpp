@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "base/trail.h"
-#include "content_shipped.h"
+#include "tests/unit/assets_shipped.h"
 #include "resources/pack.h"
 #include "scene/scene.h"
 #include "scene/scene_normals.h"

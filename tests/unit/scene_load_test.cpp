@@ -9,7 +9,7 @@
 #include "scene/scene.h"
 #include "scene/scene_normals.h"
 #include "scene/scene_stream.h"
-#include "tests/unit/images_scene_fixtures.h"
+#include "tests/unit/file_fixtures.h"
 
 namespace {
 

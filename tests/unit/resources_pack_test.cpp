@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation_fakes.h"
+#include "tests/unit/fake_services.h"
 #include "base/random.h"
 #include "resources/pack.h"
 

@@ -10,7 +10,7 @@
 #include "resources/image_decode.h"
 #include "resources/texture.h"
 #include "scene/scene.h"
-#include "tests/unit/images_scene_fixtures.h"
+#include "tests/unit/file_fixtures.h"
 
 namespace {
 int FailAllocation = 0;  // the n-th allocation from now fails (once); 0: none

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "resources/image_decode.h"
-#include "tests/unit/images_scene_fixtures.h"
+#include "tests/unit/file_fixtures.h"
 
 namespace {
 

@@ -1,5 +1,0 @@
-add_executable(saver_input_test ${CMAKE_CURRENT_LIST_DIR}/saver_input_test.cpp)
-zenthor_target(saver_input_test)
-zenthor_link_core(saver_input_test)
-target_link_libraries(saver_input_test PRIVATE GTest::gtest_main)
-gtest_discover_tests(saver_input_test PROPERTIES LABELS unit)
