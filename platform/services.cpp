@@ -1,7 +1,7 @@
-// Which back-end service the core talks to. The program's entry installs its back
-// end's services at start-up and tests install fakes; until then each service is a
-// stand-in that does nothing harmful (or, for the clock and pixel memory, the
-// portable implementation).
+// Which back-end service the core talks to. The program's entry installs the record
+// its back end fills (services.h) at start-up and tests install fakes; until then
+// each service is a stand-in that does nothing harmful (or, for the clock and pixel
+// memory, the portable implementation).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "platform/message_pump.h"
 #include "platform/pixel_memory.h"
 #include "platform/resource.h"
+#include "platform/services.h"
 #include "platform/system_saver.h"
 #include "platform/window_system.h"
 
@@ -197,6 +198,21 @@ CWindowSystem& GetWindowSystem() { return windowSlot.Get(); }
 void SetWindowSystem(CWindowSystem* windows) { windowSlot.Set(windows); }
 CDialogBox& GetDialogBox() { return dialogSlot.Get(); }
 void SetDialogBox(CDialogBox* box) { dialogSlot.Set(box); }
+
+void InstallServices(const SPlatformServices& services) {
+    clockSlot.Set(services.clock);
+    keyStoreSlot.Set(services.keyStore);
+    messageBoxSlot.Set(services.messageBox);
+    resourceSlot.Set(services.resources);
+    audioSlot.Set(services.audio);
+    markerSlot.Set(services.markers);
+    pumpSlot.Set(services.pump);
+    pixelSlot.Set(services.pixels);
+    systemSaverSlot.Set(services.systemSaver);
+    modeSlot.Set(services.modes);
+    windowSlot.Set(services.windows);
+    dialogSlot.Set(services.dialogs);
+}
 
 bool PumpOneMessage() { return GetMessagePump().PumpOne(); }
 void WaitForMessages(unsigned milliseconds) { GetMessagePump().Wait(milliseconds); }

@@ -20,3 +20,8 @@ bool CWin32ModeSwitch::Set(int32_t width, int32_t height, int32_t depth) {
 }
 
 void CWin32ModeSwitch::Restore() { ::ChangeDisplaySettingsA(nullptr, 0); }
+
+CDisplayModeSwitch& PlatformDisplayModeSwitch() {
+    static CWin32ModeSwitch modes;
+    return modes;
+}

@@ -13,3 +13,8 @@ bool CWin32Markers::Create(const char* name, uintptr_t* handle) {
 void CWin32Markers::Close(uintptr_t handle) {
     if (handle) ::CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
+
+CInstanceMarkers& PlatformInstanceMarkers() {
+    static CWin32Markers markers;
+    return markers;
+}

@@ -7,7 +7,7 @@
 #include "platform/win32/win32_services.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    InstallWin32Services();
+    InstallServices(Win32Services());
     CSaverApp app(__argc, __argv, reinterpret_cast<InstanceHandle>(instance));
     app.InitInstance();
     return 0;

@@ -20,3 +20,8 @@ static_assert(WAIT_EVENTS == 0x4BF, "the classic all-events mask");
 void CWin32MessagePump::Wait(unsigned milliseconds) { MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, WAIT_EVENTS); }
 
 void CWin32MessagePump::Sleep(unsigned milliseconds) { ::Sleep(milliseconds); }
+
+CMessagePump& PlatformMessagePump() {
+    static CWin32MessagePump pump;
+    return pump;
+}

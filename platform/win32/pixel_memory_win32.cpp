@@ -31,3 +31,8 @@ void CWin32PixelMemory::Free(uintptr_t handle, uint32_t* bits) {
     (void)bits;
     if (handle) DeleteObject(reinterpret_cast<HBITMAP>(handle));
 }
+
+CPixelMemory& PlatformPixelMemory() {
+    static CWin32PixelMemory pixels;
+    return pixels;
+}

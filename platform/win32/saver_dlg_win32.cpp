@@ -188,3 +188,8 @@ void CWin32DialogBox::OpenHelp() {
     std::string path = HelpFileBeside(ProgramFile());
     if (!path.empty()) ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
+
+CDialogBox& PlatformDialogBox() {
+    static CWin32DialogBox dialogs;
+    return dialogs;
+}

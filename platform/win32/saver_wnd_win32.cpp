@@ -110,3 +110,8 @@ bool CWin32Windows::CreateSaver(CSaverWnd& self, InstanceHandle instance) {
     ShowInFront(w);
     return self.glWrapper.Init(self.hWnd);
 }
+
+CWindowSystem& PlatformWindowSystem() {
+    static CWin32Windows windows;
+    return windows;
+}

@@ -56,3 +56,8 @@ void CWin32SystemSaver::VerifyPassword(WindowHandle owner) {
     }
     RegCloseKey(key);
 }
+
+CSystemSaver& PlatformSystemSaver() {
+    static CWin32SystemSaver systemSaver;
+    return systemSaver;
+}

@@ -1,6 +1,7 @@
-// The Win32 back end's services and the one call that installs them all. Only the
-// program's entry and this back end's own files include this. Each class's methods
-// are defined in the file of their subject (saver_wnd_win32.cpp ...).
+// The Win32 back end's services and the record that lists them all. Only the
+// program's entry and this back end's own files include this. Each class's methods,
+// and the one object of it the program uses, are in the file of their subject
+// (saver_wnd_win32.cpp ...).
 #pragma once
 #include <cstdint>
 
@@ -14,17 +15,25 @@
 #include "platform/message_pump.h"
 #include "platform/pixel_memory.h"
 #include "platform/resource.h"
+#include "platform/services.h"
 #include "platform/system_saver.h"
 #include "platform/window_system.h"
 
-// Installs every service below into platform/*.h; WinMain calls it first.
-void InstallWin32Services();
+// The record of every service below, for InstallServices; WinMain installs it first.
+SPlatformServices Win32Services();
 
 CClockSource& PlatformClockSource();
 CKeyStore& PlatformKeyStore();
 CMessageBoxSink& PlatformMessageBoxSink();
 CResourceSource& PlatformResourceSource();
 CAudioDeviceFactory& PlatformAudioDeviceFactory();
+CMessagePump& PlatformMessagePump();
+CPixelMemory& PlatformPixelMemory();
+CSystemSaver& PlatformSystemSaver();
+CInstanceMarkers& PlatformInstanceMarkers();
+CDisplayModeSwitch& PlatformDisplayModeSwitch();
+CWindowSystem& PlatformWindowSystem();
+CDialogBox& PlatformDialogBox();
 
 class CWin32MessagePump : public CMessagePump {
 public:

@@ -55,3 +55,8 @@ void CX11DialogBox::OpenHelp() {
     g_free(uri);
     g_free(absolute);
 }
+
+CDialogBox& PlatformDialogBox() {
+    static CX11DialogBox dialogs;
+    return dialogs;
+}

@@ -8,10 +8,6 @@
 #include "platform/x11/x11_services.h"
 
 namespace {
-bool switched = false;
-SizeID savedSize = 0;
-Rotation savedRotation = RR_Rotate_0;
-
 bool DepthMatches(Display* display, int screen, int32_t depth) {
     int screenDepth = DefaultDepth(display, screen);
     if (depth == screenDepth) return true;
@@ -64,15 +60,18 @@ bool CX11ModeSwitch::Set(int32_t width, int32_t height, int32_t depth) {
     XRRFreeScreenConfigInfo(config);
     if (ok && !switched) {
         switched = true;
-        ++X11TeardownGuard;
+        undo = X11Teardown().Push([this] { PutBack(); });
     }
     return ok;
 }
 
 void CX11ModeSwitch::Restore() {
-    if (!switched) return;
+    if (switched) X11Teardown().Undo(undo);
+}
+
+void CX11ModeSwitch::PutBack() {
     switched = false;
-    --X11TeardownGuard;
+    undo = 0;
     Display* display = X11PeekDisplay();
     if (!display) return;
     Window root = DefaultRootWindow(display);
@@ -85,4 +84,9 @@ void CX11ModeSwitch::Restore() {
         XRRFreeScreenConfigInfo(config);
     }
     X11EndErrorTrap();
+}
+
+CDisplayModeSwitch& PlatformDisplayModeSwitch() {
+    static CX11ModeSwitch modes;
+    return modes;
 }

@@ -54,3 +54,8 @@ bool CX11Markers::Create(const char* name, uintptr_t* handle) {
 void CX11Markers::Close(uintptr_t handle) {
     if (handle) close(static_cast<int>(handle - 1));
 }
+
+CInstanceMarkers& PlatformInstanceMarkers() {
+    static CX11Markers markers;
+    return markers;
+}

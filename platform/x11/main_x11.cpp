@@ -13,7 +13,6 @@
 #include "base/settings.h"
 #include "base/trail.h"
 #include "platform/x11/command_line.h"
-#include "platform/x11/stderr_report.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_services.h"
 
@@ -22,7 +21,7 @@ namespace {
 // loop, so the teardown puts the display and the cursor back. Otherwise (a dialog,
 // a report box, a run still starting) the request ends the process as usual.
 void OnTerminate(int signalNumber) {
-    if (X11TeardownGuard > 0) {
+    if (X11Teardown().Pending()) {
         KeepRunning = 0;
         return;
     }
@@ -39,28 +38,30 @@ void InstallSignalHandlers() {
 }
 
 // The application object's run; the status says whether a fatal report was made.
+// Whatever the run left on the screen is put back before the process ends.
 int Run(int argc, char** argv) {
-    CSaverApp app(argc, argv, 0);
-    app.InitInstance();
+    {
+        CSaverApp app(argc, argv, 0);
+        app.InitInstance();
+    }
+    X11Teardown().UndoAll();
     return ErrorTrail.empty() ? 0 : 1;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    InstallX11Services();
     InstallSignalHandlers();
     SCommandLine line;
     if (!ParseCommandLine(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), &line)) {
         std::fprintf(stderr, "zenthor3d: %s\n", line.error.c_str());
         return 1;
     }
+    InstallServices(X11Services(line.embed != EMBED_NONE));
     RunOptions = line.options;
     if (line.embed == EMBED_NONE) {
         line.rest.push_back(nullptr);
         return Run(static_cast<int>(line.rest.size() - 1), line.rest.data());
     }
-    // Nobody watches a daemon's window for a box: failures go to stderr.
-    SetMessageBoxSink(&StderrReportSink());
     unsigned long window = line.window;
     if (line.embed == EMBED_ROOT) {
         Display* display = X11GetDisplay();

@@ -19,3 +19,8 @@ void CX11MessagePump::Sleep(unsigned milliseconds) {
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }
 }
+
+CMessagePump& PlatformMessagePump() {
+    static CX11MessagePump pump;
+    return pump;
+}

@@ -57,6 +57,25 @@ public:
     CSaverWnd* owner = nullptr;  // told the new size when the daemon's window changes
     bool embedded = false;
     bool gone = false;     // destroyed by someone else (the embedding daemon)
+    unsigned undo = 0;     // the teardown's entry for this window
+
+    // What the window changed on the screen, undone: our own window destroyed (its
+    // destroy handling runs now; the cursor goes with the window), or the borrowed
+    // window left with its own background instead of our last frame.
+    void PutBack() {
+        Display* display = X11PeekDisplay();
+        if (!display || gone) return;
+        X11BeginErrorTrap();
+        if (embedded) {
+            if (glWindow != window) XDestroyWindow(display, glWindow);
+            XClearWindow(display, window);
+        } else {
+            gone = true;
+            SaverWindowReaction(MakeEvent(SAVER_EVENT_DESTROY));
+            XDestroyWindow(display, window);
+        }
+        X11EndErrorTrap();
+    }
 
     void Apply(const SSaverReaction& reaction) {
         Display* display = X11PeekDisplay();
@@ -164,28 +183,11 @@ void NameWindow(Display* display, Window window) {
 void CX11Windows::DestroySaver(CSaverWnd& self) {
     CSaverTarget* target = TargetOf(&self, Targets());
     Display* display = X11PeekDisplay();
+    if (target) {
+        if (!target->embedded && target->window != 0) X11UnwatchSuspend();
+        X11Teardown().Undo(target->undo);
+    }
     if (target && display) {
-        if (!target->embedded && target->window != 0) {
-            X11UnwatchSuspend();
-            if (!target->gone) {
-                // The window's own destroy handling runs now; the cursor goes with the window.
-                target->gone = true;
-                SaverWindowReaction(MakeEvent(SAVER_EVENT_DESTROY));
-                X11BeginErrorTrap();
-                XDestroyWindow(display, target->window);
-                X11EndErrorTrap();
-            }
-            --X11TeardownGuard;
-        } else if (target->embedded && target->window != 0) {
-            if (!target->gone) {
-                // Leave the borrowed window with its own background, not our last frame.
-                X11BeginErrorTrap();
-                if (target->glWindow != target->window) XDestroyWindow(display, target->glWindow);
-                XClearWindow(display, target->window);
-                X11EndErrorTrap();
-            }
-            --X11TeardownGuard;
-        }
         X11UnregisterWindow(target->window);
         if (target->glWindow != target->window) X11UnregisterWindow(target->glWindow);
         XSync(display, False);
@@ -213,7 +215,7 @@ bool CX11Windows::CreateSaver(CSaverWnd& self, InstanceHandle) {
         target->window = embed;
         target->glWindow = embed;
         X11RegisterWindow(embed, target);
-        ++X11TeardownGuard;
+        target->undo = X11Teardown().Push([target] { target->PutBack(); });
         if (!X11VisualTakesGL(display, XVisualIDFromVisual(attributes.visual))) {
             Window child = MakeGLWindow(display, embed, 0, 0, attributes.width, attributes.height, false, 0);
             if (child == 0) return false;
@@ -244,7 +246,7 @@ bool CX11Windows::CreateSaver(CSaverWnd& self, InstanceHandle) {
     target->glWindow = window;
     X11RegisterWindow(window, target);
     self.hWnd = window;
-    ++X11TeardownGuard;
+    target->undo = X11Teardown().Push([target] { target->PutBack(); });
 
     target->Send(PointerEvent(display, SAVER_EVENT_CREATE));
 
@@ -256,4 +258,9 @@ bool CX11Windows::CreateSaver(CSaverWnd& self, InstanceHandle) {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     X11EndErrorTrap();
     return self.glWrapper.Init(self.hWnd);
+}
+
+CWindowSystem& PlatformWindowSystem() {
+    static CX11Windows windows;
+    return windows;
 }

@@ -11,26 +11,35 @@
 #include <deque>
 #include <map>
 
-volatile sig_atomic_t X11TeardownGuard = 0;
-
 namespace {
-Display* display = nullptr;
-bool openTried = false;
-Window embedWindow = 0;
-std::map<Window, CX11EventTarget*> targets;
-std::deque<Window> posted;
+// The one X connection and everything kept beside it: the windows that take events,
+// the close requests queued for them, the borrowed window, the suspend watch on the
+// system bus and the error trap.
+struct SX11Connection {
+    Display* display = nullptr;
+    bool openTried = false;
+    Window embedWindow = 0;
+    std::map<Window, CX11EventTarget*> targets;
+    std::deque<Window> posted;
 
-GDBusConnection* systemBus = nullptr;
-guint sleepSubscription = 0;
-Window sleepWindow = 0;
+    GDBusConnection* systemBus = nullptr;
+    guint sleepSubscription = 0;
+    Window sleepWindow = 0;
 
-int trapDepth = 0;
-int trappedError = 0;
+    int trapDepth = 0;
+    int trappedError = 0;
+};
+
+SX11Connection& X() {
+    static SX11Connection connection;
+    return connection;
+}
 
 // A failed request (a window that went away under us, a mode the server refuses)
 // is the caller's soft failure, never the end of the program.
 int RecordError(Display*, XErrorEvent* error) {
-    if (trapDepth > 0 && trappedError == 0) trappedError = error->error_code;
+    SX11Connection& x = X();
+    if (x.trapDepth > 0 && x.trappedError == 0) x.trappedError = error->error_code;
     return 0;
 }
 
@@ -52,51 +61,56 @@ Window EventWindow(const XEvent& event) {
 }  // namespace
 
 Display* X11GetDisplay() {
-    if (!display && !openTried) {
-        openTried = true;
-        display = XOpenDisplay(nullptr);
-        if (display) XSetErrorHandler(RecordError);
+    SX11Connection& x = X();
+    if (!x.display && !x.openTried) {
+        x.openTried = true;
+        x.display = XOpenDisplay(nullptr);
+        if (x.display) XSetErrorHandler(RecordError);
     }
-    return display;
+    return x.display;
 }
 
-Display* X11PeekDisplay() { return display; }
+Display* X11PeekDisplay() { return X().display; }
 
-void X11RegisterWindow(Window window, CX11EventTarget* target) { targets[window] = target; }
+void X11RegisterWindow(Window window, CX11EventTarget* target) { X().targets[window] = target; }
 
 void X11UnregisterWindow(Window window) {
-    targets.erase(window);
-    for (auto it = posted.begin(); it != posted.end();) {
+    SX11Connection& x = X();
+    x.targets.erase(window);
+    for (auto it = x.posted.begin(); it != x.posted.end();) {
         if (*it == window)
-            it = posted.erase(it);
+            it = x.posted.erase(it);
         else
             ++it;
     }
 }
 
-void X11PostClose(Window window) { posted.push_back(window); }
+void X11PostClose(Window window) { X().posted.push_back(window); }
 
 bool X11DispatchOne() {
+    SX11Connection& x = X();
     // The bus's notices arrive through GLib's main context. Its work does not count
     // as a message, so a source that is always ready cannot starve the frames.
-    if (sleepSubscription != 0 && g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
-    if (!posted.empty()) {
-        Window window = posted.front();
-        posted.pop_front();
-        auto it = targets.find(window);
-        if (it != targets.end()) it->second->OnPostedClose();
+    if (x.sleepSubscription != 0 && g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+    if (!x.posted.empty()) {
+        Window window = x.posted.front();
+        x.posted.pop_front();
+        auto it = x.targets.find(window);
+        if (it != x.targets.end()) it->second->OnPostedClose();
         return true;
     }
-    if (!display || XPending(display) <= 0) return false;
+    if (!x.display || XPending(x.display) <= 0) return false;
     XEvent event;
-    XNextEvent(display, &event);
-    auto it = targets.find(EventWindow(event));
-    if (it != targets.end()) it->second->OnXEvent(event);
+    XNextEvent(x.display, &event);
+    auto it = x.targets.find(EventWindow(event));
+    if (it != x.targets.end()) it->second->OnXEvent(event);
     return true;
 }
 
 void X11WaitForEvents(unsigned milliseconds) {
-    if (!posted.empty()) return;
+    SX11Connection& x = X();
+    Display* display = x.display;
+    if (!x.posted.empty()) return;
     if (!display) {
         timespec ts = {static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
         nanosleep(&ts, nullptr);
@@ -108,6 +122,7 @@ void X11WaitForEvents(unsigned milliseconds) {
 }
 
 bool X11WaitForWindowEvent(Window window, int type, unsigned milliseconds) {
+    Display* display = X().display;
     if (!display) return false;
     const uint64_t end = NowMs() + milliseconds;
     XEvent event;
@@ -126,14 +141,16 @@ bool X11WaitForWindowEvent(Window window, int type, unsigned milliseconds) {
 }
 
 void X11BeginErrorTrap() {
-    if (display) XSync(display, False);
-    if (trapDepth++ == 0) trappedError = 0;
+    SX11Connection& x = X();
+    if (x.display) XSync(x.display, False);
+    if (x.trapDepth++ == 0) x.trappedError = 0;
 }
 
 int X11EndErrorTrap() {
-    if (display) XSync(display, False);
-    int code = trappedError;
-    if (--trapDepth == 0) trappedError = 0;
+    SX11Connection& x = X();
+    if (x.display) XSync(x.display, False);
+    int code = x.trappedError;
+    if (--x.trapDepth == 0) x.trappedError = 0;
     return code;
 }
 
@@ -215,29 +232,61 @@ void OnPrepareForSleep(GDBusConnection*, const gchar*, const gchar*, const gchar
     gboolean starting = FALSE;
     if (g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) g_variant_get(parameters, "(b)", &starting);
     if (!starting) return;  // the resume after a suspend
-    auto it = targets.find(sleepWindow);
-    if (it != targets.end()) it->second->OnSuspend();
+    SX11Connection& x = X();
+    auto it = x.targets.find(x.sleepWindow);
+    if (it != x.targets.end()) it->second->OnSuspend();
 }
 }  // namespace
 
 void X11WatchSuspend(Window window) {
     X11UnwatchSuspend();
-    systemBus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
-    if (!systemBus) return;
-    sleepWindow = window;
+    SX11Connection& x = X();
+    x.systemBus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
+    if (!x.systemBus) return;
+    x.sleepWindow = window;
     // Only the login manager's own notice counts, not one from any program on the bus.
-    sleepSubscription = g_dbus_connection_signal_subscribe(
-        systemBus, "org.freedesktop.login1", "org.freedesktop.login1.Manager", "PrepareForSleep",
+    x.sleepSubscription = g_dbus_connection_signal_subscribe(
+        x.systemBus, "org.freedesktop.login1", "org.freedesktop.login1.Manager", "PrepareForSleep",
         "/org/freedesktop/login1", nullptr, G_DBUS_SIGNAL_FLAGS_NONE, OnPrepareForSleep, nullptr, nullptr);
 }
 
 void X11UnwatchSuspend() {
-    if (systemBus && sleepSubscription != 0) g_dbus_connection_signal_unsubscribe(systemBus, sleepSubscription);
-    sleepSubscription = 0;
-    sleepWindow = 0;
-    if (systemBus) g_object_unref(systemBus);
-    systemBus = nullptr;
+    SX11Connection& x = X();
+    if (x.systemBus && x.sleepSubscription != 0)
+        g_dbus_connection_signal_unsubscribe(x.systemBus, x.sleepSubscription);
+    x.sleepSubscription = 0;
+    x.sleepWindow = 0;
+    if (x.systemBus) g_object_unref(x.systemBus);
+    x.systemBus = nullptr;
 }
 
-void X11SetEmbedWindow(Window window) { embedWindow = window; }
-Window X11GetEmbedWindow() { return embedWindow; }
+void X11SetEmbedWindow(Window window) { X().embedWindow = window; }
+Window X11GetEmbedWindow() { return X().embedWindow; }
+
+unsigned CX11Teardown::Push(std::function<void()> undo) {
+    if (++lastId == 0) ++lastId;
+    entries.push_back({lastId, std::move(undo)});
+    listed = 1;
+    return lastId;
+}
+
+void CX11Teardown::Undo(unsigned entry) {
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->id != entry) continue;
+        std::function<void()> undo = std::move(it->undo);
+        entries.erase(it);
+        // Still listed while it runs: a signal meanwhile must not end the process.
+        if (undo) undo();
+        listed = entries.empty() ? 0 : 1;
+        return;
+    }
+}
+
+void CX11Teardown::UndoAll() {
+    while (!entries.empty()) Undo(entries.back().id);
+}
+
+CX11Teardown& X11Teardown() {
+    static CX11Teardown teardown;
+    return teardown;
+}

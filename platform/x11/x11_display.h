@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <csignal>
+#include <functional>
+#include <vector>
 
 // Opened on first use; null when no X server answers. Stays open for the process.
 Display* X11GetDisplay();
@@ -59,7 +61,30 @@ bool X11VisualTakesGL(Display* display, VisualID visual);
 void X11SetEmbedWindow(Window window);
 Window X11GetEmbedWindow();
 
-// Global effects that a termination signal must let the teardown undo (a saver
-// window on screen, a switched display mode). While it is non-zero a signal only
-// ends the frame loop; otherwise the signal ends the process at once.
-extern volatile sig_atomic_t X11TeardownGuard;
+// The global effects of a run (a saver window on screen or in a borrowed window, a
+// switched display mode), each listed with the action that undoes it. The run's own
+// teardown undoes them one by one; whatever is still listed at the end is undone
+// newest first. While anything is listed a termination signal only ends the frame
+// loop, so the teardown can run; otherwise the signal ends the process at once.
+class CX11Teardown {
+public:
+    // Lists an effect; the number names it for Undo (never 0).
+    unsigned Push(std::function<void()> undo);
+    // Runs the action of that effect now and takes it off the list; nothing when it
+    // is no longer listed.
+    void Undo(unsigned entry);
+    // Every action still listed, newest first.
+    void UndoAll();
+    // Safe in a signal handler.
+    bool Pending() const { return listed != 0; }
+
+private:
+    struct SEntry {
+        unsigned id;
+        std::function<void()> undo;
+    };
+    std::vector<SEntry> entries;
+    unsigned lastId = 0;
+    volatile sig_atomic_t listed = 0;
+};
+CX11Teardown& X11Teardown();

@@ -1,19 +1,17 @@
-// The X11 back end behind the platform interfaces, installed once at start-up.
+// The X11 back end behind the platform interfaces: the record the program installs.
+#include "platform/x11/stderr_report.h"
 #include "platform/x11/x11_services.h"
 
-void InstallX11Services() {
-    static CX11MessagePump pump;
-    static CX11Markers markers;
-    static CX11ModeSwitch modes;
-    static CX11Windows windows;
-    static CX11DialogBox dialogs;
-    SetKeyStore(&PlatformKeyStore());
-    SetMessageBoxSink(&PlatformMessageBoxSink());
-    SetResourceSource(&PlatformResourceSource());
-    SetAudioDeviceFactory(&PlatformAudioDeviceFactory());
-    SetMessagePump(&pump);
-    SetInstanceMarkers(&markers);
-    SetDisplayModeSwitch(&modes);
-    SetWindowSystem(&windows);
-    SetDialogBox(&dialogs);
+SPlatformServices X11Services(bool embedded) {
+    SPlatformServices services;
+    services.keyStore = &PlatformKeyStore();
+    services.messageBox = embedded ? &StderrReportSink() : &PlatformMessageBoxSink();
+    services.resources = &PlatformResourceSource();
+    services.audio = &PlatformAudioDeviceFactory();
+    services.markers = &PlatformInstanceMarkers();
+    services.pump = &PlatformMessagePump();
+    services.modes = &PlatformDisplayModeSwitch();
+    services.windows = &PlatformWindowSystem();
+    services.dialogs = &PlatformDialogBox();
+    return services;
 }

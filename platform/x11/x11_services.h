@@ -1,7 +1,10 @@
-// The X11 back end's services and the one call that installs them all. Only the
-// program's entry and this back end's own files and tests include this. Each class's
-// methods are defined in the file of their subject (saver_wnd_x11.cpp ...).
+// The X11 back end's services and the record that lists them all. Only the program's
+// entry and this back end's own files and tests include this. Each class's methods,
+// and the one object of it the program uses, are in the file of their subject
+// (saver_wnd_x11.cpp ...).
 #pragma once
+#include <X11/extensions/randr.h>
+
 #include <cstdint>
 
 #include "platform/audio_device.h"
@@ -12,16 +15,23 @@
 #include "platform/message_box.h"
 #include "platform/message_pump.h"
 #include "platform/resource.h"
+#include "platform/services.h"
 #include "platform/window_system.h"
 
-// Installs every service below into platform/*.h; the program calls it first. The
-// clock, pixel memory and system screen-saver services stay the portable ones.
-void InstallX11Services();
+// The record of every service below, for InstallServices. The clock, pixel memory
+// and system screen-saver services stay the portable ones. In a daemon's window
+// (embedded) nobody watches for a box: the fatal report goes to standard error.
+SPlatformServices X11Services(bool embedded);
 
 CKeyStore& PlatformKeyStore();
 CMessageBoxSink& PlatformMessageBoxSink();
 CResourceSource& PlatformResourceSource();
 CAudioDeviceFactory& PlatformAudioDeviceFactory();
+CMessagePump& PlatformMessagePump();
+CInstanceMarkers& PlatformInstanceMarkers();
+CDisplayModeSwitch& PlatformDisplayModeSwitch();
+CWindowSystem& PlatformWindowSystem();
+CDialogBox& PlatformDialogBox();
 
 class CX11MessagePump : public CMessagePump {
 public:
@@ -36,10 +46,19 @@ public:
     void Close(uintptr_t handle) override;
 };
 
+// Remembers the size and rotation it switched away from, and while a switch is in
+// force it is listed on the run's teardown (x11_display.h).
 class CX11ModeSwitch : public CDisplayModeSwitch {
 public:
     bool Set(int32_t width, int32_t height, int32_t depth) override;
     void Restore() override;
+
+private:
+    void PutBack();
+    bool switched = false;
+    SizeID savedSize = 0;
+    Rotation savedRotation = RR_Rotate_0;
+    unsigned undo = 0;  // the teardown's entry while switched
 };
 
 class CX11Windows : public CWindowSystem {

@@ -17,13 +17,14 @@
 #include <string>
 
 #include "platform/handles.h"
+#include "platform/services.h"
 #include "platform/system_saver.h"
 
 class CSaverWnd;
 
 extern "C" {
 bool __real__ZN9CSaverWnd6CreateEy(CSaverWnd* self, InstanceHandle instance);
-void __real__Z20InstallWin32Servicesv();
+SPlatformServices __real__Z13Win32Servicesv();
 extern decltype(&BitBlt) __real___imp_BitBlt;
 }
 
@@ -109,10 +110,11 @@ bool __wrap__ZN9CSaverWnd6CreateEy(CSaverWnd* self, InstanceHandle instance) {
     return __real__ZN9CSaverWnd6CreateEy(self, instance);
 }
 
-void __wrap__Z20InstallWin32Servicesv() {
-    __real__Z20InstallWin32Servicesv();
-    static CPausingSystemSaver pausing(GetSystemSaver());
-    SetSystemSaver(&pausing);
+SPlatformServices __wrap__Z13Win32Servicesv() {
+    SPlatformServices services = __real__Z13Win32Servicesv();
+    static CPausingSystemSaver pausing(*services.systemSaver);
+    services.systemSaver = &pausing;
+    return services;
 }
 
 decltype(&BitBlt) __wrap___imp_BitBlt = ProbeBitBlt;
