@@ -12,20 +12,6 @@
 #include "render/gl_drawer.h"
 #include "resources/pack.h"
 
-bool CSteppedClock::QueryPerformanceFrequency(int64_t* frequency) {
-    *frequency = hasCounter ? 1000000 : 0;
-    return hasCounter;
-}
-
-bool CSteppedClock::QueryPerformanceCounter(int64_t* count) {
-    *count = static_cast<int64_t>(std::llround(micros));
-    return true;
-}
-
-uint32_t CSteppedClock::TimeGetTime() { return baseMs + static_cast<uint32_t>(std::llround(micros) / 1000); }
-
-void CSteppedClock::Advance(double seconds) { micros += seconds * 1e6; }
-
 SImage ReadFrame() {
     SImage image;
     GLint viewport[4];

@@ -10,20 +10,7 @@
 
 #include "platform/clock.h"
 #include "render/render_shortcuts.h"
-
-// A clock that moves only when told to: counter in microseconds, millisecond timer
-// from a fixed base, so the liquid surface reseeds the same way on every run.
-class CSteppedClock : public CClockSource {
-public:
-    bool QueryPerformanceFrequency(int64_t* frequency) override;
-    bool QueryPerformanceCounter(int64_t* count) override;
-    uint32_t TimeGetTime() override;
-    void Advance(double seconds);
-
-    double micros = 0.0;
-    uint32_t baseMs = 100000;
-    bool hasCounter = true;
-};
+#include "tools/stepped_clock.h"
 
 // RGBA pixels, rows bottom-up as glReadPixels gives them.
 struct SImage {

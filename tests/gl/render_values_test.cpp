@@ -19,7 +19,7 @@
 #include "render/gl_drawer.h"
 #include "render/liquid_surface.h"
 #include "resources/pack.h"
-#include "tests/unit/fake_clock.h"
+#include "tools/stepped_clock.h"
 #include "tests/unit/file_fixtures.h"
 #include "tests/gl/harness/drawer_fixture.h"
 #include "tools/offscreen.h"
@@ -420,13 +420,13 @@ protected:
         surface.Init();
         // Two drops: one off centre, one against the right edge, whose ring wraps to
         // column 0 (a neighbour of column 63 on the torus).
-        timer.Set(DropSeed(30, 33));
+        timer.SetMilliseconds(DropSeed(30, 33));
         surface.Step();
-        timer.Set(DropSeed(31, 62));
+        timer.SetMilliseconds(DropSeed(31, 62));
         surface.Step();
         WorldAsWindow();
     }
-    CFakeClock timer;
+    CSteppedClock timer;
     CLiquidSurface surface;
 };
 

@@ -13,7 +13,7 @@
 #include "display/display.h"
 #include "display/frame_pacer.h"
 #include "display/saver_wnd.h"
-#include "tests/unit/fake_clock.h"
+#include "tools/stepped_clock.h"
 #include "platform/message_pump.h"
 #include "render/gl_drawer.h"
 #include "sound/ambient_scheduler.h"
@@ -31,7 +31,7 @@ struct SScript {
     int framesBeforeClose = 2;
     uint32_t drawMs = 0;  // how long each frame takes on the fake clock
 } Script;
-CFakeClock Clock;
+CSteppedClock Clock;
 int framesDrawn = 0;
 int startSoundWindow = 0;
 int loopOwner = 0;
@@ -69,7 +69,7 @@ void CGLDrawer::InitWithPresenter(const std::function<void()>&) {}
 void CGLDrawer::Reshape(int, int) {}
 bool CGLDrawer::Draw() {
     Note("Draw");
-    Clock.Advance(Script.drawMs);
+    Clock.Advance(Script.drawMs / 1000.0);
     if (framesDrawn++ == Script.drawThrowsAt) throw CUserException();
     return true;
 }
@@ -92,7 +92,7 @@ bool PumpOneMessage() {
 // The wait of a frame cap: the time passes, nothing arrives.
 void WaitForMessages(unsigned ms) {
     Note("Wait " + std::to_string(ms));
-    Clock.Advance(ms);
+    Clock.Advance(ms / 1000.0);
 }
 CClockSource& GetClockSource() { return Clock; }
 void PlatformSleep(unsigned ms) { Note("Sleep " + std::to_string(ms)); }
@@ -165,7 +165,7 @@ protected:
         ErrorTrail.clear();
         SetDefaultSettings();
         RunOptions = SRunOptions();
-        Clock.Set(5000);
+        Clock.SetMilliseconds(5000);
     }
     void TearDown() override { RunOptions = SRunOptions(); }
     // Runs the saver; true when it threw.
@@ -264,9 +264,9 @@ TEST_F(SaverRunTest, FrameCapKeepsTheRateWithoutBurstsOrSpinning) {
         RunOptions.maxFps = c.maxFps;
         Script.drawMs = c.drawMs;
         Script.framesBeforeClose = c.frames;
-        const uint32_t start = Clock.milliseconds;
+        const uint32_t start = Clock.TimeGetTime();
         ASSERT_FALSE(Run()) << c.what;
-        const uint32_t elapsed = Clock.milliseconds - start;
+        const uint32_t elapsed = Clock.TimeGetTime() - start;
         int waits = 0;
         for (const std::string& entry : Log) waits += entry.rfind("Wait ", 0) == 0 ? 1 : 0;
         EXPECT_GE(elapsed, c.elapsedMin) << c.what;
@@ -281,7 +281,7 @@ TEST_F(SaverRunTest, FrameCapKeepsTheRateWithoutBurstsOrSpinning) {
 TEST_F(SaverRunTest, FrameCapDoesNotCatchUpAfterAStall) {
     CFramePacer pacer(50);
     ASSERT_TRUE(pacer.FrameDue());
-    Clock.Advance(500);
+    Clock.Advance(0.5);
     EXPECT_TRUE(pacer.FrameDue());
     Log.clear();
     EXPECT_FALSE(pacer.FrameDue());

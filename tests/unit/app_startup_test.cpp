@@ -23,7 +23,7 @@ int markersOpen = 0;
 // What the stand-in modes do besides recording themselves.
 std::function<void()> modeBody;
 
-CFakeClock platformClock;
+CSteppedClock platformClock;
 CMemoryKeyStore platformStore;
 CRecordingMessageBox platformBox;
 CFakeResource platformResource;
@@ -176,7 +176,7 @@ TEST_F(Startup, EmbeddedRunsIgnoreTheMarkerAndReplaceSettingsAfterLoading) {
 }
 
 TEST_F(Startup, SeedsTheGeneratorFromTheMillisecondClockAndLoadsSettingsAndPack) {
-    platformClock.milliseconds = 987654;
+    platformClock.SetMilliseconds(987654);
     uint32_t width = 800;
     platformStore.Put(SETTINGS_SUBKEY, "Width", KEY_TYPE_DWORD, &width, 4);
     Settings.height = 1;  // must be back to its default

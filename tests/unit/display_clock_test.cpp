@@ -13,58 +13,58 @@ class FrameClock : public ::testing::Test {
 protected:
     void SetUp() override { SetClockSource(&fake); }
     void TearDown() override { SetClockSource(nullptr); }
-    CFakeClock fake;
+    CSteppedClock fake;
 };
 
 TEST_F(FrameClock, CounterModeGivesFractionalMillisecondsFromItsStart) {
     fake.frequency = 3000000;
-    fake.counter = 123456789;
+    fake.micros = 41152263;  // the counter is far from zero at the start
     CFrameClock clock;
     clock.Start();
     EXPECT_EQ(clock.usesCounter, 1);
     EXPECT_EQ(clock.GetTime(), 0.0);
-    fake.counter += 4500;  // 1.5 ms at 3 MHz
+    fake.Advance(0.0015);  // 4500 counts at 3 MHz
     EXPECT_NEAR(clock.GetTime(), 1.5, 1e-9);
-    fake.milliseconds += 100000;  // the timer is not consulted in counter mode
+    fake.baseMs += 100000;  // the timer is not consulted in counter mode
     EXPECT_NEAR(clock.GetTime(), 1.5, 1e-9);
     clock.Restart();
     EXPECT_EQ(clock.GetTime(), 0.0);
-    fake.counter += 30;
+    fake.Advance(0.00001);  // 30 counts
     EXPECT_NEAR(clock.GetTime(), 0.01, 1e-9);
 }
 
 TEST_F(FrameClock, TimerModeWhenThereIsNoCounterAndAcrossTheWrap) {
     fake.hasCounter = false;
-    fake.milliseconds = 0xFFFFFF00u;
+    fake.baseMs = 0xFFFFFF00u;
     CFrameClock clock;
     clock.Start();
     EXPECT_EQ(clock.usesCounter, 0);
     EXPECT_EQ(clock.GetTime(), 0.0);
-    fake.milliseconds = 0x00000100u;  // the 32-bit timer wrapped
+    fake.baseMs = 0x00000100u;  // the 32-bit timer wrapped
     EXPECT_EQ(clock.GetTime(), 512.0);
     clock.Restart();
-    fake.milliseconds += 7;
+    fake.Advance(0.007);
     EXPECT_EQ(clock.GetTime(), 7.0);
 }
 
 TEST_F(FrameClock, ACounterWithoutARateFallsBackToTheTimer) {
     fake.frequency = 0;
     fake.hasCounter = true;
-    fake.milliseconds = 50;
+    fake.baseMs = 50;
     CFrameClock clock;
     clock.Start();
     EXPECT_EQ(clock.usesCounter, 0);
-    fake.milliseconds = 80;
+    fake.Advance(0.030);
     EXPECT_EQ(clock.GetTime(), 30.0);
 }
 
 TEST_F(FrameClock, TwoClocksCountFromTheirOwnStart) {
     CFrameClock first, second;
-    fake.counter = 1000;
+    fake.micros = 1000;
     first.Start();
-    fake.counter = 6000;
+    fake.micros = 6000;
     second.Start();
-    fake.counter = 11000;
+    fake.micros = 11000;
     EXPECT_NEAR(first.GetTime(), 10.0, 1e-9);
     EXPECT_NEAR(second.GetTime(), 5.0, 1e-9);
 }

@@ -12,7 +12,7 @@
 #include "platform/key_store.h"
 #include "platform/message_box.h"
 #include "platform/resource.h"
-#include "tests/unit/fake_clock.h"
+#include "tools/stepped_clock.h"
 
 // Registry semantics: keys and value names match without regard to case, a query
 // fails when the value does not fit the caller's buffer.

@@ -9,7 +9,7 @@
 #include "render/gl_font.h"
 #include "render/liquid_surface.h"
 #include "resources/pack.h"
-#include "tests/unit/fake_clock.h"
+#include "tools/stepped_clock.h"
 
 namespace {
 
@@ -40,11 +40,11 @@ protected:
     }
     void TearDown() override { SetClockSource(nullptr); }
     void StepAt(uint32_t ms) {
-        clock.Set(ms);
+        clock.SetMilliseconds(ms);
         surface.Step();
     }
     float H(int j, int k) const { return surface.CurrentHeight(j, k); }
-    CFakeClock clock;
+    CSteppedClock clock;
     CLiquidSurface surface;
 };
 

@@ -13,7 +13,7 @@
 #include "sound/ambient_scheduler.h"
 #include "sound/sound_api.h"
 #include "sound/sound_system.h"
-#include "tests/unit/fake_clock.h"
+#include "tools/stepped_clock.h"
 #include "tests/unit/sound_fake_audio.h"
 
 namespace {
@@ -21,7 +21,7 @@ namespace {
 class SoundSchedulerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        clock.Set(5000);
+        clock.SetMilliseconds(5000);
         SetClockSource(&clock);
         SetAudioDeviceFactory(&fake);
         GetGlobalPack().Clear();
@@ -43,20 +43,20 @@ protected:
     int RunFrames(CAmbientScheduler& scheduler, int frames, int64_t frameMs) {
         int ticks = 0;
         for (int i = 0; i < frames; ++i) {
-            clock.Advance(static_cast<uint32_t>(frameMs));
+            clock.Advance(frameMs / 1000.0);
             scheduler.Tick();
             ticks += scheduler.ticker.ticks;
         }
         return ticks;
     }
 
-    CFakeClock clock;
+    CSteppedClock clock;
     CFakeAudio fake;
 };
 
 TEST_F(SoundSchedulerTest, ASlowFrameYieldsOneTickAtMost) {
     CAmbientScheduler scheduler;
-    clock.Advance(777);  // time before Init does not count
+    clock.Advance(0.777);  // time before Init does not count
     scheduler.Init();
     EXPECT_EQ(scheduler.ticker.interval, 0.1);
     struct {

@@ -7,7 +7,7 @@
 #include "base/settings.h"
 #include "platform/clock.h"
 #include "resources/pack.h"
-#include "tests/unit/fake_clock.h"
+#include "tools/stepped_clock.h"
 #include "tools/offscreen.h"
 
 template <int Width, int Height>
