@@ -17,33 +17,13 @@
 #include "render/render_shortcuts.h"
 #include "resources/pack.h"
 #include "tests/gl/harness/drawer_fixture.h"
+#include "tests/unit/file_fixtures.h"
 #include "tools/offscreen.h"
 
 namespace {
 
 const int W = 640;
 const int H = 480;
-
-// An uncompressed 32-bit TGA, rows bottom-up, colour from pixel(x, y) as RGBA.
-std::vector<uint8_t> MakeTga(int w, int h, const std::function<uint32_t(int, int)>& pixel) {
-    std::vector<uint8_t> out(18, 0);
-    out[2] = 2;
-    out[12] = w & 0xff;
-    out[13] = w >> 8;
-    out[14] = h & 0xff;
-    out[15] = h >> 8;
-    out[16] = 32;
-    out[17] = 8;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t c = pixel(x, y);
-            out.push_back((c >> 8) & 0xff);   // B
-            out.push_back((c >> 16) & 0xff);  // G
-            out.push_back((c >> 24) & 0xff);  // R
-            out.push_back(c & 0xff);          // A
-        }
-    return out;
-}
 
 void AddEntry(const char* name, const std::vector<uint8_t>& bytes) {
     ASSERT_TRUE(GetGlobalPack().AddRecord(name, bytes.data(), static_cast<uint32_t>(bytes.size())));
@@ -286,7 +266,7 @@ TEST_F(RenderTest, BackdropStaysPutWhenTheEyeMovesWithoutTurning) {
 }
 
 TEST_F(RenderTest, GlowIsCentredOnTheFlamePointAndSizedByTheViewportWidth) {
-    AddEntry("flare.jpg", MakeTga(16, 16, [](int, int) { return 0xffffffffu; }));
+    AddEntry("flare.jpg", MakeTGA(16, 16, [](int, int) { return 0xffffffffu; }));
     struct SCase {
         int width, height, halfSize;
     };
@@ -539,7 +519,7 @@ TEST_F(RenderTest, ParticleSpeedsRoundOnceAfterAddingTheStep) {
 TEST_F(RenderTest, FontCellsComeFromTheirGridPlace) {
     // Red everywhere except the bottom-right cell (code 255, green) and the cell of
     // 'A' (code 65: row 4 from the top, column 1, blue). TGA rows run bottom-up.
-    AddEntry("texture/font.tga", MakeTga(256, 256, [](int x, int y) -> uint32_t {
+    AddEntry("texture/font.tga", MakeTGA(256, 256, [](int x, int y) -> uint32_t {
                  int column = x / 16, rowFromTop = 15 - y / 16;
                  if (rowFromTop == 15 && column == 15) return 0x00ff00ffu;
                  if (rowFromTop == 4 && column == 1) return 0x0000ffffu;

@@ -1,4 +1,4 @@
-// Small hand-made images and scene files for the image and scene tests.
+// Small hand-made images and scene files for the image, scene and drawer tests.
 #pragma once
 #include <jpeglib.h>
 
@@ -32,6 +32,18 @@ inline std::vector<uint8_t> MakeTGA(int depth, int colourMapType, int width, int
     for (int i = 0; i < idLength; ++i) t[18 + size_t(i)] = uint8_t(0xA0 + i);
     std::copy(body.begin(), body.end(), t.begin() + 18 + idLength);
     return t;
+}
+
+// A 32-bit TGA whose stored pixel (x, y), rows bottom-up, is rgba(x, y) as 0xRRGGBBAA.
+inline std::vector<uint8_t> MakeTGA(int width, int height, const std::function<uint32_t(int x, int y)>& rgba) {
+    std::vector<uint8_t> body;
+    body.reserve(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint32_t c = rgba(x, y);
+            body.insert(body.end(), {uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24), uint8_t(c)});  // B, G, R, A
+        }
+    return MakeTGA(32, 0, width, height, body);
 }
 
 // A JPEG made with libjpeg's encoder from top-down samples (1 or 3 per pixel).
