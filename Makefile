@@ -40,12 +40,10 @@ test: host asan win
 	  bash scripts/run-tests.sh
 
 fuzz: deps
-	@if [ -f scripts/run-fuzz.sh ]; then bash scripts/run-fuzz.sh $${FUZZ_SECONDS:-60}; \
-	else echo "fuzz: no fuzz targets yet"; fi
+	@bash scripts/run-fuzz.sh $${FUZZ_SECONDS:-60}
 
 bench: host
-	@if [ -f scripts/run-bench.sh ]; then ZENTHOR_HOST_DIR=$(abspath $(HOST)) bash scripts/run-bench.sh; \
-	else cd $(HOST) && ctest -L bench --output-on-failure; fi
+	@ZENTHOR_HOST_DIR=$(abspath $(HOST)) bash scripts/run-bench.sh
 
 install: host
 	@cmake -S . -B $(HOST) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null

@@ -1,8 +1,7 @@
-// The asset tool: builds the pack, the preview bitmap and the icon from the
+// The asset tool: builds the pack and the icon from the
 // generators, and lists what any pack holds.
 //   packtool build <pack> <font.ttf>
 //   packtool list <pack>
-//   packtool preview <bmp>
 //   packtool icon <ico>
 #include <cstdio>
 #include <cstring>
@@ -40,7 +39,6 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: packtool build <pack> <font.ttf>\n"
                  "       packtool list <pack>\n"
-                 "       packtool preview <bmp>\n"
                  "       packtool icon <ico>\n");
     return 2;
 }
@@ -75,7 +73,6 @@ int main(int argc, char** argv) {
             for (size_t i = 0; i < entries.size(); ++i) std::printf("%2zu %s\n", i, DescribeEntry(entries[i]).c_str());
             return 0;
         }
-        if (cmd == "preview" && argc == 3) return WriteFile(argv[2], MakePreviewBitmap()) ? 0 : 1;
         if (cmd == "icon" && argc == 3) return WriteFile(argv[2], MakeIcon()) ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "packtool: %s\n", e.what());

@@ -28,7 +28,7 @@ done
 # Offscreen GL, end-to-end (both programs' smoke runs) and benchmarks (optimised host build).
 (cd "$HOST_DIR" && ctest -LE unit --output-on-failure -j"$JOBS") || { status=1; failed+=("gl/e2e"); }
 # Short bounded fuzz runs (clang + libFuzzer build of its own).
-if [ -f scripts/run-fuzz.sh ]; then bash scripts/run-fuzz.sh "${FUZZ_SECONDS:-10}" || { status=1; failed+=("fuzz"); }; fi
+bash scripts/run-fuzz.sh "${FUZZ_SECONDS:-10}" || { status=1; failed+=("fuzz"); }
 
 if [ $status = 0 ]; then echo "run-tests: all layers passed"; else echo "run-tests: FAILED: ${failed[*]}"; fi
 exit $status

@@ -1,9 +1,7 @@
-// The executable's own pictures: the 200 x 150 preview bitmap and the 32 x 32
-// 16-colour application icon.
+// The executable's own picture: the 32 x 32 16-colour application icon. (The
+// preview bitmap is a rendered frame of the scene: tools/zenthor_render.)
 #pragma once
 #include "assets/gen/bytes.h"
 #include "assets/gen/image.h"
 
-SImage PaintPreview();  // a painted night desk, until a rendered frame replaces it
-Bytes MakePreviewBitmap();
 Bytes MakeIcon();

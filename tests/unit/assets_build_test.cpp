@@ -58,10 +58,9 @@ TEST(ContentBuild, TwoBuildsGiveTheSameBytesAsTheShippedOutputs) {
     ASSERT_FALSE(b.path.empty());
     for (TempDir* d : {&a, &b}) {
         ASSERT_EQ(RunTool({ZENTHOR_TEST_PACKTOOL, "build", d->File("p.pack"), ZENTHOR_TEST_FONT}), 0);
-        ASSERT_EQ(RunTool({ZENTHOR_TEST_PACKTOOL, "preview", d->File("p.bmp")}), 0);
         ASSERT_EQ(RunTool({ZENTHOR_TEST_PACKTOOL, "icon", d->File("p.ico")}), 0);
     }
-    for (const char* name : {"p.pack", "p.bmp", "p.ico"}) {
+    for (const char* name : {"p.pack", "p.ico"}) {
         std::vector<uint8_t> first = ReadWholeFile(a.path + "/" + name), second = ReadWholeFile(b.path + "/" + name);
         ASSERT_FALSE(first.empty()) << name;
         EXPECT_TRUE(first == second) << name << " differs between two builds";
