@@ -5,8 +5,6 @@ if(NOT WIN32)
   zenthor_target(sound_recording_check)
   zenthor_link_core(sound_recording_check)
 
-  set(ZENTHOR_WIN_BUILD "${PROJECT_SOURCE_DIR}/build/win" CACHE PATH
-      "Cross build whose Zenthor3D.scr the Wine sound test runs")
   add_test(NAME sound_linux_e2e
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/sound_e2e.sh linux $<TARGET_FILE:zenthor3d>
             $<TARGET_FILE:sound_recording_check> ${ZENTHOR_PACK_FILE})

@@ -4,7 +4,6 @@
 # suite adds display modes and reads the cursor; the preview bitmap is the one the
 # programs embed.
 if(NOT WIN32 AND TARGET linux_saver_x_probe)
-  set(ZENTHOR_WIN_BUILD "${PROJECT_SOURCE_DIR}/build/win" CACHE PATH "Cross build directory that holds Zenthor3D.scr")
   add_test(NAME wine_saver
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/wine_suite.sh ${ZENTHOR_WIN_BUILD}/programs ${CMAKE_BINARY_DIR}/wine-e2e
             $<TARGET_FILE:linux_saver_x_probe> ${ZENTHOR_PREVIEW_BMP})
