@@ -2,13 +2,12 @@
 // so it never hides the scene and seems infinitely far away.
 #include <cmath>
 
+#include "base/clamp.h"
 #include "platform/gl.h"
 #include "render/gl_drawer.h"
 #include "render/render_shortcuts.h"
 
 namespace {
-
-inline float Clamp01(double v) { return static_cast<float>(v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v)); }
 
 inline double RimAngle(int i, int n) { return i * 6.28318 / n; }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/clamp.h"
 #include "base/random.h"
 #include "base/settings.h"
 #include "platform/gl.h"
@@ -13,8 +14,6 @@
 const SVector3 FlamePoint = {9.75f, 0.05f, -0.2f};
 
 namespace {
-
-inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 // One fresh value mod m; the draws below happen in exactly the written order.
 inline int Draw(int m) { return RandomNext() % m; }

@@ -25,8 +25,6 @@ SColour Mix(SColour a, SColour b, double t) {
             static_cast<float>(a.b + (b.b - a.b) * t)};
 }
 
-double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-
 double SmoothStep(double e0, double e1, double x) {
     double t = Clamp01((x - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
@@ -144,40 +142,6 @@ Bytes EncodeTga(const SImage& img) {
     w.U32(0);
     w.U32(0);
     w.Raw("TRUEVISION-XFILE.", 18);  // includes the terminating zero
-    return w.data;
-}
-
-Bytes EncodeBmp24(const SImage& img) {
-    if (img.channels != 3) throw std::runtime_error("bmp needs 3 channels");
-    uint32_t stride = (static_cast<uint32_t>(img.width) * 3 + 3) & ~3u;
-    uint32_t pixels = stride * static_cast<uint32_t>(img.height);
-    CByteWriter w;
-    w.U8('B');
-    w.U8('M');
-    w.U32(14 + 40 + pixels);
-    w.U32(0);
-    w.U32(14 + 40);
-    w.U32(40);
-    w.I32(img.width);
-    w.I32(img.height);
-    w.U16(1);
-    w.U16(24);
-    w.U32(0);
-    w.U32(pixels);
-    w.I32(2835);
-    w.I32(2835);
-    w.U32(0);
-    w.U32(0);
-    for (int y = img.height - 1; y >= 0; --y) {
-        uint32_t n = 0;
-        for (int x = 0; x < img.width; ++x, n += 3) {
-            const float* p = img.At(x, y);
-            w.U8(ToByte(p[2]));
-            w.U8(ToByte(p[1]));
-            w.U8(ToByte(p[0]));
-        }
-        for (; n < stride; ++n) w.U8(0);
-    }
     return w.data;
 }
 

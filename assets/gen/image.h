@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assets/gen/bytes.h"
+#include "base/clamp.h"
 
 struct SImage {
     int width = 0, height = 0, channels = 0;
@@ -22,15 +23,12 @@ struct SColour {
     float r, g, b;
 };
 SColour Mix(SColour a, SColour b, double t);
-double Clamp01(double v);
 double SmoothStep(double e0, double e1, double x);
 
 // Baseline JPEG through libjpeg's encoder; greyscale when the image has one channel.
 Bytes EncodeJpeg(const SImage& img, int quality);
 // Uncompressed TGA, stored bottom row first: 8-bit grey (1 channel) or 32-bit BGRA (4 channels).
 Bytes EncodeTga(const SImage& img);
-// 24-bit bottom-up BMP file (3 channels).
-Bytes EncodeBmp24(const SImage& img);
 // One 32 x 32 icon in 16 colours: `index` holds palette indices top row first,
 // `palette` 16 RGB triples, `opaque` one flag per pixel for the AND mask.
 Bytes EncodeIco16(const std::vector<uint8_t>& index, const std::vector<uint8_t>& opaque,
