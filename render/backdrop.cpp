@@ -9,6 +9,8 @@
 
 namespace {
 
+// 6.28318 and 1.570795 are meant as written, a little under 2 pi and pi / 2: the
+// rim's last vertex and its colours and texture turns are placed by them.
 inline double RimAngle(int i, int n) { return i * 6.28318 / n; }
 
 // Rim colours cycle through blue (+x), red (+y) and green (-y) sectors.

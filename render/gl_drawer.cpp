@@ -154,7 +154,7 @@ void CGLDrawer::DrawGeometry() {
         double t = (Settings.cameraTime / 100.0) * animTime;
         double distance = 5 * std::sin(t * 0.5) + 20;
         double elevation = 0.4 * std::sin(t / 5) + 0.2;
-        double azimuth = std::sin(t / 3) - 1.570795;
+        double azimuth = std::sin(t / 3) - 1.570795;  // as written, not pi / 2: the path starts there
         float az = static_cast<float>(azimuth), el = static_cast<float>(elevation);
         float dist = static_cast<float>(distance);
         SetupCamera(az, el, dist);

@@ -156,6 +156,7 @@ void CGLEffects::Spawn() {
     VapourPuffs.Add(puff);
 
     SSparkle sparkle;
+    // 3.1419 as written, not pi: the ring of sparkle starts is laid out by it.
     float angle = static_cast<float>(Draw(1000) * 0.001 * 2 * 3.1419);
     float c = std::cos(angle);
     float s = std::sin(angle);
