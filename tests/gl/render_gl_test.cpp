@@ -47,6 +47,14 @@ struct SBox {
 
 class RenderTest : public COffscreenDrawerTest<W, H> {
 protected:
+    // A run at the context's size up to the given animation time, all else default.
+    static SRenderOptions FrameAt(double animTime) {
+        SRenderOptions options;
+        options.width = W;
+        options.height = H;
+        options.animTime = animTime;
+        return options;
+    }
 
     // Init of a new drawer for a context of the given size, with the frame it presents kept.
     std::unique_ptr<CGLDrawer> NewDrawer(SImage* loading = nullptr, int width = W, int height = H) {
@@ -97,10 +105,7 @@ TEST_F(RenderTest, LoadingTextIsWhiteInTheBottomLeftBeforeTheSceneLoads) {
 
 TEST_F(RenderTest, FrameRateTextOnlyInTheTopLeftAndOnlyWhenOn) {
     REQUIRE_SHIPPED_PACK();
-    SRenderOptions options;
-    options.width = W;
-    options.height = H;
-    options.animTime = 2.0;
+    SRenderOptions options = FrameAt(2.0);
     options.fps = 0;
     SImage off = RenderScene(options).last;
     options.fps = 1;
@@ -121,10 +126,7 @@ TEST_F(RenderTest, FrameRateTextOnlyInTheTopLeftAndOnlyWhenOn) {
 
 TEST_F(RenderTest, SameSeedAndTimeRenderTheSameFrame) {
     REQUIRE_SHIPPED_PACK();
-    SRenderOptions options;
-    options.width = W;
-    options.height = H;
-    options.animTime = 3.0;
+    SRenderOptions options = FrameAt(3.0);
     SImage a = RenderScene(options).last;
     SImage b = RenderScene(options).last;
     EXPECT_TRUE(a.rgba == b.rgba);
@@ -140,12 +142,9 @@ TEST_F(RenderTest, ShortcutsLeaveEveryFramePixelIdentical) {
     for (double time : {0.0, 3.0, 10.0}) {
         std::vector<SImage> frames[2];
         for (int on = 0; on < 2; ++on) {
-            SRenderOptions options;
+            SRenderOptions options = FrameAt(time);
             options.shortcuts.sceneList = on;
             options.shortcuts.alphaTest = on;
-            options.width = W;
-            options.height = H;
-            options.animTime = time;
             RenderScene(options, 3, [&](int, const SImage& frame) {
                 frames[on].push_back(frame);
                 return true;
@@ -211,10 +210,7 @@ TEST_F(RenderTest, ApproximationsStayCloseToTheExactDrawing) {
         uint32_t seed;
     };
     for (const SCase& c : {SCase{3.0, 1}, SCase{12.0, 5}}) {
-        SRenderOptions options;
-        options.width = W;
-        options.height = H;
-        options.animTime = c.time;
+        SRenderOptions options = FrameAt(c.time);
         options.seed = c.seed;
         SImage approximate = RenderScene(options).last;
         options.shortcuts.ExactDrawing();
@@ -301,10 +297,7 @@ TEST_F(RenderTest, GlowIsCentredOnTheFlamePointAndSizedByTheViewportWidth) {
 
 TEST_F(RenderTest, DemonSettingDarkensTheSkyAboveTheDesk) {
     REQUIRE_SHIPPED_PACK();
-    SRenderOptions options;
-    options.width = W;
-    options.height = H;
-    options.animTime = 5.25;  // the silhouette's alpha near its 0.6 peak
+    SRenderOptions options = FrameAt(5.25);  // the silhouette's alpha near its 0.6 peak
     options.demon = 0;
     SImage off = RenderScene(options).last;
     options.demon = 1;
@@ -364,11 +357,8 @@ TEST_F(RenderTest, CameraTimeZeroFreezesTheCameraWhileTheRestAnimates) {
         bool frozen;
     };
     for (const SCase& c : {SCase{0, true}, SCase{100, false}}) {
-        SRenderOptions options;
-        options.width = W;
-        options.height = H;
+        SRenderOptions options = FrameAt(2.0);
         options.cameraTime = c.cameraTime;
-        options.animTime = 2.0;
         SImage colourA = RenderScene(options).last;
         std::vector<uint32_t> a = ReadDepth();
         options.animTime = 4.0;
