@@ -679,7 +679,6 @@ const std::vector<std::string>& SceneTextures() {
 
 std::vector<SMesh> BuildDeskScene() {
     std::vector<SMesh> objects;
-    objects.push_back(Desk());
     objects.push_back(BowlFoot());
     objects.push_back(CandleHolder());
     objects.push_back(Candle());
@@ -730,6 +729,9 @@ std::vector<SMesh> BuildDeskScene() {
     objects.push_back(Quill());
     for (const SGemPlace& g : GEMS) objects.push_back(Gem(g.name, g.texture, g.at, g.size, g.turn));
     objects.push_back(Bowl());
+    // The desk last: the depth test then turns away its hidden fragments, under
+    // everything that stands on it, before they are textured and lit.
+    objects.push_back(Desk());
     return objects;
 }
 
