@@ -4,7 +4,7 @@ if(ZENTHOR_FUZZ)
   # This build uses another compiler than the gate builds: its warnings in the rest
   # of the tree must not stop the fuzzers from building.
   foreach(lib zplatform zbase zresources zdisplay zscene zrender zsound zdialog zapp
-              zplatform_${ZENTHOR_PLATFORM} zgl_harness zrender_support)
+              zplatform_${ZENTHOR_PLATFORM} zgl_harness zrender_support zrender_offscreen)
     if(TARGET ${lib})
       target_compile_options(${lib} PRIVATE -Wno-error)
     endif()

@@ -1,14 +1,13 @@
 #include "tests/gl/harness/gl_harness.h"
 
-#include <GL/osmesa.h>
-
 #include "platform/gl.h"
+#include "tools/offscreen.h"
 
 // Mesa's offscreen driver keeps a few hundred bytes past OSMesaDestroyContext; in
 // sanitizer builds that must not read as a leak of the program under test.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\n"; }
 
-CGLHarness::CGLHarness() : context(nullptr), width(0), height(0) {}
+CGLHarness::CGLHarness() : active(false), width(0), height(0) {}
 
 CGLHarness::~CGLHarness() { Destroy(); }
 
@@ -18,74 +17,56 @@ bool CGLHarness::Create(int w, int h) {
         error = "bad size";
         return false;
     }
-    OSMesaContext ctx = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
-    if (!ctx) {
-        error = "OSMesaCreateContextExt failed";
+    // Nothing of an earlier context (textures, state) carries over.
+    ReleaseOffscreenContext();
+    if (!UseOffscreenContext(w, h)) {
+        error = "no OSMesa context of that size";
+        ReleaseOffscreenContext();
         return false;
     }
-    context = ctx;
+    active = true;
     width = w;
     height = h;
-    buffer.assign(size_t(w) * size_t(h) * 4, 0x5A);
-    if (!OSMesaMakeCurrent(ctx, buffer.data(), GL_UNSIGNED_BYTE, w, h)) {
-        error = "OSMesaMakeCurrent failed";
-        Destroy();
-        return false;
-    }
-    // Probe: a clear must land in our buffer, or the calls are not reaching OSMesa.
+    // Probe: a clear must come back from the buffer, or the calls are not reaching
+    // OSMesa (and a read-back through the GLX dispatch leaves the pixel as it was).
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glFinish();
-    if (buffer[0] != 255 || buffer[1] != 0 || buffer[2] != 0) {
+    SHarnessPixel p = Pixel(0, 0);
+    if (p.r != 255 || p.g != 0 || p.b != 0) {
         error = "gl calls do not reach OSMesa (libGL linked ahead of libOSMesa?)";
         Destroy();
         return false;
     }
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glViewport(0, 0, w, h);
     return true;
 }
 
-void CGLHarness::MakeCurrent() {
-    if (context)
-        OSMesaMakeCurrent(static_cast<OSMesaContext>(context), buffer.data(), GL_UNSIGNED_BYTE, width,
-                          height);
-}
-
 void CGLHarness::Destroy() {
-    if (context) {
-        OSMesaDestroyContext(static_cast<OSMesaContext>(context));
-        context = nullptr;
-    }
-    buffer.clear();
+    if (active) ReleaseOffscreenContext();
+    active = false;
     width = height = 0;
 }
 
 SHarnessPixel CGLHarness::Pixel(int x, int y) {
     SHarnessPixel p = {0, 0, 0, 0};
-    if (!context || x < 0 || y < 0 || x >= width || y >= height) return p;
-    glFinish();
-    const uint8_t* q = &buffer[(size_t(y) * size_t(width) + size_t(x)) * 4];
-    p.r = q[0];
-    p.g = q[1];
-    p.b = q[2];
-    p.a = q[3];
+    if (!active || x < 0 || y < 0 || x >= width || y >= height) return p;
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &p);
     return p;
 }
 
 std::vector<uint8_t> CGLHarness::ReadPixels() {
-    if (!context) return {};
-    glFinish();
-    return buffer;
+    if (!active) return {};
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
 }
 
 bool CGLHarness::SavePNG(const std::string& path) {
-    if (!context) return false;
-    glFinish();
+    if (!active) return false;
     SImage image;
     image.width = width;
     image.height = height;
-    image.rgba = buffer;
+    image.rgba = ReadPixels();
     return WritePng(path, image);
 }

@@ -1,5 +1,6 @@
-// Offscreen OpenGL for tests: a Mesa OSMesa context of a given size in which the
-// program's real drawing code runs, with pixel read-back and PNG output.
+// Offscreen OpenGL for tests: the render tool's OSMesa context (tools/offscreen.h)
+// at a given size, in which the program's real drawing code runs, with pixel
+// read-back and PNG output.
 //
 // Programs that link zgl_harness get libOSMesa ahead of libGL, so every gl*/glu*
 // call (the core's and GLU's own) resolves to OSMesa. Create checks that it does:
@@ -24,16 +25,16 @@ public:
     CGLHarness(const CGLHarness&) = delete;
     CGLHarness& operator=(const CGLHarness&) = delete;
 
-    // An RGBA context with a 24-bit depth and 8-bit stencil buffer, made current.
-    // False (with Error() saying why) when OSMesa is missing or not the GL in use.
+    // A fresh RGBA context with a 24-bit depth and 8-bit stencil buffer, made current.
+    // There is one in the process: a second harness replaces the first one's. False
+    // (with Error() saying why) when OSMesa is missing or not the GL in use.
     bool Create(int width, int height);
-    void MakeCurrent();
     void Destroy();
     int Width() const { return width; }
     int Height() const { return height; }
     const std::string& Error() const { return error; }
 
-    // Finishes drawing, then reads: x from the left, y from the bottom as in OpenGL.
+    // Reads once drawing is done: x from the left, y from the bottom as in OpenGL.
     SHarnessPixel Pixel(int x, int y);
     // width x height RGBA pixels, bottom row first.
     std::vector<uint8_t> ReadPixels();
@@ -41,8 +42,7 @@ public:
     bool SavePNG(const std::string& path);
 
 private:
-    void* context;
-    std::vector<uint8_t> buffer;
+    bool active;
     int width;
     int height;
     std::string error;
