@@ -52,7 +52,7 @@ public:
     std::vector<std::string> files;
 };
 
-TEST(ContentBuild, TwoBuildsGiveTheSameBytesAsTheShippedOutputs) {
+TEST(AssetBuild, TwoBuildsGiveTheSameBytesAsTheShippedOutputs) {
     TempDir a, b;
     ASSERT_FALSE(a.path.empty());
     ASSERT_FALSE(b.path.empty());
@@ -68,7 +68,7 @@ TEST(ContentBuild, TwoBuildsGiveTheSameBytesAsTheShippedOutputs) {
     EXPECT_TRUE(ReadWholeFile(a.path + "/p.pack") == ShippedPackBytes()) << "the shipped pack is not what the tool makes";
 }
 
-TEST(ContentBuild, ListShowsEveryEntryWithItsFormat) {
+TEST(AssetBuild, ListShowsEveryEntryWithItsFormat) {
     TempDir d;
     std::string out = d.File("list.txt");
     ASSERT_EQ(RunTool({ZENTHOR_TEST_PACKTOOL, "list", ZENTHOR_TEST_PACK_FILE}, out), 0);
@@ -89,7 +89,7 @@ TEST(ContentBuild, ListShowsEveryEntryWithItsFormat) {
     EXPECT_EQ(RunTool({ZENTHOR_TEST_PACKTOOL, "list", junk}, d.File("junk.txt")), 1);
 }
 
-TEST(ContentBuild, OutputsAreTheResourceFormatsTheProgramsEmbed) {
+TEST(AssetBuild, OutputsAreTheResourceFormatsTheProgramsEmbed) {
     std::vector<uint8_t> bmp = ReadWholeFile(ZENTHOR_TEST_PREVIEW_BMP);
     ASSERT_EQ(bmp.size(), 54u + 200 * 150 * 3);
     EXPECT_EQ(bmp[0], 'B');
@@ -114,7 +114,7 @@ TEST(ContentBuild, OutputsAreTheResourceFormatsTheProgramsEmbed) {
 
 // Every reader of the tool is given every cut of real entries and some
 // corrupted ones: it must answer, never read past the end (the sanitizers watch).
-TEST(ContentBuild, ReadersStayInsideTruncatedAndCorruptInput) {
+TEST(AssetBuild, ReadersStayInsideTruncatedAndCorruptInput) {
     std::vector<SPackEntry> entries;
     ASSERT_TRUE(DecodePack(ShippedPackBytes(), entries));
     for (const SPackEntry& e : entries) {
