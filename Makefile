@@ -9,7 +9,7 @@ DESTDIR ?=
 ASAN ?= build/asan
 WIN  ?= build/win
 
-.PHONY: all deps host asan win run test fuzz bench install clean
+.PHONY: all deps host asan win run test fuzz bench install package clean
 
 all: host win
 
@@ -49,6 +49,11 @@ install: host
 	@cmake -S . -B $(HOST) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	@cmake --build $(HOST) -j$(JOBS) --target zenthor3d zenthor_help_pages
 	@DESTDIR=$(DESTDIR) cmake --install $(HOST)
+
+# The Debian package: $(HOST)/zenthor3d_<version>_amd64.deb, installing under /usr.
+package: host
+	@cmake --build $(HOST) --target package
+	@ls $(HOST)/zenthor3d_*_amd64.deb
 
 clean:
 	rm -rf build

@@ -1,9 +1,9 @@
 # Install rules of the Linux program (`make install PREFIX=... DESTDIR=...`): the
 # program where XScreenSaver looks for its hacks with a bin/ link for the saver and
-# dialog modes, its GTK module, the daemon's settings description, the desktop entry of the
-# xfce4 and MATE screen savers, the man page and the help pages. The help pages are
-# also copied into the build tree at the place the program looks for them, so a
-# program run from the build tree finds its own.
+# dialog modes, its GTK module, the daemon's settings description, the desktop entry
+# of the xfce4 and MATE screen savers, the man page, the help pages, the copyright
+# file and the changelog. The help pages are also copied into the build tree at the
+# place the program looks for them, so a program run from the build tree finds its own.
 set(ZENTHOR_HELP_PAGES
   ${PROJECT_SOURCE_DIR}/res/help/index.html
   ${PROJECT_SOURCE_DIR}/res/help/install.html
@@ -19,9 +19,19 @@ foreach(page ${ZENTHOR_HELP_PAGES})
 endforeach()
 add_custom_target(zenthor_help_pages ALL DEPENDS ${help_copies})
 
-set(ZENTHOR_INSTALLED_PROGRAM "${CMAKE_INSTALL_PREFIX}/libexec/xscreensaver/zenthor3d")
-configure_file(${PROJECT_SOURCE_DIR}/res/linux/zenthor3d.desktop.in
-  ${CMAKE_BINARY_DIR}/zenthor3d.desktop @ONLY)
+# The man page and the changelog go in gzipped (-n: no name or time stamp, so two
+# builds give the same bytes).
+set(ZENTHOR_CHANGELOG ${CMAKE_BINARY_DIR}/changelog)
+configure_file(${PROJECT_SOURCE_DIR}/res/linux/changelog.in ${ZENTHOR_CHANGELOG} @ONLY)
+set(zipped)
+foreach(page ${PROJECT_SOURCE_DIR}/res/linux/zenthor3d.6 ${ZENTHOR_CHANGELOG})
+  get_filename_component(name ${page} NAME)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}.gz
+    COMMAND gzip -9 -n -c ${page} > ${CMAKE_BINARY_DIR}/${name}.gz
+    DEPENDS ${page})
+  list(APPEND zipped ${CMAKE_BINARY_DIR}/${name}.gz)
+endforeach()
+add_custom_target(zenthor_zipped_docs ALL DEPENDS ${zipped})
 
 install(TARGETS zenthor3d RUNTIME DESTINATION libexec/xscreensaver)
 # The GTK module of the dialog and the report box, where the program looks for it
@@ -35,6 +45,16 @@ install(CODE "
   message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/zenthor3d -> ../libexec/xscreensaver/zenthor3d\")
 ")
 install(FILES ${PROJECT_SOURCE_DIR}/res/linux/zenthor3d.xml DESTINATION share/xscreensaver/config)
-install(FILES ${CMAKE_BINARY_DIR}/zenthor3d.desktop DESTINATION share/applications/screensavers)
-install(FILES ${PROJECT_SOURCE_DIR}/res/linux/zenthor3d.6 DESTINATION share/man/man6)
+# The desktop entry names the program by its full path, so it is written at install
+# time for the prefix of that install (`make install PREFIX=...`, `cmake --install
+# --prefix`, or /usr in the package).
+install(CODE "
+  set(ZENTHOR_INSTALLED_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/libexec/xscreensaver/zenthor3d\")
+  set(entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/screensavers/zenthor3d.desktop\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/res/linux/zenthor3d.desktop.in\" \"\${entry}\" @ONLY)
+  message(STATUS \"Installing: \${entry}\")
+")
+install(FILES ${CMAKE_BINARY_DIR}/zenthor3d.6.gz DESTINATION share/man/man6)
 install(FILES ${ZENTHOR_HELP_PAGES} DESTINATION share/doc/zenthor3d)
+install(FILES ${PROJECT_SOURCE_DIR}/res/linux/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+  DESTINATION share/doc/zenthor3d)

@@ -21,6 +21,8 @@ PACKAGES=(
   xscreensaver libxml2-utils desktop-file-utils man-db groff-base shared-mime-info procps
   fp-utils-3.2.2 sox
   dpkg-dev nasm
+  file lintian passwd util-linux
+  mate-screensaver dbus dconf-gsettings-backend libglib2.0-bin
 )
 
 # Tests run the script against stand-in commands and point this at a scratch
@@ -53,11 +55,13 @@ need_root() {
   [ -z "$NO_SUDO" ] || fail "cannot $1: run as root or install sudo"
 }
 
-# Runs apt-get quietly; its own output is shown only when it fails.
+# Runs apt-get quietly; its own output is shown only when it fails. Other builds on
+# the same machine may hold the dpkg lock: apt waits for it (up to 10 minutes)
+# instead of failing at once.
 apt_quiet() {
   local log
   log="$(mktemp)"
-  if "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" >"$log" 2>&1; then
+  if "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@" >"$log" 2>&1; then
     rm -f "$log"
     return 0
   fi

@@ -29,7 +29,7 @@ PREFIX="$(grep -m1 '^CMAKE_INSTALL_PREFIX:' "$BUILD/CMakeCache.txt" | cut -d= -f
 ROOT="$STAGE$PREFIX"
 PROG="$ROOT/libexec/xscreensaver/zenthor3d"
 for f in libexec/xscreensaver/zenthor3d bin/zenthor3d share/xscreensaver/config/zenthor3d.xml \
-         share/applications/screensavers/zenthor3d.desktop share/man/man6/zenthor3d.6 \
+         share/applications/screensavers/zenthor3d.desktop share/man/man6/zenthor3d.6.gz \
          share/doc/zenthor3d/index.html share/doc/zenthor3d/settings.html share/doc/zenthor3d/install.html \
          lib/zenthor3d/zenthor3d-gtk.so; do
     [ -e "$ROOT/$f" ] || fail "missing $PREFIX/$f"
@@ -44,9 +44,11 @@ desktop-file-validate "$DESKTOP" >"$WORK/validate.log" 2>&1 || { fail "desktop-f
 grep -qx "Exec=$PREFIX/libexec/xscreensaver/zenthor3d -root" "$DESKTOP" || fail "Exec does not start the installed program with -root"
 grep -qx "TryExec=$PREFIX/libexec/xscreensaver/zenthor3d" "$DESKTOP" || fail "TryExec does not name the installed program"
 grep -qx 'Type=Application' "$DESKTOP" && grep -q '^Categories=.*Screensaver;' "$DESKTOP" || fail "not an Application in Screensaver"
+# MATE's screen saver passes over hidden entries: the theme would not be found.
+grep -q '^NoDisplay=true' "$DESKTOP" && fail "the desktop entry is hidden (NoDisplay=true)"
 
 echo "== the man page"
-if MANWIDTH=80 man -l "$ROOT/share/man/man6/zenthor3d.6" >"$WORK/man.txt" 2>"$WORK/man.err"; then
+if MANWIDTH=80 man -l "$ROOT/share/man/man6/zenthor3d.6.gz" >"$WORK/man.txt" 2>"$WORK/man.err"; then
     [ ! -s "$WORK/man.err" ] || fail "man page warnings: $(head -3 "$WORK/man.err")"
     for word in -root -window-id XSCREENSAVER_WINDOW --fps --sounds --demon --camera-speed --max-fps FILES "EXIT STATUS"; do
         grep -q -- "$word" "$WORK/man.txt" || fail "the man page does not mention $word"

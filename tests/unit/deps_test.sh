@@ -32,10 +32,13 @@ for p in "$@"; do
 done
 exit $status
 EOF
-# apt-get: records each call with the user it ran as; fails the sub-command named
-# in STUB_APT_FAIL.
+# apt-get: records each call with the user it ran as, and its -o options apart
+# (one line a call in apt-options); fails the sub-command named in STUB_APT_FAIL.
 cat >"$TOOLS/apt-get" <<'EOF'
 #!/bin/bash
+opts=""
+while [ "${1:-}" = -o ]; do opts="$opts $2"; shift 2; done
+echo "${opts# }" >>"$STUB_LOG/apt-options"
 echo "${STUB_USER:-user}|${DEBIAN_FRONTEND:-}|$*" >>"$STUB_LOG/apt"
 if [ "${STUB_APT_FAIL:-}" = "$1" ]; then echo "E: Unable to locate package" ; exit 100; fi
 exit 0
@@ -85,6 +88,21 @@ mapfile -t ALL < <(asked_for)
 grep -q '^user|noninteractive|update' "$CASE/log/apt" || fail "fresh machine: no apt-get update before the install"
 [ "$(head -n1 "$CASE/log/apt" | cut -d'|' -f3 | cut -d' ' -f1)" = update ] || fail "fresh machine: update does not come first"
 [ ! -s "$CASE/log/sudo" ] || fail "fresh machine as root: went through sudo"
+# Builds and tests run side by side on one machine: every apt call waits for the
+# dpkg lock for a while instead of failing when another one holds it.
+while read -r opts; do
+    case " $opts " in
+        *" DPkg::Lock::Timeout="[1-9][0-9]*) ;;
+        *) fail "fresh machine: an apt-get call without a lock timeout (options: \"$opts\")" ;;
+    esac
+done <"$CASE/log/apt-options"
+[ "$(wc -l <"$CASE/log/apt-options")" -eq "$(wc -l <"$CASE/log/apt")" ] || fail "fresh machine: apt calls and their options differ in number"
+# What `make package` and the package's end-to-end test call on top of the build:
+# lintian, dpkg-shlibdeps' file, MATE's screen saver with a session bus and
+# GSettings that keep what is set, XScreenSaver's settings program.
+for p in lintian file dpkg-dev mate-screensaver dbus dconf-gsettings-backend libglib2.0-bin xscreensaver; do
+    printf '%s\n' "${ALL[@]}" | grep -qx "$p" || fail "fresh machine: $p is not among what it installs"
+done
 
 installed_state() {  # every package installed, except the names given with their state
     local p line
