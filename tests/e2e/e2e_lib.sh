@@ -8,6 +8,22 @@ FAILS=${FAILS:-0}
 fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
 note() { echo "  $*"; }
 
+# Writes an XScreenSaver settings file $1 that runs one program, the entry $2 of its
+# programs list ("Label" command args), at once on activation, with no fade and no lock.
+e2e_xscreensaver_file() {
+  cat >"$1" <<EOF
+mode: one
+selected: 0
+timeout: 0:30:00
+lock: False
+fade: False
+unfade: False
+splash: False
+dpmsEnabled: False
+programs: $2 \\n
+EOF
+}
+
 # Waits up to $2 tenths of a second for process $1 to end. True when it ended;
 # its exit status is then in WAITED_STATUS.
 e2e_wait_exit() {

@@ -69,17 +69,7 @@ mean_of() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
 not_black() { awk -v m="$(mean_of "$1")" 'BEGIN { exit !(m > 0.02) }'; }
 
 echo "== XScreenSaver runs the program in its own window"
-cat >"$USER_HOME/.xscreensaver" <<EOF
-mode: one
-selected: 0
-timeout: 0:30:00
-lock: False
-fade: False
-unfade: False
-splash: False
-dpmsEnabled: False
-programs: "Zenthor" $PROG -root \\n
-EOF
+e2e_xscreensaver_file "$USER_HOME/.xscreensaver" "\"Zenthor\" $PROG -root"
 [ "$(id -u)" = 0 ] && chown "$RUN_USER:" "$USER_HOME/.xscreensaver"
 as_user xscreensaver -no-splash -verbose >"$WORK/daemon.log" 2>&1 &
 DAEMON_PID=$!
