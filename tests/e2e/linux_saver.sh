@@ -143,8 +143,15 @@ done
 
 echo "== picture and single instance"
 if start_running_saver "picture"; then
-    import -window root "$OUT/linux_saver_running.png"
-    mean="$(convert "$OUT/linux_saver_running.png" -colorspace Gray -format '%[fx:mean]' info:)"
+    # On a busy machine the loading text may stay a while after the first changes:
+    # look again until the scene shows, for up to a minute.
+    shown_by=$((SECONDS + 60))
+    while :; do
+        import -window root "$OUT/linux_saver_running.png"
+        mean="$(convert "$OUT/linux_saver_running.png" -colorspace Gray -format '%[fx:mean]' info:)"
+        awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }' || [ $SECONDS -ge $shown_by ] && break
+        sleep 0.5
+    done
     note "mean brightness of the running saver: $mean (screenshot: $OUT/linux_saver_running.png)"
     awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }' || fail "the running saver's screen is black"
     [ "$(cursor_state)" != visible ] || fail "the cursor shows over the running saver"
