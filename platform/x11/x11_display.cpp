@@ -286,7 +286,9 @@ void CX11Teardown::UndoAll() {
     while (!entries.empty()) Undo(entries.back().id);
 }
 
-CX11Teardown& X11Teardown() {
-    static CX11Teardown teardown;
-    return teardown;
-}
+namespace {
+// Made before main, so the termination handler never starts its construction.
+CX11Teardown teardown;
+}  // namespace
+
+CX11Teardown& X11Teardown() { return teardown; }
