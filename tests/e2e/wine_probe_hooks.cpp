@@ -1,30 +1,31 @@
-// Test-only hooks of Zenthor3DProbe.scr, the saver built once more for the Wine
-// suite with the linker's --wrap on three calls. The program itself is unchanged:
-// each hook does its part and then calls the real function (the password check
-// through a system-saver service that forwards to the real one).
-//   - before the saver window is created, and before the password check after the
-//     saver window is gone, the run stops until the suite has looked at the screen:
+// Zenthor3DProbe.scr, the saver built once more for the Wine suite. Its entry is the
+// program's own with two of the Win32 back end's services wrapped: each wrapper
+// does its part and then calls the real service. The program itself is unchanged.
+//   - before the saver window is created (the window system's CreateSaver), and
+//     before the password check after the saver window is gone (the system saver's
+//     VerifyPassword), the run stops until the suite has looked at the screen:
 //     it writes probe-<stage>.txt into the current folder and waits (at most 15 s)
 //     for probe-<stage>.go to appear there;
-//   - every copy of pixels into a picture window (BitBlt) is made once more into a
-//     bitmap of that window's size and written to probe-picture.bmp: Wine discards
-//     what a process paints into a child of another process's window, so the suite
-//     reads the preview's picture here, as the program itself put it there.
+//   - every copy of pixels into a picture window (BitBlt, the one Win32 import the
+//     linker's --wrap redirects here) is made once more into a bitmap of that
+//     window's size and written to probe-picture.bmp: Wine discards what a process
+//     paints into a child of another process's window, so the suite reads the
+//     preview's picture here, as the program itself put it there.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "app/saver_app.h"
 #include "platform/handles.h"
 #include "platform/services.h"
 #include "platform/system_saver.h"
-
-class CSaverWnd;
+#include "platform/win32/win32_services.h"
+#include "platform/window_system.h"
 
 extern "C" {
-bool __real__ZN9CSaverWnd6CreateEy(CSaverWnd* self, InstanceHandle instance);
-SPlatformServices __real__Z13Win32Servicesv();
 extern decltype(&BitBlt) __real___imp_BitBlt;
 }
 
@@ -102,20 +103,44 @@ public:
 private:
     CSystemSaver& real;
 };
+
+// The installed window system, with a stop before the saver window is made.
+class CPausingWindows : public CWindowSystem {
+public:
+    explicit CPausingWindows(CWindowSystem& real) : real(real) {}
+    bool CreateCover(CBlackWnd& cover, InstanceHandle instance) override { return real.CreateCover(cover, instance); }
+    void DestroyCover(CBlackWnd& cover) override { real.DestroyCover(cover); }
+    bool CreateSaver(CSaverWnd& window, InstanceHandle instance) override {
+        PauseAt("cover");
+        return real.CreateSaver(window, instance);
+    }
+    void DestroySaver(CSaverWnd& window) override { real.DestroySaver(window); }
+    bool InitGL(CWinGLWrapper& context, WindowHandle window) override { return real.InitGL(context, window); }
+    int SwapGL(CWinGLWrapper& context) override { return real.SwapGL(context); }
+    int ReleaseGL(CWinGLWrapper& context) override { return real.ReleaseGL(context); }
+    bool CreatePicture(CSplashWnd& picture, InstanceHandle instance, WindowHandle parent) override {
+        return real.CreatePicture(picture, instance, parent);
+    }
+    void DestroyPicture(CSplashWnd& picture) override { real.DestroyPicture(picture); }
+
+private:
+    CWindowSystem& real;
+};
 }  // namespace
 
 extern "C" {
-bool __wrap__ZN9CSaverWnd6CreateEy(CSaverWnd* self, InstanceHandle instance) {
-    PauseAt("cover");
-    return __real__ZN9CSaverWnd6CreateEy(self, instance);
-}
-
-SPlatformServices __wrap__Z13Win32Servicesv() {
-    SPlatformServices services = __real__Z13Win32Servicesv();
-    static CPausingSystemSaver pausing(*services.systemSaver);
-    services.systemSaver = &pausing;
-    return services;
-}
-
 decltype(&BitBlt) __wrap___imp_BitBlt = ProbeBitBlt;
+}
+
+// The program's entry (platform/win32/main_win32.cpp) with the two services wrapped.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    SPlatformServices services = Win32Services();
+    static CPausingSystemSaver pausing(*services.systemSaver);
+    static CPausingWindows windows(*services.windows);
+    services.systemSaver = &pausing;
+    services.windows = &windows;
+    InstallServices(services);
+    CSaverApp app(__argc, __argv, reinterpret_cast<InstanceHandle>(instance));
+    app.InitInstance();
+    return 0;
 }

@@ -14,15 +14,14 @@ zenthor_test(app_startup_test NO_CORE
           ${PROJECT_SOURCE_DIR}/resources/pack.cpp
           ${PROJECT_SOURCE_DIR}/platform/services.cpp)
 
-# The saver run is built on its own against recording stand-ins (the drawer's
-# header included from saver_run_fakes/ first), so it links nothing of the real
-# windows, drawer or sound.
+# The saver run against service fakes for the windows, the display mode, the pump,
+# the clock and the system's saver flag. The drawer's, the sound's and the
+# application object's other members are the test's own recording stand-ins: the
+# run links the real window classes and services, but nothing of the real drawer,
+# sound or start-up.
 zenthor_test(app_saver_run_test NO_CORE
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_saver_run_test.cpp
           ${PROJECT_SOURCE_DIR}/app/saver_run.cpp
           ${PROJECT_SOURCE_DIR}/app/run_options.cpp
-          ${PROJECT_SOURCE_DIR}/display/frame_pacer.cpp
-          ${PROJECT_SOURCE_DIR}/display/frame_clock.cpp
-          ${PROJECT_SOURCE_DIR}/base/settings.cpp
-          ${PROJECT_SOURCE_DIR}/base/trail.cpp)
-target_include_directories(app_saver_run_test BEFORE PRIVATE ${CMAKE_CURRENT_LIST_DIR}/saver_run_fakes)
+          ${PROJECT_SOURCE_DIR}/app/system_saver.cpp
+  LIBS zrender)

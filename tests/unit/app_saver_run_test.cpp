@@ -1,5 +1,7 @@
-// The saver run's order of work, its teardown and its failure path, against
-// recording stand-ins for the windows, the drawer, the display and the sound.
+// The saver run's order of work, its teardown and its failure path. The windows,
+// the display mode, the message pump, the clock and the system's saver flag are
+// service fakes behind the platform interfaces; the drawer and the sound are
+// recording stand-ins, so the test needs no OpenGL context and no audio.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,11 +15,15 @@
 #include "display/display.h"
 #include "display/frame_pacer.h"
 #include "display/saver_wnd.h"
-#include "tools/stepped_clock.h"
+#include "platform/display_mode.h"
 #include "platform/message_pump.h"
+#include "platform/services.h"
+#include "platform/system_saver.h"
+#include "platform/window_system.h"
 #include "render/gl_drawer.h"
 #include "sound/ambient_scheduler.h"
 #include "sound/sound_api.h"
+#include "tools/stepped_clock.h"
 
 namespace {
 std::vector<std::string> Log;
@@ -37,35 +43,75 @@ int startSoundWindow = 0;
 int loopOwner = 0;
 
 void Note(const std::string& s) { Log.push_back(s); }
+
+class CFakeWindows : public CWindowSystem {
+public:
+    bool CreateCover(CBlackWnd& cover, InstanceHandle) override {
+        Note("cover.Create");
+        if (Script.coverCreates) cover.hWnd = 77;
+        return Script.coverCreates;
+    }
+    void DestroyCover(CBlackWnd&) override { Note("cover.delete"); }
+    bool CreateSaver(CSaverWnd& window, InstanceHandle) override {
+        Note("window.Create");
+        if (Script.windowCreates) window.hWnd = 55;
+        return Script.windowCreates;
+    }
+    void DestroySaver(CSaverWnd&) override { Note("window.delete"); }
+    bool InitGL(CWinGLWrapper&, WindowHandle) override { return true; }
+    int SwapGL(CWinGLWrapper&) override {
+        Note("Present");
+        return 1;
+    }
+    int ReleaseGL(CWinGLWrapper&) override { return 1; }
+    bool CreatePicture(CSplashWnd&, InstanceHandle, WindowHandle) override { return false; }
+    void DestroyPicture(CSplashWnd&) override {}
+} Windows;
+
+class CFakeModes : public CDisplayModeSwitch {
+public:
+    bool Set(int32_t w, int32_t h, int32_t d) override {
+        Note("SetDisplayMode " + std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(d));
+        return Script.modeSwitches;
+    }
+    void Restore() override { Note("RestoreDisplayMode"); }
+} Modes;
+
+class CFakePump : public CMessagePump {
+public:
+    // Frames until the script says stop, then the posted WM_CLOSE arrives.
+    bool PumpOne() override {
+        if (framesDrawn < Script.framesBeforeClose) return false;
+        Note("WM_CLOSE");
+        KeepRunning = 0;
+        return true;
+    }
+    // The wait of a frame cap: the time passes, nothing arrives.
+    void Wait(unsigned ms) override {
+        Note("Wait " + std::to_string(ms));
+        Clock.Advance(ms / 1000.0);
+    }
+    void Sleep(unsigned ms) override { Note("Sleep " + std::to_string(ms)); }
+} Pump;
+
+class CFakeSystemSaver : public CSystemSaver {
+public:
+    void ChangePassword(WindowHandle) override {}
+    void VerifyPassword(WindowHandle w) override { Note("VerifyPassword " + std::to_string(w)); }
+    int SetScreenSaverRunning(int flag) override {
+        Note("Running " + std::to_string(flag));
+        return 1;
+    }
+} SystemSaver;
 }  // namespace
 
-CBlackWnd::CBlackWnd() : hWnd(0) { Note("cover.new"); }
-CBlackWnd::~CBlackWnd() { Note("cover.delete"); }
-bool CBlackWnd::Create(InstanceHandle) {
-    Note("cover.Create");
-    if (Script.coverCreates) hWnd = 77;
-    return Script.coverCreates;
-}
-CWinGLWrapper::CWinGLWrapper() : hDC(0), hWnd(0), hGLRC(0) {}
-CWinGLWrapper::~CWinGLWrapper() {}
-CSaverWnd::CSaverWnd() : hWnd(0) { Note("window.new"); }
-CSaverWnd::~CSaverWnd() { Note("window.delete"); }
-bool CSaverWnd::Create(InstanceHandle) {
-    Note("window.Create");
-    if (Script.windowCreates) hWnd = 55;
-    return Script.windowCreates;
-}
-int CSaverWnd::Present() {
-    Note("Present");
-    return 1;
-}
-CGLDrawer::CGLDrawer() { Note("drawer.new"); }
+// The drawer's own members are built as usual; its work is the test's.
+CGLDrawer::CGLDrawer() : effects(frame, RenderShortcuts) { Note("drawer.new"); }
 CGLDrawer::~CGLDrawer() { Note("drawer.delete"); }
 void CGLDrawer::Init(CSmartPtr<CSaverWnd>& window) {
     Note(window->hWnd == 55 ? "drawer.Init" : "drawer.Init without window");
     if (Script.drawerInitThrows) throw CMemoryException();
 }
-void CGLDrawer::InitWithPresenter(const std::function<void()>&) {}
 void CGLDrawer::Reshape(int, int) {}
 bool CGLDrawer::Draw() {
     Note("Draw");
@@ -76,26 +122,6 @@ bool CGLDrawer::Draw() {
 CAmbientScheduler::CAmbientScheduler() { Note("scheduler.new"); }
 void CAmbientScheduler::Init() { Note("scheduler.Init"); }
 void CAmbientScheduler::Tick() { Note("Tick"); }
-
-bool SetDisplayMode(int32_t w, int32_t h, int32_t d) {
-    Note("SetDisplayMode " + std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(d));
-    return Script.modeSwitches;
-}
-void RestoreDisplayMode() { Note("RestoreDisplayMode"); }
-bool PumpOneMessage() {
-    // Frames until the script says stop, then the posted WM_CLOSE arrives.
-    if (framesDrawn < Script.framesBeforeClose) return false;
-    Note("WM_CLOSE");
-    KeepRunning = 0;
-    return true;
-}
-// The wait of a frame cap: the time passes, nothing arrives.
-void WaitForMessages(unsigned ms) {
-    Note("Wait " + std::to_string(ms));
-    Clock.Advance(ms / 1000.0);
-}
-CClockSource& GetClockSource() { return Clock; }
-void PlatformSleep(unsigned ms) { Note("Sleep " + std::to_string(ms)); }
 
 int StartSound(WindowHandle w) {
     startSoundWindow = static_cast<int>(w);
@@ -130,11 +156,6 @@ int PlaySample(const char* name, int owner, int instance, int flags, float volum
 
 CSaverApp::CSaverApp(int c, char** v, InstanceHandle i) : hMutex(0), argc(c), argv(v), instance(i) {}
 CSaverApp::~CSaverApp() {}
-int CSaverApp::SetScreenSaverRunning(int flag) {
-    Note("Running " + std::to_string(flag));
-    return 1;
-}
-void CSaverApp::VerifyPassword(WindowHandle w) { Note("VerifyPassword " + std::to_string(w)); }
 long CSaverApp::SaveSettings() {
     Note("SaveSettings");
     return 0;
@@ -142,7 +163,7 @@ long CSaverApp::SaveSettings() {
 
 namespace {
 
-const std::vector<std::string> START = {"cover.new", "cover.Create", "window.new", "drawer.new"};
+const std::vector<std::string> START = {"cover.Create", "drawer.new"};
 const std::vector<std::string> OPEN = {"window.Create", "drawer.Init"};
 const std::vector<std::string> SOUND_UP = {"scheduler.new", "scheduler.Init", "SetSoundVolume", "SetSoundListener",
                                            "PlaySample loop", "Running 1"};
@@ -166,8 +187,16 @@ protected:
         SetDefaultSettings();
         RunOptions = SRunOptions();
         Clock.SetMilliseconds(5000);
+        SetClockSource(&Clock);
+        SetWindowSystem(&Windows);
+        SetDisplayModeSwitch(&Modes);
+        SetMessagePump(&Pump);
+        SetSystemSaver(&SystemSaver);
     }
-    void TearDown() override { RunOptions = SRunOptions(); }
+    void TearDown() override {
+        RunOptions = SRunOptions();
+        InstallServices(SPlatformServices());
+    }
     // Runs the saver; true when it threw.
     bool Run() {
         CSaverApp app(2, nullptr, 1);
