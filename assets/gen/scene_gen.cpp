@@ -446,9 +446,9 @@ SMesh Skull() {
 
 // Dividers leaning open against the bowl: two round polished steel legs ending
 // in needle points splayed on the desk, a brass hinge head with a steel pin
-// where they meet, and a slim handle whose cap rests on the bowl's wall, left of the bowl
-// as seen from the high end of the camera's sway so the head shows against
-// the wood and the knob against the bowl's outline. The legs open along x, square to
+// where they meet, and a slim handle whose cap rests on the bowl's wall, in
+// front of the bowl a little right of its middle, well clear of the skull and
+// left of the ink bottle, so the head shows against the bowl's foot. The legs open along x, square to
 // the camera's view from every point of its sway, so they read as a leaning V
 // from low down and as two bars meeting at the head from above.
 struct SDividers {
@@ -519,10 +519,11 @@ SMesh CaliperPivot(const SDividers& dv) {
     return m;
 }
 
-// Just right of the bowl's foot, in front of it: seen from the low end of the
-// camera's sway the bottle stands between the bowl and the candle, not in front
-// of the candle, and it stays inside the picture when the camera is closest.
-const SP3 INK_POT{3.2, -4.3, 0};
+// Right of the bowl's foot, in front of it and right of the dividers: seen
+// from the low end of the camera's sway the bottle stands between the bowl and
+// the candle, not in front of the candle, and it stays inside the picture when
+// the camera is closest.
+const SP3 INK_POT{4.7, -4.4, 0};
 const double INK_NECK_TOP = DESK_TOP + 3.16;
 const double INK_FACE = -PI / 2 + 0.2;  // one face towards the camera's side of the desk
 const double INK_HALF = 0.95;            // half the body's width across its faces
@@ -568,19 +569,20 @@ SMesh InkLabel() {
         double off = half * (2 * a - 1);
         double r = INK_HALF * InkBodyRadius(off) + 0.012;
         SP3 p{INK_POT.x + r * std::cos(INK_FACE + off), INK_POT.y + r * std::sin(INK_FACE + off), z0 + (z1 - z0) * b};
-        return SSurfacePoint{p, 0.06 + 0.36 * a, 0.03 + 0.08 * b};
+        return SSurfacePoint{p, 0.08 + 0.32 * a, 0.86 + 0.09 * b};
     });
     return m;
 }
 
 SMesh Quill() {
     SMesh m = Named("Quill", "pero.jpg");
-    // Standing in the neck and leaning back and to the right, away from the
-    // low end of the camera's sway, so from there it rises clear of the candle
-    // against the sky; its shaft curves down in the plane of the vane; about
-    // two thirds of the candle's height.
+    // Standing in the neck nearly upright, leaning a little back and to the
+    // left, towards the bowl and away from the candle, so from every point of
+    // the camera's sway it rises clear of the candle against the bowl or the
+    // sky; its shaft curves down in the plane of the vane; about two thirds of
+    // the candle's height.
     const SP3 base{INK_POT.x - 0.02, INK_POT.y + 0.02, INK_NECK_TOP - 0.35};
-    const SP3 dir = Unit({0.35, 0.45, 0.85});
+    const SP3 dir = Unit({-0.12, 0.4, 0.9});
     const double len = 3.5;
     // Turned up towards the light above the bowl, and to the front.
     const SP3 toViewer{-0.1, -0.75, 1};
@@ -640,33 +642,34 @@ SMesh Gem(const char* name, const char* texture, SP3 at, double size, double tur
 // spines to the front, each a little askew, so from low down and from the
 // front the rounded backs with their gilt bands show rather than blocks of
 // page edges.
-const SP3 STACK_AT{-10.9, 9.3, 0};
+const SP3 STACK_AT{-8.6, 7.8, 0};
 const SBookSize BOOK_SIZES[] = {{6.4, 4.6, 1.15}, {5.8, 4.2, 1.0}, {5.2, 3.8, 0.9}};
 const double BOOK_TURNS[] = {PI / 2 - 0.35, PI / 2 - 0.08, PI / 2 + 0.12};
 const SP3 BOOK_SHIFTS[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
 // The open book at the back right, where the swaying camera keeps it in view.
 const SP3 OPEN_BOOK_AT{5.0, 7.4, 0};
 const double OPEN_BOOK_TURN = 0.22;
-// Front left, well in front of the book stack and left of the dividers: far
-// enough forward that the camera's sway never puts it behind the bowl or over
-// the books, far enough back to stay in the picture when the camera is close;
-// turned to look at the camera's usual place.
-const SP3 SKULL_AT{-7.2, -3.3, 0};
-const double SKULL_TURN = 0.3, SKULL_SCALE = 1.15;
-const double DIVIDERS_AZIMUTH = -2.3;
+// Front left, well in front of the book stack and far left of the dividers:
+// far enough forward that the camera's sway never puts it behind the bowl or
+// over the books, far enough back to stay in the picture when the camera is
+// close; turned to look at the camera's usual place. A full-sized head: well
+// taller than the ink bottle, about as long as the books are deep.
+const SP3 SKULL_AT{-7.0, -2.8, 0};
+const double SKULL_TURN = 0.35, SKULL_SCALE = 1.3;
+const double DIVIDERS_AZIMUTH = -1.4;
 struct SGemPlace {
     const char* name;
     const char* texture;
     SP3 at;
     double size, turn;
 };
-// Scattered in front of the bowl and right of the candle, off the lines from
-// the low end of the sway through the bottle and the candle, so they never
-// gather round either base.
-const SGemPlace GEMS[] = {{"GemBlue", "blue_e.jpg", {0.6, -5.1, 0}, 0.8, 0.3},
-                          {"GemRed", "red_e.jpg", {6.3, -5.0, 0}, 0.65, 1.1},
-                          {"GemRed2", "red_e.jpg", {-0.3, -6.7, 0}, 0.55, 0.2},
-                          {"GemAmber", "yell_e.jpg", {1.5, -6.0, 0}, 0.6, 2.0}};
+// Scattered in front of the bowl, either side of the dividers' points and
+// right of the bottle, off the lines from the low end of the sway through the
+// bottle and the candle, so they never gather round either base.
+const SGemPlace GEMS[] = {{"GemBlue", "blue_e.jpg", {2.0, -7.3, 0}, 0.8, 0.3},
+                          {"GemRed", "red_e.jpg", {7.0, -6.6, 0}, 0.65, 1.1},
+                          {"GemRed2", "red_e.jpg", {-1.4, -7.4, 0}, 0.55, 0.2},
+                          {"GemAmber", "yell_e.jpg", {-2.8, -6.0, 0}, 0.6, 2.0}};
 
 }  // namespace
 

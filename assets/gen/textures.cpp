@@ -66,63 +66,100 @@ SImage Bubble() {
     });
 }
 
+// The glow over the candle's flame, centred on the wick's tip: a soft warm
+// halo with faint streaks, and above the centre a tall tapering flame body of
+// the same warm light, which joins the flame's rising particles into one
+// flame instead of a row of separate blobs.
 SImage Flare() {
     return Paint(128, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r2 = x * x + y * y, r = std::sqrt(r2);
         double a = std::atan2(y, x);
-        double core = std::exp(-r2 * 30.0);
-        double glow = std::exp(-r2 * 5.0) * 0.55;
+        double core = std::exp(-r2 * 40.0);
+        double glow = std::exp(-r2 * 6.0) * 0.4;
         double streaks = 0;
-        const double angles[] = {0.0, PI / 2, 0.6, 2.35};
-        const double widths[] = {0.015, 0.02, 0.01, 0.012};
-        for (int i = 0; i < 4; ++i) {
+        const double angles[] = {0.0, PI / 2};
+        const double widths[] = {0.012, 0.015};
+        for (int i = 0; i < 2; ++i) {
             double d = std::fabs(std::sin(a - angles[i])) * r;
-            streaks += std::exp(-d / widths[i]) * std::exp(-r * 2.2) * (i < 2 ? 0.7 : 0.35);
+            streaks += std::exp(-d / widths[i]) * std::exp(-r * 3.0) * 0.35;
+        }
+        // the flame body: up is -y in the picture; widest a little above the
+        // wick, narrowing to a point about half the picture's height up
+        double up = -y;
+        double body = 0;
+        if (up > -0.1 && up < 0.6) {
+            double along = (up + 0.1) / 0.7;  // 0 at its foot, 1 at its tip
+            double half = 0.11 * std::sin(PI * std::pow(along, 0.6)) + 0.01;
+            body = std::exp(-std::pow(x / half, 2)) * SmoothStep(0.0, 0.15, along) * (1 - along * 0.6);
         }
         double edge = SmoothStep(1.0, 0.7, r);
         double k = (core + glow + streaks) * edge;
-        SColour warm{1.0f, 0.78f, 0.45f};
-        SColour c = Add(Scale(warm, k), Grey(core * 0.5));
+        SColour warm{1.0f, 0.78f, 0.45f}, flame{1.0f, 0.7f, 0.3f};
+        SColour c = Add(Add(Scale(warm, k), Grey(core * 0.5)), Scale(flame, body * 1.4));
         return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
 }
 
+// One soft puff: a round bell of density that reaches nothing well inside the
+// quad's edge, with a gentle cloudy unevenness laid over it but never moving its
+// outline, so overlapping puffs melt into one plume and a candle's particles
+// run together into one flame.
 SImage Smoke() {
     return Paint(128, 1, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r = std::sqrt(x * x + y * y);
-        double n = TileFbm(u, v, 4, 4, 71);
-        double wobble = r + (n - 0.5) * 0.45;
-        double puff = SmoothStep(0.95, 0.15, wobble);
-        double detail = 0.55 + 0.45 * TileFbm(u, v, 8, 3, 72);
-        return Grey(Clamp01(puff * detail * 1.1));
+        double bell = std::exp(-r * r * 3.5) * (1 - SmoothStep(0.4, 0.95, r));
+        double cloud = 0.8 + 0.2 * TileFbm(u, v, 4, 3, 72);
+        return Grey(Clamp01(bell * cloud));
     });
 }
 
-// A skull seen from the front as a soft mask: opaque bone, clear eye holes,
-// nose and the gaps between the teeth; picture v grows downwards.
-double SkullMask(double x, double y) {
+// A skull seen from the front, as how much of the smoke behind it is darkened:
+// the bone a thin veil that thickens towards its outline, so the head reads
+// round; deep black sockets, nose and mouth; hollows under the cheekbones and
+// at the temples; a jaw with the notch where it meets the cheek, and two rows
+// of separate teeth. x to the right, y downwards, the skull within -1 .. 1.
+double SkullShade(double x, double y) {
     auto ell = [](double px, double py, double cx, double cy, double rx, double ry) {
         double dx = (px - cx) / rx, dy = (py - cy) / ry;
         return std::sqrt(dx * dx + dy * dy);
     };
-    double inside = 0;
-    double cranium = ell(x, y, 0, -0.2, 0.78, 0.72);
-    double face = ell(x, y, 0, 0.25, 0.58, 0.5);
-    double jaw = ell(x, y, 0, 0.6, 0.38, 0.28);
-    double d = std::min(cranium, std::min(face, jaw));
-    inside = SmoothStep(1.03, 0.97, d);
-    double eyes = std::min(ell(x, y, -0.28, 0.12, 0.2, 0.17), ell(x, y, 0.28, 0.12, 0.2, 0.17));
-    inside *= SmoothStep(0.9, 1.05, eyes);
-    // the nose: an inverted heart of two small ellipses
-    double nose = std::min(ell(x, y, -0.06, 0.42, 0.07, 0.11), ell(x, y, 0.06, 0.42, 0.07, 0.11));
-    inside *= SmoothStep(0.85, 1.05, nose);
-    // the line between the teeth rows and the gaps between the teeth
-    if (y > 0.6 && y < 0.8 && std::fabs(x) < 0.3) {
-        double gap = std::fabs(std::fmod(x + 1.0, 0.1) - 0.05);
-        double row = std::fabs(y - 0.69);
-        if (gap < 0.012 || row < 0.015) inside *= 0.0;
+    const double ax = std::fabs(x);
+    // the outline: cranium, cheekbones, upper jaw and lower jaw
+    double cranium = ell(ax, y, 0, -0.28, 0.74, 0.66);
+    double cheek = ell(ax, y, 0.44, 0.12, 0.3, 0.2);
+    double face = ell(ax, y, 0, 0.22, 0.5, 0.36);
+    double jawLow = ell(ax, y, 0, 0.66, 0.36 - 0.1 * SmoothStep(0.5, 0.9, y), 0.27);
+    double ramus = ell(ax, y, 0.4, 0.42, 0.11, 0.28);
+    double d = std::min(std::min(cranium, cheek), std::min(face, std::min(jawLow, ramus)));
+    double bone = SmoothStep(1.08, 0.9, d);
+    // the notch between the jaw and the cheekbone shows the smoke through
+    bone *= SmoothStep(0.7, 1.0, ell(ax, y, 0.5, 0.36, 0.08, 0.07));
+    if (bone <= 0) return 0;
+    // the veil: thin over the brow and the crown, thicker towards the outline
+    double k = 0.28 + 0.34 * SmoothStep(0.55, 1.0, d);
+    k += 0.3 * std::exp(-std::pow(ell(ax, y, 0.64, -0.04, 0.13, 0.2), 2));   // temples
+    k += 0.35 * std::exp(-std::pow(ell(ax, y, 0.34, 0.36, 0.12, 0.09), 2));  // under the cheekbones
+    // the sockets: round, a little squared and slanting, black in the middle
+    double sx = ax - 0.27, sy = y - 0.04;
+    double socket = std::pow(std::pow(std::fabs(sx) / 0.19, 2.6) + std::pow(std::fabs(sy + 0.12 * sx) / 0.165, 2.6), 1 / 2.6);
+    k = std::max(k, SmoothStep(1.15, 0.7, socket));
+    // the nose: a pointed arch, widest at the bottom
+    double ny = (y - 0.27) / 0.13;
+    double nw = 0.1 * Clamp01(0.35 + 0.65 * (ny + 1) / 2);
+    if (ny > -1.1 && ny < 1.0) k = std::max(k, SmoothStep(1.0, 0.6, ax / std::max(0.01, nw)) * SmoothStep(-1.1, -0.7, ny) * SmoothStep(1.0, 0.8, ny));
+    // the teeth: two rows of rounded blocks with dark gaps, the mouth between them
+    for (int row = 0; row < 2; ++row) {
+        double top = row ? 0.56 : 0.44, bottom = row ? 0.66 : 0.55;
+        if (y < top - 0.03 || y > bottom + 0.03 || ax > 0.32) continue;
+        double cell = 0.1, along = std::fmod(ax + (row ? 0.0 : cell / 2), cell) / cell;  // 0 .. 1 across a tooth
+        double gap = std::exp(-std::pow((along < 0.5 ? along : 1 - along) / 0.14, 2));
+        double in = SmoothStep(top - 0.03, top + 0.01, y) * SmoothStep(bottom + 0.03, bottom - 0.01, y) *
+                    SmoothStep(0.32, 0.26, ax);
+        k = k * (1 - in) + in * (0.12 + 0.85 * gap);
     }
-    return inside;
+    k = std::max(k, 0.9 * std::exp(-std::pow((y - 0.555) / 0.015, 2)) * SmoothStep(0.3, 0.2, ax));  // the bite
+    k = std::max(k, 0.85 * std::exp(-std::pow(ell(ax, y, 0.3, 0.5, 0.05, 0.1), 2)));               // mouth corners
+    return Clamp01(k) * bone;
 }
 
 SImage SkullSilhouette() {
@@ -133,7 +170,7 @@ SImage SkullSilhouette() {
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) {
                     double u = (x + (sx + 0.5) / 4) / 64.0, v = (y + (sy + 0.5) / 4) / 64.0;
-                    acc += SkullMask((u - 0.5) * 2.15, (v - 0.5) * 2.15 + 0.05);
+                    acc += SkullShade((u - 0.5) * 2.05, (v - 0.5) * 2.05 + 0.1);
                 }
             img.At(x, y)[0] = float(acc / 16.0);
         }
@@ -342,10 +379,15 @@ SImage EnvironmentMap(int size, SColour tint, double brightness, double hammer =
 SImage CopperMap() {
     return Paint(128, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
-        x += 0.12 * (TileNoise(u, v, 22, 57) - 0.5) + 0.05 * (TileFbm(u, v, 44, 2, 59) - 0.5);
-        y += 0.12 * (TileNoise(u, v, 22, 58) - 0.5) + 0.05 * (TileFbm(u, v, 44, 2, 60) - 0.5);
+        x += 0.05 * (TileNoise(u, v, 16, 57) - 0.5) + 0.03 * (TileFbm(u, v, 32, 2, 59) - 0.5);
+        y += 0.05 * (TileNoise(u, v, 16, 58) - 0.5) + 0.03 * (TileFbm(u, v, 32, 2, 60) - 0.5);
         auto bump = [](double t, double c, double w) { return std::exp(-std::pow((t - c) / w, 2)); };
         double k = 0.2 + 0.62 * bump(y, -0.12, 0.13) + 0.3 * bump(y, -0.62, 0.16) + 0.16 * bump(y, 0.38, 0.18);
+        // Surfaces that face up (the foot's bell, the top of the rim) take the
+        // full light while the wall under the rim takes little of it: the map
+        // is dimmer there, so the lit foot and the shaded bowl show the same
+        // depth of copper and read as one piece.
+        k *= 1 - 0.62 * SmoothStep(0.05, 0.45, y);
         k += 0.3 * bump(x, -0.55, 0.07) * SmoothStep(-0.5, 0.1, y) * SmoothStep(0.8, 0.4, y);
         double r = std::sqrt(x * x + y * y);
         k += 0.18 * SmoothStep(0.8, 1.0, r);
@@ -411,6 +453,22 @@ double DeskShade(double x, double y) {
     return keep;
 }
 
+// How much of the candle's and the bowl's light reaches the wood at (x, y): a
+// warm pool round the two that sinks into darkness well before the desk's
+// back and sides (and its front, under the camera), so its outline melts into
+// the night instead of ending in a hard line. The plank ends round the edge take
+// their colour from the picture's outermost rows, and so are dark too.
+double DeskLight(double x, double y) {
+    auto pool = [&](double cx, double cy, double rx, double ry) {
+        double dx = (x - cx) / rx, dy = (y - cy) / ry;
+        return std::exp(-(dx * dx + dy * dy));
+    };
+    double light = std::max(pool(7.5, -0.5, 7.5, 7.0), pool(-1.0, -1.5, 9.0, 8.5));
+    double edge = 15 - std::max(std::fabs(x), std::fabs(y));
+    double fade = SmoothStep(0.0, 6.0, edge);
+    return (0.05 + 0.95 * light) * fade * fade;
+}
+
 SImage OldWood() {
     const int planks = 10;
     CGenRandom rng(66);
@@ -445,6 +503,7 @@ SImage OldWood() {
         double cx = (u - 0.825) / 0.22, cy = (v - 0.5) / 0.22;
         double glow = std::exp(-(cx * cx + cy * cy));
         c = {float(c.r * (1 + 1.3 * glow)), float(c.g * (1 + 0.75 * glow)), float(c.b * (1 + 0.25 * glow))};
+        c = Scale(c, DeskLight(30 * u - 15, 15 - 30 * v));
         return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
 }
