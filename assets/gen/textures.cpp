@@ -170,7 +170,7 @@ SImage SkullSilhouette() {
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) {
                     double u = (x + (sx + 0.5) / 4) / 64.0, v = (y + (sy + 0.5) / 4) / 64.0;
-                    acc += SkullShade((u - 0.5) * 2.05, (v - 0.5) * 2.05 + 0.1);
+                    acc += SkullShade((u - 0.5) * 2.25, (v - 0.5) * 2.25);
                 }
             img.At(x, y)[0] = float(acc / 16.0);
         }

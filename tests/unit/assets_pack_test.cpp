@@ -134,16 +134,25 @@ TEST_F(ShippedPack, ForestIsOpaqueAtTheFootAndClearAboveTheCrownsAndTilesSideway
     EXPECT_LT(rowsDiffer, 6);
 }
 
-TEST_F(ShippedPack, SkullMaskIsSolidBoneWithClearSocketsOnAClearGround) {
+// The apparition's mask darkens the smoke behind it: a thin veil of bone, the
+// sockets and nose nearly black, nothing at all along the picture's border (a
+// border pixel above zero shows as the straight edge of the square).
+TEST_F(ShippedPack, SkullMaskIsAVeilOfBoneWithDarkSocketsAndNoEdge) {
     CSmartPtr<CDIB32> img;
     ASSERT_TRUE(TGAResource2DIB32("scull.tga", img));
-    EXPECT_EQ(AlphaAt(img, 0, 0), 0);
-    EXPECT_EQ(AlphaAt(img, 63, 63), 0);
-    EXPECT_GT(AlphaAt(img, 32, 14), 200) << "forehead";
-    // Eye sockets: clear holes left and right of the middle, bone between them.
-    EXPECT_LT(AlphaAt(img, 22, 35), 40);
-    EXPECT_LT(AlphaAt(img, 41, 35), 40);
-    EXPECT_GT(AlphaAt(img, 32, 30), 200);
+    for (int i = 0; i < 64; ++i) {
+        ASSERT_EQ(AlphaAt(img, i, 0), 0) << "top row, column " << i;
+        ASSERT_EQ(AlphaAt(img, i, 63), 0) << "bottom row, column " << i;
+        ASSERT_EQ(AlphaAt(img, 0, i), 0) << "left column, row " << i;
+        ASSERT_EQ(AlphaAt(img, 63, i), 0) << "right column, row " << i;
+    }
+    const int forehead = AlphaAt(img, 32, 16);
+    EXPECT_GT(forehead, 30) << "the bone shows";
+    EXPECT_LT(forehead, 160) << "the bone lets the smoke through";
+    EXPECT_GT(AlphaAt(img, 24, 33), 220) << "left socket";
+    EXPECT_GT(AlphaAt(img, 39, 33), 220) << "right socket";
+    EXPECT_GT(AlphaAt(img, 32, 39), 200) << "nose";
+    EXPECT_LT(AlphaAt(img, 32, 33), 120) << "bone between the sockets";
 }
 
 // Coverage inside one font cell: code c at row c / 16 from the top, column c % 16.
