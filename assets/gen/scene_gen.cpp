@@ -582,7 +582,7 @@ SMesh Quill() {
     // sky; its shaft curves down in the plane of the vane; about two thirds of
     // the candle's height.
     const SP3 base{INK_POT.x - 0.02, INK_POT.y + 0.02, INK_NECK_TOP - 0.35};
-    const SP3 dir = Unit({-0.12, 0.4, 0.9});
+    const SP3 dir = Unit({-0.5, 0.12, 0.86});
     const double len = 3.5;
     // Turned up towards the light above the bowl, and to the front.
     const SP3 toViewer{-0.1, -0.75, 1};
@@ -654,8 +654,8 @@ const double OPEN_BOOK_TURN = 0.22;
 // over the books, far enough back to stay in the picture when the camera is
 // close; turned to look at the camera's usual place. A full-sized head: well
 // taller than the ink bottle, about as long as the books are deep.
-const SP3 SKULL_AT{-7.0, -2.8, 0};
-const double SKULL_TURN = 0.35, SKULL_SCALE = 1.3;
+const SP3 SKULL_AT{-7.4, -1.8, 0};
+const double SKULL_TURN = 0.0, SKULL_SCALE = 1.22;
 const double DIVIDERS_AZIMUTH = -1.4;
 struct SGemPlace {
     const char* name;

@@ -393,8 +393,14 @@ SImage CopperMap() {
         k += 0.18 * SmoothStep(0.8, 1.0, r);
         double candle = std::exp(-(std::pow(x - 0.48, 2) + std::pow(y - 0.46, 2)) / 0.006) * 1.2 +
                         std::exp(-(std::pow(x - 0.48, 2) + std::pow(y - 0.46, 2)) / 0.05) * 0.25;
-        // glints: the odd facet turned just right catches the light
-        double glint = SmoothStep(0.8, 0.9, TileNoise(u, v, 48, 61)) * (0.3 + k);
+        // glints: round, soft catch-lights on the odd facet turned just right,
+        // a few map pixels across so they stay smooth however large the bowl is
+        double glint = 0;
+        for (int i = 0; i < 28; ++i) {
+            double gx = std::fmod(0.37 + i * 0.618034, 1.0) * 1.8 - 0.9, gy = std::fmod(0.11 + i * 0.41421, 1.0) * 1.8 - 0.9;
+            glint = std::max(glint, std::exp(-(std::pow(x - gx, 2) + std::pow(y - gy, 2)) / 0.0012));
+        }
+        glint *= 0.3 + k;
         SColour deep{0.13f, 0.04f, 0.02f}, metal{1.0f, 0.5f, 0.26f}, hot{1.0f, 0.9f, 0.72f};
         SColour c = k < 0.6 ? Mix(deep, metal, k / 0.6) : Mix(metal, hot, Clamp01((k - 0.6) / 0.35));
         c = Add(c, Scale(hot, candle + glint * 0.6));

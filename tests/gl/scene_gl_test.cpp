@@ -501,13 +501,20 @@ TEST_F(ShippedSceneTest, DrawsTheDesk) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
     std::vector<uint8_t> pixels = big.ReadPixels();
-    size_t lit = 0;
+    // The desk's wood is lit round the bowl and the candle and sinks into the
+    // dark towards its edges, so the middle of the picture is what must be lit.
+    size_t lit = 0, middle = 0;
     std::set<uint32_t> colours;
     for (size_t i = 0; i < pixels.size(); i += 4) {
-        if (pixels[i] > 30 || pixels[i + 1] > 30 || pixels[i + 2] > 40) ++lit;
+        const size_t x = (i / 4) % 640, y = (i / 4) / 640;
+        const bool isLit = pixels[i] > 30 || pixels[i + 1] > 30 || pixels[i + 2] > 40;
+        if (x >= 160 && x < 480 && y >= 120 && y < 300) {
+            ++middle;
+            lit += isLit;
+        }
         colours.insert(uint32_t(pixels[i] >> 4) | uint32_t(pixels[i + 1] >> 4) << 4 | uint32_t(pixels[i + 2] >> 4) << 8);
     }
-    EXPECT_GT(lit, pixels.size() / 4 / 4) << "the desk covers a good part of the picture";
+    EXPECT_GT(lit, middle * 3 / 5) << "the desk and what stands on it fill the middle of the picture";
     EXPECT_GT(colours.size(), 50u) << "textured and lit, not flat";
     EXPECT_TRUE(big.SavePNG(std::string(SCENE_GL_OUTPUT_DIR) + "/scene_gl_desk.png"));
 }
