@@ -465,7 +465,7 @@ SP3 SDividers::Head() const { return rest - Axis() * DIVIDER_HANDLE; }
 SDividers DividersAt(double azimuth) {
     const SP3 out{std::cos(azimuth), std::sin(azimuth), 0};
     SDividers d;
-    d.foot = out * 5.8 + SP3{0, 0, DESK_TOP};
+    d.foot = out * 5.3 + SP3{0, 0, DESK_TOP};
     d.rest = out * 4.24 + SP3{0, 0, -0.95};
     d.across = {1, 0, 0};
     return d;
@@ -523,7 +523,7 @@ SMesh CaliperPivot(const SDividers& dv) {
 // from the low end of the camera's sway the bottle stands between the bowl and
 // the candle, not in front of the candle, and it stays inside the picture when
 // the camera is closest.
-const SP3 INK_POT{4.7, -4.4, 0};
+const SP3 INK_POT{5.0, -3.7, 0};
 const double INK_NECK_TOP = DESK_TOP + 3.16;
 const double INK_FACE = -PI / 2 + 0.2;  // one face towards the camera's side of the desk
 const double INK_HALF = 0.95;            // half the body's width across its faces
