@@ -638,11 +638,13 @@ SMesh Gem(const char* name, const char* texture, SP3 at, double size, double tur
 
 // ---- where things stand ----------------------------------------------------
 
-// Stack of three books at the back left. All three are turned with their
+// Stack of three books at the far left, behind the skull's shoulder: out of
+// the line through the bowl and its rising vapour from the high right of the
+// camera's sway, which hides whatever stands behind it. All three are turned with their
 // spines to the front, each a little askew, so from low down and from the
 // front the rounded backs with their gilt bands show rather than blocks of
 // page edges.
-const SP3 STACK_AT{-8.6, 7.8, 0};
+const SP3 STACK_AT{-11.0, 2.6, 0};
 const SBookSize BOOK_SIZES[] = {{6.4, 4.6, 1.15}, {5.8, 4.2, 1.0}, {5.2, 3.8, 0.9}};
 const double BOOK_TURNS[] = {PI / 2 - 0.35, PI / 2 - 0.08, PI / 2 + 0.12};
 const SP3 BOOK_SHIFTS[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
@@ -654,7 +656,7 @@ const double OPEN_BOOK_TURN = 0.22;
 // over the books, far enough back to stay in the picture when the camera is
 // close; turned to look at the camera's usual place. A full-sized head: well
 // taller than the ink bottle, about as long as the books are deep.
-const SP3 SKULL_AT{-7.4, -1.8, 0};
+const SP3 SKULL_AT{-6.7, -2.5, 0};
 const double SKULL_TURN = 0.0, SKULL_SCALE = 1.22;
 const double DIVIDERS_AZIMUTH = -1.4;
 struct SGemPlace {
