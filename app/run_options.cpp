@@ -1,8 +1,19 @@
 #include "app/run_options.h"
 
+#include <cstring>
+
 #include "base/settings.h"
 
 SRunOptions RunOptions;
+
+int32_t DefaultFrameCap(const char* renderer) {
+    // Mesa's software rasterisers, as their GL_RENDERER strings name them.
+    static const char* const SOFTWARE[] = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"};
+    if (renderer)
+        for (const char* name : SOFTWARE)
+            if (std::strstr(renderer, name)) return SOFTWARE_FRAME_CAP;
+    return HARDWARE_FRAME_CAP;
+}
 
 void ApplyRunOverrides() {
     if (RunOptions.fps >= 0) Settings.fps = RunOptions.fps;

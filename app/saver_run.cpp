@@ -64,7 +64,10 @@ void CSaverApp::DoSaver() {
             // One message or one frame per pass: pending messages go first, so a
             // posted WM_CLOSE stops the loop before another frame is drawn. Without
             // a frame cap (the Windows program's run) frames follow back to back.
-            CFramePacer pacer(RunOptions.maxFps);
+            // A run given no cap gets one that fits the renderer, known only now.
+            const int32_t cap = RunOptions.maxFps == FRAME_CAP_BY_RENDERER ? DefaultFrameCap(drawer->Renderer())
+                                                                            : RunOptions.maxFps;
+            CFramePacer pacer(cap);
             while (KeepRunning != 0) {
                 if (PumpOneMessage()) continue;
                 if (!pacer.FrameDue()) continue;

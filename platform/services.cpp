@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/dialog_box.h"
 #include "platform/display_mode.h"
+#include "platform/gl_framebuffers.h"
 #include "platform/instance_marker.h"
 #include "platform/key_store.h"
 #include "platform/message_box.h"
@@ -147,6 +148,24 @@ public:
     void OpenHelp() override {}
 };
 
+// The Windows program, and any context without them, draws with OpenGL 1.1 alone.
+class CNoFramebuffers : public CGLFramebuffers {
+public:
+    bool Available() override { return false; }
+    void GenFramebuffers(GLsizei, GLuint*) override {}
+    void DeleteFramebuffers(GLsizei, const GLuint*) override {}
+    void BindFramebuffer(GLenum, GLuint) override {}
+    void FramebufferTexture2D(GLenum, GLenum, GLenum, GLuint, GLint) override {}
+    void GenRenderbuffers(GLsizei, GLuint*) override {}
+    void DeleteRenderbuffers(GLsizei, const GLuint*) override {}
+    void BindRenderbuffer(GLenum, GLuint) override {}
+    void RenderbufferStorage(GLenum, GLenum, GLsizei, GLsizei) override {}
+    void FramebufferRenderbuffer(GLenum, GLenum, GLenum, GLuint) override {}
+    GLenum CheckFramebufferStatus(GLenum) override { return 0; }
+    void BlitFramebuffer(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum) override {}
+    void BlendFuncSeparate(GLenum, GLenum, GLenum, GLenum) override {}
+};
+
 // One installed service of type T with its stand-in.
 template <class T, class Standin>
 class CSlot {
@@ -171,6 +190,7 @@ CSlot<CSystemSaver, CNoSystemSaver> systemSaverSlot;
 CSlot<CDisplayModeSwitch, CNoModeSwitch> modeSlot;
 CSlot<CWindowSystem, CNoWindows> windowSlot;
 CSlot<CDialogBox, CNoDialogBox> dialogSlot;
+CSlot<CGLFramebuffers, CNoFramebuffers> framebufferSlot;
 
 }  // namespace
 
@@ -198,6 +218,8 @@ CWindowSystem& GetWindowSystem() { return windowSlot.Get(); }
 void SetWindowSystem(CWindowSystem* windows) { windowSlot.Set(windows); }
 CDialogBox& GetDialogBox() { return dialogSlot.Get(); }
 void SetDialogBox(CDialogBox* box) { dialogSlot.Set(box); }
+CGLFramebuffers& GetGLFramebuffers() { return framebufferSlot.Get(); }
+void SetGLFramebuffers(CGLFramebuffers* framebuffers) { framebufferSlot.Set(framebuffers); }
 
 void InstallServices(const SPlatformServices& services) {
     clockSlot.Set(services.clock);
@@ -212,6 +234,7 @@ void InstallServices(const SPlatformServices& services) {
     modeSlot.Set(services.modes);
     windowSlot.Set(services.windows);
     dialogSlot.Set(services.dialogs);
+    framebufferSlot.Set(services.framebuffers);
 }
 
 bool PumpOneMessage() { return GetMessagePump().PumpOne(); }

@@ -7,6 +7,7 @@ class CAudioDeviceFactory;
 class CClockSource;
 class CDialogBox;
 class CDisplayModeSwitch;
+class CGLFramebuffers;
 class CInstanceMarkers;
 class CKeyStore;
 class CMessageBoxSink;
@@ -29,6 +30,7 @@ struct SPlatformServices {
     CDisplayModeSwitch* modes = nullptr;
     CWindowSystem* windows = nullptr;
     CDialogBox* dialogs = nullptr;
+    CGLFramebuffers* framebuffers = nullptr;
 };
 
 // Installs every entry of the record, replacing whatever was installed before.

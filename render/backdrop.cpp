@@ -30,7 +30,14 @@ void CGLDrawer::DrawBackdrop(const SVector3& eye) {
     fogTexture.Bind();
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
+    if (RenderShortcuts.backdropBehindScene) {
+        // After the scene: at the far end of the depth range, tested but not written,
+        // it fills only the pixels the scene left at the cleared depth.
+        glDepthRange(1.0, 1.0);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
 
     // Sky: a shallow cone over the eye; the fog drifts along t.
     float c = static_cast<float>(animTime / 12);
@@ -122,6 +129,10 @@ void CGLDrawer::DrawBackdrop(const SVector3& eye) {
         glTexCoord2f(0, 0);
         RimVertex(e, a1, e.z - 25);
         glEnd();
+    }
+    if (RenderShortcuts.backdropBehindScene) {
+        glDepthMask(GL_TRUE);
+        glDepthRange(0.0, 1.0);
     }
     glPopAttrib();
 }

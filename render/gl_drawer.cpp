@@ -35,6 +35,15 @@ void CGLDrawer::Release() {
     fogTexture.Delete();
 }
 
+const char* CGLDrawer::Renderer() {
+    if (!rendererRead) {
+        const GLubyte* name = glGetString(GL_RENDERER);
+        renderer = name ? reinterpret_cast<const char*>(name) : "";
+        rendererRead = true;
+    }
+    return renderer.c_str();
+}
+
 void CGLDrawer::Reshape(int width, int height) {
     if (width == frame.width && height == frame.height) return;
     frame.width = width;
@@ -158,7 +167,8 @@ void CGLDrawer::DrawGeometry() {
         float az = static_cast<float>(azimuth), el = static_cast<float>(elevation);
         float dist = static_cast<float>(distance);
         SetupCamera(az, el, dist);
-        DrawBackdrop(CameraEye(az, el, dist));
+        const SVector3 eye = CameraEye(az, el, dist);
+        if (!RenderShortcuts.backdropBehindScene) DrawBackdrop(eye);
 
         glEnable(GL_LIGHTING);
         LightPosition[0] = 3.0f;
@@ -182,6 +192,7 @@ void CGLDrawer::DrawGeometry() {
         DrawScene();
 
         glDisable(GL_LIGHTING);
+        if (RenderShortcuts.backdropBehindScene) DrawBackdrop(eye);
         effects.DrawAll();
 
         glPushAttrib(GL_ENABLE_BIT);
@@ -198,7 +209,23 @@ void CGLDrawer::DrawGeometry() {
     });
 }
 
+// The scene's textures keep the filter the shortcuts ask for.
+void CGLDrawer::ApplySceneFilter() {
+    if (sceneFilterNearest == RenderShortcuts.sceneNearestLevel) return;
+    sceneFilterNearest = RenderShortcuts.sceneNearestLevel;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    for (const SMat& material : scene.materials) {
+        if (!material.texture) continue;
+        glBindTexture(GL_TEXTURE_2D, material.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        sceneFilterNearest ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
 void CGLDrawer::DrawScene() {
+    ApplySceneFilter();
     if (!RenderShortcuts.sceneList) {
         scene.Draw();
         return;

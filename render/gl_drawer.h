@@ -6,6 +6,7 @@
 // the rest is open for the offscreen tool and the tests.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "base/holders.h"
 #include "base/vector3.h"
@@ -34,6 +35,8 @@ public:
     // One whole frame into the back buffer (no swap); always true.
     bool Draw();
     void DrawGeometry();
+    // GL_RENDERER of the current context, read the first time it is asked for.
+    const char* Renderer();
     // Deletes every OpenGL object the drawer made (textures, font, the scene's materials,
     // the display list); the context must be current. Repeatable.
     void Release();
@@ -42,6 +45,7 @@ public:
     void DrawBackdrop(const SVector3& eye);
     // CScene::Draw, replayed from a display list while the fit stays the same.
     void DrawScene();
+    void ApplySceneFilter();
 
     double prevTime;
     double animTime;
@@ -61,6 +65,9 @@ public:
     CStepTicker flickerTicker;
     CFrameClock clock;
     GLuint sceneList = 0;
+    std::string renderer;
+    bool rendererRead = false;
+    bool sceneFilterNearest = false;  // the filter the scene's textures have now
     float listScale[3] = {};
     float listTranslation[3] = {};
     // Light 0's position and diffuse colour, rewritten in place each frame.

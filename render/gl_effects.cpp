@@ -26,46 +26,6 @@ void EndParticlePass() {
 
 }  // namespace
 
-// Window-space bounds of the corners drawn into the vapour layer, so that laying the
-// layer over the frame touches only that part.
-struct SScreenBox {
-    double clip[16];  // projection times modelview, column-major
-    double width, height;
-    double x0, y0, x1, y1;
-    bool whole;
-
-    void Start(double w, double h) {
-        GLdouble m[16], p[16];
-        glGetDoublev(GL_MODELVIEW_MATRIX, m);
-        glGetDoublev(GL_PROJECTION_MATRIX, p);
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) {
-                double v = 0;
-                for (int k = 0; k < 4; ++k) v += p[k * 4 + r] * m[c * 4 + k];
-                clip[c * 4 + r] = v;
-            }
-        width = w;
-        height = h;
-        x0 = y0 = 1e30;
-        x1 = y1 = -1e30;
-        whole = false;
-    }
-    void Add(float x, float y, float z) {
-        double cx = clip[0] * x + clip[4] * y + clip[8] * z + clip[12];
-        double cy = clip[1] * x + clip[5] * y + clip[9] * z + clip[13];
-        double cw = clip[3] * x + clip[7] * y + clip[11] * z + clip[15];
-        if (cw < 1e-6) {
-            whole = true;  // at or behind the eye: no bounds worth having
-            return;
-        }
-        double wx = (cx / cw * 0.5 + 0.5) * width, wy = (cy / cw * 0.5 + 0.5) * height;
-        if (wx < x0) x0 = wx;
-        if (wx > x1) x1 = wx;
-        if (wy < y0) y0 = wy;
-        if (wy > y1) y1 = wy;
-    }
-};
-
 CGLEffects::CGLEffects(const SFrameState& frame, const SRenderShortcuts& shortcuts)
     : frame(frame), shortcuts(shortcuts) {}
 
@@ -74,28 +34,7 @@ CGLEffects::~CGLEffects() = default;
 void CGLEffects::Corner(const SVector3& centre, const SVector3& offset, float scale) {
     float x = centre.x + offset.x * scale, y = centre.y + offset.y * scale, z = centre.z + offset.z * scale;
     glVertex3f(x, y, z);
-    if (layerBox) layerBox->Add(x, y, z);
-}
-
-void CGLEffects::OverBlend() { vapourLayer.BlendOver(); }
-
-void CGLEffects::LayVapourLayer() {
-    const SScreenBox& box = *layerBox;
-    layerBox = nullptr;
-    if (box.whole) {
-        vapourLayer.End(0, 0, frame.width, frame.height);
-        return;
-    }
-    if (box.x0 > box.x1 || box.y0 > box.y1) {
-        vapourLayer.End(0, 0, 0, 0);  // nothing was drawn into it
-        return;
-    }
-    // Bilinear sampling of the layer reaches one of its texels further; the bounds are
-    // kept inside the frame before they become whole pixels.
-    const double margin = shortcuts.vapourDivisor + 1;
-    auto pixel = [](double v, double limit) { return static_cast<int>(v < 0 ? 0 : (v > limit ? limit : v)); };
-    vapourLayer.End(pixel(std::floor(box.x0 - margin), frame.width), pixel(std::floor(box.y0 - margin), frame.height),
-                    pixel(std::ceil(box.x1 + margin), frame.width), pixel(std::ceil(box.y1 + margin), frame.height));
+    if (corners) corners->Corner(x, y, z);
 }
 
 // The state every particle pass starts with; the caller picks the blend function.
@@ -313,14 +252,12 @@ void CGLEffects::DrawFlames() {
     EndParticlePass();
 }
 
-void CGLEffects::DrawVapourAndSkull() {
+void CGLEffects::DrawVapour(CVapourTarget& target) {
     BeginParticlePass(smokeTexture);
-    // In the layer the puffs are drawn at half the size, mostly minified: one mipmap
-    // level per fragment instead of two.
-    const bool nearestLevel = layerBox && smokeTexture.loaded;
-    if (nearestLevel) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    OverBlend();
+    target.Begin(smokeTexture);
     DropClearFragments();
+    const bool draw = target.DrawsPuffs();
+    corners = &target;
     for (int i = 0; i < VapourPuffs.GetCount();) {
         SVapourPuff& p = VapourPuffs.GetAt(i);
         p.age = static_cast<float>(p.age + frame.AnimStep);
@@ -331,24 +268,26 @@ void CGLEffects::DrawVapourAndSkull() {
         float a = Clamp01(1 - p.age / p.life);
         p.position.z = static_cast<float>(p.position.z + p.riseSpeed * frame.AnimStep);
         p.halfSize = static_cast<float>(p.halfSize + frame.AnimStep * 0.4);
-        SVector3 range, c;
-        Subtract(p.startColour, p.endColour, range);
-        Scale(range, a, range);
-        Add(p.endColour, range, c);
-        glColor4f(c.x, c.y, c.z, a);
-        DrawBillboard(p.position, p.halfSize);
+        if (draw) {
+            SVector3 range, c;
+            Subtract(p.startColour, p.endColour, range);
+            Scale(range, a, range);
+            Add(p.endColour, range, c);
+            glColor4f(c.x, c.y, c.z, a);
+            DrawBillboard(p.position, p.halfSize);
+        }
         ++i;
     }
+    corners = nullptr;
+    target.End(smokeTexture);
+    EndParticlePass();
+}
 
-    if (nearestLevel) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    if (layerBox) LayVapourLayer();
-
-    // The skull continues under the state saved for the vapour.
+void CGLEffects::DrawSkull() {
+    BeginParticlePass(skullTexture);
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    skullTexture.Bind();
-    glEnable(GL_BLEND);
-    OverBlend();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DropClearFragments();
     glColor4f(0, 0, 0, static_cast<float>(0.3 * std::sin(frame.AnimTime + 2.6) + 0.3));
     if (Settings.demon) {
         const SVector3 centre = {0.0f, 0.0f, 4.8f};
@@ -406,13 +345,12 @@ void CGLEffects::DrawAll() {
     liquidSurface.Draw(0.6f);
     DrawSparkles();
     DrawFlames();
-    // On Linux the puffs may go through a smaller layer (see vapour_layer.h); the
-    // vapour pass lays it over the frame before the skull.
-    SScreenBox box;
-    if (vapourLayer.Begin(frame.width, frame.height, shortcuts.vapourDivisor)) {
-        box.Start(frame.width, frame.height);
-        layerBox = &box;
-    }
-    DrawVapourAndSkull();
+    // The puffs go into a smaller layer where there is one (vapour_layer.h), else
+    // into the frame; the vapour pass lays the layer over the frame before the skull.
+    CVapourTarget& target = vapourLayer.Prepare(frame, shortcuts.vapourDivisor, shortcuts.vapourEvery)
+                                ? static_cast<CVapourTarget&>(vapourLayer)
+                                : exactVapour;
+    DrawVapour(target);
+    DrawSkull();
     DrawGlow();
 }

@@ -93,7 +93,8 @@ public:
     void DrawBubbles();
     void DrawSparkles();
     void DrawFlames();
-    void DrawVapourAndSkull();
+    void DrawVapour(CVapourTarget& target);
+    void DrawSkull();
     void DrawGlow();
 
     // Empties the four pools.
@@ -110,11 +111,7 @@ public:
 private:
     void BeginParticlePass(CGLTexture& texture);
     void DropClearFragments();
-    // The vapour blend: into the frame, or premultiplied into the layer.
-    void OverBlend();
     void Corner(const SVector3& centre, const SVector3& offset, float scale);
-    // Ends the layer the puffs went into and lays it over the frame.
-    void LayVapourLayer();
 
     const SFrameState& frame;
     const SRenderShortcuts& shortcuts;
@@ -124,5 +121,6 @@ private:
     CGLTexture skullTexture;
     CGLTexture flareTexture;
     CVapourLayer vapourLayer;
-    struct SScreenBox* layerBox = nullptr;  // set while the passes draw into the layer
+    CExactVapour exactVapour;
+    CVapourTarget* corners = nullptr;  // told of each corner while the puffs are drawn
 };

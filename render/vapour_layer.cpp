@@ -1,38 +1,45 @@
-// Linux reaches the newer entry points straight from its GL library.
-#ifndef _WIN32
-#define GL_GLEXT_PROTOTYPES 1
-#endif
 #include "render/vapour_layer.h"
 
+#include <cmath>
+
+#include "platform/gl_framebuffers.h"
 #include "render/gl_font.h"
 
-#ifndef _WIN32
-#include <GL/glext.h>
+void CExactVapour::Begin(CGLTexture&) { glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }
 
-#include <cstdlib>
-#include <cstring>
-#endif
+void SScreenBox::Start(double w, double h) {
+    GLdouble m[16], p[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    glGetDoublev(GL_PROJECTION_MATRIX, p);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            double v = 0;
+            for (int k = 0; k < 4; ++k) v += p[k * 4 + r] * m[c * 4 + k];
+            clip[c * 4 + r] = v;
+        }
+    width = w;
+    height = h;
+    x0 = y0 = 1e30;
+    x1 = y1 = -1e30;
+    whole = false;
+}
 
-#ifdef _WIN32
-
-// The Windows program draws every pass into the frame.
-bool CVapourLayer::Begin(int, int, int) { return false; }
-void CVapourLayer::BlendOver() const { glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }
-void CVapourLayer::End(int, int, int, int) {}
-void CVapourLayer::Release() {}
-bool CVapourLayer::Make(int, int) { return false; }
-
-#else
+void SScreenBox::Add(float x, float y, float z) {
+    double cx = clip[0] * x + clip[4] * y + clip[8] * z + clip[12];
+    double cy = clip[1] * x + clip[5] * y + clip[9] * z + clip[13];
+    double cw = clip[3] * x + clip[7] * y + clip[11] * z + clip[15];
+    if (cw < 1e-6) {
+        whole = true;
+        return;
+    }
+    double wx = (cx / cw * 0.5 + 0.5) * width, wy = (cy / cw * 0.5 + 0.5) * height;
+    if (wx < x0) x0 = wx;
+    if (wx > x1) x1 = wx;
+    if (wy < y0) y0 = wy;
+    if (wy > y1) y1 = wy;
+}
 
 namespace {
-
-// Framebuffer objects and separate blend functions: OpenGL 3.0, or the extension.
-bool ContextHasLayers() {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (version && std::atoi(version) >= 3) return true;
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    return extensions && std::strstr(extensions, "GL_ARB_framebuffer_object") != nullptr;
-}
 
 // A depth buffer the frame's depth can be copied into: the same depth bits.
 GLenum DepthFormatLikeTheFrame() {
@@ -52,8 +59,11 @@ void DrainErrors() {
 
 }  // namespace
 
+CVapourLayer::~CVapourLayer() = default;
+
 bool CVapourLayer::Make(int width, int height) {
     Release();
+    CGLFramebuffers& fbo = GetGLFramebuffers();
     GLenum depthFormat = DepthFormatLikeTheFrame();
     if (depthFormat == 0) return false;
     DrainErrors();
@@ -67,17 +77,17 @@ bool CVapourLayer::Make(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    fbo.GenRenderbuffers(1, &depth);
+    fbo.BindRenderbuffer(GL_RENDERBUFFER, depth);
+    fbo.RenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
+    fbo.BindRenderbuffer(GL_RENDERBUFFER, 0);
+    fbo.GenFramebuffers(1, &framebuffer);
+    fbo.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    fbo.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     GLenum attachment = depthFormat == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, depth);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    fbo.FramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, depth);
+    bool complete = fbo.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    fbo.BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete || glGetError() != GL_NO_ERROR) {
         Release();
         return false;
@@ -87,59 +97,83 @@ bool CVapourLayer::Make(int width, int height) {
     return true;
 }
 
-bool CVapourLayer::Begin(int width, int height, int divisor) {
-    active = false;
-    if (divisor <= 1 || unusable || width <= 0 || height <= 0) return false;
-    if (!framebuffer && !ContextHasLayers()) {
+bool CVapourLayer::Prepare(const SFrameState& frame, int layerDivisor, int every) {
+    drawing = false;
+    const int width = frame.width, height = frame.height;
+    if (layerDivisor <= 1 || unusable || width <= 0 || height <= 0) return false;
+    CGLFramebuffers& fbo = GetGLFramebuffers();
+    if (!framebuffer && !fbo.Available()) {
         unusable = true;
         return false;
     }
-    int w = (width + divisor - 1) / divisor, h = (height + divisor - 1) / divisor;
+    int w = (width + layerDivisor - 1) / layerDivisor, h = (height + layerDivisor - 1) / layerDivisor;
+    bool remade = false;
     if (!framebuffer || w != layerWidth || h != layerHeight) {
         if (!Make(w, h)) {
             unusable = true;
             return false;
         }
+        remade = true;
     }
+    divisor = layerDivisor;
     frameWidth = width;
     frameHeight = height;
+    // A new layer has nothing to lay yet; otherwise it is redrawn every `every` frames.
+    if (!remade && every > 1 && ++framesSinceDrawn < every) return true;
+    framesSinceDrawn = 0;
     DrainErrors();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    fbo.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    fbo.BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    fbo.BlitFramebuffer(0, 0, width, height, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     if (glGetError() != GL_NO_ERROR) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        fbo.BindFramebuffer(GL_FRAMEBUFFER, 0);
         Release();
         unusable = true;
         return false;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    fbo.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, w, h);
     GLfloat clear[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
-    active = true;
+    box.Start(width, height);
+    drawing = true;
     return true;
 }
 
-void CVapourLayer::BlendOver() const {
-    if (active) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+void CVapourLayer::Begin(CGLTexture& smoke) {
+    // The colour blends as in the frame; the alpha keeps what is left of the frame.
+    GetGLFramebuffers().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // At the layer's size the puffs are mostly minified: one mipmap level per fragment
+    // instead of two.
+    if (drawing && smoke.loaded) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
 }
 
-void CVapourLayer::End(int x0, int y0, int x1, int y1) {
-    if (!active) return;
-    active = false;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, frameWidth, frameHeight);
-    if (x0 < 0) x0 = 0;
-    if (y0 < 0) y0 = 0;
-    if (x1 > frameWidth) x1 = frameWidth;
-    if (y1 > frameHeight) y1 = frameHeight;
-    if (x0 >= x1 || y0 >= y1) return;
+void CVapourLayer::End(CGLTexture& smoke) {
+    if (drawing) {
+        if (smoke.loaded) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        GetGLFramebuffers().BindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, frameWidth, frameHeight);
+        drawing = false;
+    }
+    if (box.whole) {
+        Lay(0, 0, frameWidth, frameHeight);
+        return;
+    }
+    if (box.x0 > box.x1 || box.y0 > box.y1) return;  // nothing was drawn into it
+    // Bilinear sampling of the layer reaches one of its texels further; the bounds are
+    // kept inside the frame before they become whole pixels.
+    const double margin = divisor + 1;
+    auto pixel = [](double v, double limit) { return static_cast<int>(v < 0 ? 0 : (v > limit ? limit : v)); };
+    Lay(pixel(std::floor(box.x0 - margin), frameWidth), pixel(std::floor(box.y0 - margin), frameHeight),
+        pixel(std::ceil(box.x1 + margin), frameWidth), pixel(std::ceil(box.y1 + margin), frameHeight));
+}
 
+// The layer over the frame inside the window-space rectangle.
+void CVapourLayer::Lay(int x0, int y0, int x1, int y1) {
+    if (x0 >= x1 || y0 >= y1) return;
     CGLFont::BeginOverlay();
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -172,12 +206,11 @@ void CVapourLayer::End(int x0, int y0, int x1, int y1) {
 }
 
 void CVapourLayer::Release() {
-    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-    if (depth) glDeleteRenderbuffers(1, &depth);
+    CGLFramebuffers& fbo = GetGLFramebuffers();
+    if (framebuffer) fbo.DeleteFramebuffers(1, &framebuffer);
+    if (depth) fbo.DeleteRenderbuffers(1, &depth);
     if (colour) glDeleteTextures(1, &colour);
     framebuffer = depth = colour = 0;
     layerWidth = layerHeight = 0;
-    active = false;
+    drawing = false;
 }
-
-#endif

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/x11/x11_services.h"
+
 namespace {
 OSMesaContext context = nullptr;
 std::vector<uint8_t> buffer;
@@ -17,6 +19,8 @@ bool UseOffscreenContext(int width, int height) {
     buffer.assign(static_cast<size_t>(width) * height * 4, 0);
     if (!OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, width, height)) return false;
     glViewport(0, 0, width, height);
+    // What the Linux program has: the vapour layer needs them.
+    SetGLFramebuffers(&PlatformGLFramebuffers());
     return true;
 }
 

@@ -61,7 +61,7 @@ const SNumber NUMBERS[] = {
 
 bool ParseCommandLine(int argc, char** argv, const char* daemonWindow, SCommandLine* line) {
     *line = SCommandLine();
-    line->options.maxFps = DEFAULT_MAX_FPS;
+    line->options.maxFps = FRAME_CAP_BY_RENDERER;
     bool root = false, windowGiven = false, sounds = false;
     if (argc > 0 && argv[0]) line->rest.push_back(argv[0]);
     for (int i = 1; i < argc && argv[i]; ++i) {

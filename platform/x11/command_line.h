@@ -29,5 +29,3 @@ bool ParseCommandLine(int argc, char** argv, const char* daemonWindow, SCommandL
 constexpr int CAMERA_SPEED_MIN = 10;
 constexpr int CAMERA_SPEED_MAX = 100;
 constexpr int MAX_FPS_MAX = 1000;
-// Frames per second of every Linux saver run unless --max-fps says otherwise.
-constexpr int DEFAULT_MAX_FPS = 60;

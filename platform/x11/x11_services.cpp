@@ -13,5 +13,6 @@ SPlatformServices X11Services(bool embedded) {
     services.modes = &PlatformDisplayModeSwitch();
     services.windows = &PlatformWindowSystem();
     services.dialogs = &PlatformDialogBox();
+    services.framebuffers = &PlatformGLFramebuffers();
     return services;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/audio_device.h"
 #include "platform/dialog_box.h"
+#include "platform/gl_framebuffers.h"
 #include "platform/display_mode.h"
 #include "platform/instance_marker.h"
 #include "platform/key_store.h"
@@ -32,6 +33,8 @@ CInstanceMarkers& PlatformInstanceMarkers();
 CDisplayModeSwitch& PlatformDisplayModeSwitch();
 CWindowSystem& PlatformWindowSystem();
 CDialogBox& PlatformDialogBox();
+// Straight from the GL library the program links (GLX, or OSMesa for offscreen tools).
+CGLFramebuffers& PlatformGLFramebuffers();
 
 class CX11MessagePump : public CMessagePump {
 public:

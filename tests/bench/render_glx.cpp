@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "platform/x11/x11_services.h"
+
 CBenchWindow::~CBenchWindow() {
     Display* d = static_cast<Display*>(display);
     if (!d) return;
@@ -57,6 +59,7 @@ bool CBenchWindow::Create(int width, int height) {
         return false;
     }
     glViewport(0, 0, width, height);
+    SetGLFramebuffers(&PlatformGLFramebuffers());
     return true;
 }
 

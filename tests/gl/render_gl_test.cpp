@@ -442,7 +442,8 @@ TEST_F(RenderTest, ParticlePassesRemoveExpiredRecordsInTheirOwnOrder) {
     v.age = 0.0f;
     v.riseSpeed = marker;
     effects.VapourPuffs.Add(v);
-    drawer->effects.DrawVapourAndSkull();
+    CExactVapour frame;
+    drawer->effects.DrawVapour(frame);
     ASSERT_EQ(effects.VapourPuffs.GetCount(), 1);
     EXPECT_EQ(effects.VapourPuffs.GetAt(0).riseSpeed, marker);
     EXPECT_EQ(effects.VapourPuffs.GetAt(0).age, 0.5f);

@@ -601,8 +601,8 @@ TEST_F(EffectValuesTest, FlameBlendsItsColoursOverItsLife) {
 // back towards the start colour; it grows by 0.4 step and rises by its speed.
 TEST_F(EffectValuesTest, VapourFadesGrowsAndRises) {
     CGLEffects& effects = drawer->effects;
-    Settings.demon = 0;  // the skull shares the pass
     drawer->frame.AnimStep = 0.5;
+    CExactVapour frame;  // straight into the frame
     struct SCase {
         float age, halfSize;
         SParticleSeen want;
@@ -616,7 +616,7 @@ TEST_F(EffectValuesTest, VapourFadesGrowsAndRises) {
         effects.ClearPools();
         SVapourPuff p = {{0.5f, -0.5f, 0}, {0.2f, 0.6f, 0.4f}, {1, 1, 1}, 0.8f, c.age, 8.0f, c.halfSize};
         effects.VapourPuffs.Add(p);
-        ExpectSeen(Seen(Feedback([&] { effects.DrawVapourAndSkull(); })), c.want, "vapour aged " + std::to_string(c.age));
+        ExpectSeen(Seen(Feedback([&] { effects.DrawVapour(frame); })), c.want, "vapour aged " + std::to_string(c.age));
     }
 }
 
@@ -631,7 +631,7 @@ TEST_F(EffectValuesTest, SkullBreathesAtItsCorners) {
         {-1, 1, 3, 0.2}, {1, 1, 3.5, 2.2}, {1, -1, 2.5, 3.4}, {-1, -1, 4, 1.6}};
     for (double t : {0.0, 5.25}) {
         drawer->frame.AnimTime = t;
-        std::vector<SFeedbackVertex> sent = Feedback([&] { effects.DrawVapourAndSkull(); });
+        std::vector<SFeedbackVertex> sent = Feedback([&] { effects.DrawSkull(); });
         ASSERT_FALSE(sent.empty());
         for (const SFeedbackVertex& v : sent) {
             EXPECT_NEAR(v.r + v.g + v.b, 0.0f, 1e-6);
@@ -651,7 +651,7 @@ TEST_F(EffectValuesTest, SkullBreathesAtItsCorners) {
     }
     // Off: the same state and colour, nothing drawn.
     Settings.demon = 0;
-    EXPECT_TRUE(Feedback([&] { effects.DrawVapourAndSkull(); }).empty());
+    EXPECT_TRUE(Feedback([&] { effects.DrawSkull(); }).empty());
 }
 
 }  // namespace

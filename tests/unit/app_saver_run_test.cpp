@@ -4,6 +4,7 @@
 // recording stand-ins, so the test needs no OpenGL context and no audio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct SScript {
     int drawThrowsAt = -1;  // frame index that throws, -1 = never
     int framesBeforeClose = 2;
     uint32_t drawMs = 0;  // how long each frame takes on the fake clock
+    const char* renderer = "llvmpipe (LLVM 15.0.6, 256 bits)";  // GL_RENDERER of the context
 } Script;
 CSteppedClock Clock;
 int framesDrawn = 0;
@@ -113,6 +115,10 @@ void CGLDrawer::Init(CSmartPtr<CSaverWnd>& window) {
     if (Script.drawerInitThrows) throw CMemoryException();
 }
 void CGLDrawer::Reshape(int, int) {}
+const char* CGLDrawer::Renderer() {
+    Note("Renderer");
+    return Script.renderer;
+}
 bool CGLDrawer::Draw() {
     Note("Draw");
     Clock.Advance(Script.drawMs / 1000.0);
@@ -303,6 +309,61 @@ TEST_F(SaverRunTest, FrameCapKeepsTheRateWithoutBurstsOrSpinning) {
         EXPECT_LE(waits, c.waitsMax) << c.what;
         EXPECT_EQ(framesDrawn, c.frames) << c.what;
     }
+}
+
+// A run given no cap gets one that fits the renderer, asked for once the context
+// exists; a cap of its own (0 included) wins and the renderer is not asked.
+TEST_F(SaverRunTest, DefaultFrameCapFollowsTheRenderer) {
+    struct SCase {
+        const char* what;
+        const char* renderer;
+        int32_t maxFps;
+        uint32_t elapsedMin, elapsedMax;  // for 31 instant frames
+        bool asksRenderer;
+    };
+    const SCase cases[] = {
+        {"llvmpipe: 30 a second", "llvmpipe (LLVM 15.0.6, 256 bits)", FRAME_CAP_BY_RENDERER, 999, 1031, true},
+        {"softpipe: 30 a second", "softpipe", FRAME_CAP_BY_RENDERER, 999, 1031, true},
+        {"a graphics processor: 60 a second", "AMD Radeon RX 6600 (radeonsi, navi23)", FRAME_CAP_BY_RENDERER, 499,
+         516, true},
+        {"an empty name counts as a graphics processor", "", FRAME_CAP_BY_RENDERER, 499, 516, true},
+        {"--max-fps 60 on llvmpipe", "llvmpipe (LLVM 15.0.6, 256 bits)", 60, 499, 516, false},
+        {"--max-fps 0 on llvmpipe: no cap", "llvmpipe (LLVM 15.0.6, 256 bits)", 0, 0, 0, false},
+    };
+    for (const SCase& c : cases) {
+        SetUp();
+        Settings.sounds = 0;
+        RunOptions.maxFps = c.maxFps;
+        Script.renderer = c.renderer;
+        Script.framesBeforeClose = 31;
+        const uint32_t start = Clock.TimeGetTime();
+        ASSERT_FALSE(Run()) << c.what;
+        const uint32_t elapsed = Clock.TimeGetTime() - start;
+        EXPECT_GE(elapsed, c.elapsedMin) << c.what;
+        EXPECT_LE(elapsed, c.elapsedMax) << c.what;
+        auto asked = std::find(Log.begin(), Log.end(), "Renderer");
+        EXPECT_EQ(asked != Log.end(), c.asksRenderer) << c.what;
+        if (asked != Log.end()) {
+            // After the drawer's set-up (the context exists), before the first frame, once.
+            EXPECT_LT(std::find(Log.begin(), Log.end(), "drawer.Init") - Log.begin(), asked - Log.begin()) << c.what;
+            EXPECT_LT(asked - Log.begin(), std::find(Log.begin(), Log.end(), "Draw") - Log.begin()) << c.what;
+            EXPECT_EQ(std::count(Log.begin(), Log.end(), "Renderer"), 1) << c.what;
+        }
+    }
+}
+
+TEST(DefaultFrameCap, SoftwareRasterisersGetThirtyOthersSixty) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 30},
+        {"softpipe", 30},
+        {"Gallium 0.4 on swrast", 30},
+        {"Software Rasterizer", 30},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 60},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", 60},
+        {"", 60},
+        {nullptr, 60},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DefaultFrameCap(c.first), c.second) << (c.first ? c.first : "(null)");
 }
 
 // After a stall (the machine was busy for half a second) the grid starts again:

@@ -75,17 +75,18 @@ struct SOptionCase {
 };
 
 TEST(LinuxCommandLine, OptionsReplaceSettingsForTheRun) {
-    // -1: the stored setting stays.
+    // -1: the stored setting stays. Without --max-fps the renderer decides later.
+    const int32_t BY_RENDERER = FRAME_CAP_BY_RENDERER;
     const SOptionCase cases[] = {
-        {"plain saver run: capped, nothing replaced", {"/s"}, -1, -1, -1, -1, 60},
-        {"embedded runs are silent", {"-window-id", "9"}, -1, 0, -1, -1, 60},
-        {"unless sounds are asked for", {"-window-id", "9", "--sounds"}, -1, 1, -1, -1, 60},
-        {"the daemon's own -fps", {"-root", "-fps"}, 1, 0, -1, -1, 60},
+        {"plain saver run: nothing replaced", {"/s"}, -1, -1, -1, -1, BY_RENDERER},
+        {"embedded runs are silent", {"-window-id", "9"}, -1, 0, -1, -1, BY_RENDERER},
+        {"unless sounds are asked for", {"-window-id", "9", "--sounds"}, -1, 1, -1, -1, BY_RENDERER},
+        {"the daemon's own -fps", {"-root", "-fps"}, 1, 0, -1, -1, BY_RENDERER},
         {"every option, two dashes",
          {"--root", "--no-fps", "--no-sounds", "--demon", "--camera-speed", "55", "--max-fps", "0"}, 0, 0, 1, 55, 0},
         {"one dash and = forms", {"-root", "-no-demon", "-camera-speed=10", "-max-fps=1000"}, -1, 0, 0, 10, 1000},
         {"the last of two wins", {"-root", "--fps", "--no-fps", "--camera-speed", "100", "--camera-speed", "20"},
-         0, 0, -1, 20, 60},
+         0, 0, -1, 20, BY_RENDERER},
         {"options with the saver switch", {"--sounds", "/s", "--max-fps", "30"}, -1, 1, -1, -1, 30},
         {"the frame cap with the dialog", {"/c", "--max-fps", "10"}, -1, -1, -1, -1, 10},
     };
