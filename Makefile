@@ -42,8 +42,11 @@ test: host asan win
 fuzz: deps
 	@bash scripts/run-fuzz.sh $${FUZZ_SECONDS:-60}
 
+# The benchmarks are ctest entries labelled bench (tests/bench/); the report tool
+# prints their tables from the result folder.
 bench: host
-	@ZENTHOR_HOST_DIR=$(abspath $(HOST)) bash scripts/run-bench.sh
+	@cd $(HOST) && ctest -L bench --output-on-failure; status=$$?; \
+	  python3 $(CURDIR)/tools/bench_report.py report $(abspath $(HOST))/bench; exit $$status
 
 install: host
 	@cmake -S . -B $(HOST) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null

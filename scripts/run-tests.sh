@@ -25,8 +25,9 @@ done
 
 # Unit tests (sanitized build).
 (cd "$ASAN_DIR" && ctest -L unit --output-on-failure -j"$JOBS") || { status=1; failed+=("unit"); }
-# Offscreen GL, end-to-end (both programs' smoke runs) and benchmarks (optimised host build).
-(cd "$HOST_DIR" && ctest -LE unit --output-on-failure -j"$JOBS") || { status=1; failed+=("gl/e2e"); }
+# Offscreen GL and end-to-end (both programs' smoke runs), optimised host build; the
+# benchmarks are `make bench`'s.
+(cd "$HOST_DIR" && ctest -LE 'unit|bench' --output-on-failure -j"$JOBS") || { status=1; failed+=("gl/e2e"); }
 # Short bounded fuzz runs (clang + libFuzzer build of its own).
 bash scripts/run-fuzz.sh "${FUZZ_SECONDS:-10}" || { status=1; failed+=("fuzz"); }
 

@@ -1,5 +1,6 @@
 # Renderer benchmarks: frame cost through GLX and offscreen, start-up and memory, and
-# one fixed frame for instruction counts. Run by scripts/run-bench.sh, never by ctest.
+# one fixed frame for instruction counts. Each step of tests/bench/render_bench.sh is
+# a ctest entry labelled bench, run one at a time (`make bench`; never `make test`).
 find_package(benchmark QUIET)
 find_package(X11 REQUIRED)
 if(benchmark_FOUND AND TARGET zrender_offscreen)
@@ -30,4 +31,9 @@ if(benchmark_FOUND AND TARGET zrender_offscreen)
   endforeach()
   target_link_libraries(render_bench_glx PRIVATE benchmark::benchmark)
   target_link_libraries(render_bench_offscreen PRIVATE benchmark::benchmark)
+  foreach(step pairs loops compare startup callgrind program)
+    add_test(NAME bench_render_${step}
+             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/render_bench.sh ${step} ${CMAKE_BINARY_DIR})
+    set_tests_properties(bench_render_${step} PROPERTIES LABELS bench RUN_SERIAL TRUE TIMEOUT 3600)
+  endforeach()
 endif()

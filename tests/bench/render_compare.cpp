@@ -3,7 +3,10 @@
 // Prints the PSNR and the largest channel difference of each pair and writes, per
 // frame, the two pictures side by side and their difference (amplified 16 times,
 // on black) into OUTDIR, and the middle of the picture, where the vapour rises, as
-// three panels: exact, with the savings, the difference.
+// three panels: exact, with the savings, the difference. With --lever=NAME (a lever
+// of render_levers.h that changes only the shortcuts) the savings are the drawer's
+// with that lever, and both pictures are the frame after each moment, so that a
+// saving made every other frame shows on the frame that reuses its work.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/bench/render_levers.h"
 #include "tools/offscreen.h"
 
 namespace {
@@ -62,17 +66,29 @@ SImage Difference(const SImage& a, const SImage& b) {
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: render_compare PACK WIDTH HEIGHT OUTDIR [TIME:SEED ...]\n");
+        std::fprintf(stderr, "usage: render_compare PACK WIDTH HEIGHT OUTDIR [--lever=NAME] [TIME:SEED ...]\n");
         return 2;
+    }
+    SRenderShortcuts savings;
+    int extra = 0, first = 5;
+    if (argc > 5 && std::strncmp(argv[5], "--lever=", 8) == 0) {
+        CGLDrawer shortcutsOnly;  // touches no OpenGL state
+        if (!ApplyLever(shortcutsOnly, argv[5] + 8)) {
+            std::fprintf(stderr, "render_compare: no lever %s\n", argv[5] + 8);
+            return 2;
+        }
+        savings = shortcutsOnly.RenderShortcuts;
+        extra = 1;
+        first = 6;
     }
     int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
     std::string dir = argv[4];
     if (!LoadPackFromFile(argv[1]) || !UseOffscreenContext(width, height)) return 1;
     const char* defaults[] = {"2:1", "5.25:2", "10:3", "17.5:4", "31:5"};
-    int count = argc > 5 ? argc - 5 : 5;
+    int count = argc > first ? argc - first : 5;
     double worstPsnr = INFINITY;
     for (int i = 0; i < count; ++i) {
-        const char* moment = argc > 5 ? argv[5 + i] : defaults[i];
+        const char* moment = argc > first ? argv[first + i] : defaults[i];
         SRenderOptions options;
         options.width = width;
         options.height = height;
@@ -80,9 +96,9 @@ int main(int argc, char** argv) {
         const char* colon = std::strchr(moment, ':');
         options.seed = colon ? static_cast<uint32_t>(std::atol(colon + 1)) : 1;
         options.shortcuts.ExactDrawing();
-        SImage exact = RenderScene(options).last;
-        options.shortcuts = SRenderShortcuts();
-        SImage fast = RenderScene(options).last;
+        SImage exact = RenderScene(options, extra).last;
+        options.shortcuts = savings;
+        SImage fast = RenderScene(options, extra).last;
         SCompare c = Compare(exact, fast);
         if (c.psnr < worstPsnr) worstPsnr = c.psnr;
         std::printf("{\"time\": %.2f, \"seed\": %u, \"psnr_db\": %.2f, \"largest_difference\": %d}\n", options.animTime,
