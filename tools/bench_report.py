@@ -19,6 +19,18 @@ import sys
 
 SIZES = ("640x480", "1024x768", "1920x1080")
 
+# What each lever of tests/bench/render_levers.h is, and why it is kept or dropped.
+LEVERS = {
+    "no-scene-list": ("scene replayed from a display list", "kept: pixel-identical"),
+    "no-alpha-test": ("alpha test in the GL_SRC_ALPHA passes", "kept: pixel-identical"),
+    "no-desk-last": ("desk drawn after the objects on it", "kept: pixel-identical but for depth ties"),
+    "no-vapour-layer": ("vapour in the half-size layer", "kept: 51 to 55 dB, no structure"),
+    "try-backdrop-behind": ("backdrop only where the scene leaves background", "dropped: costs more"),
+    "try-scene-nearest-level": ("scene textures from one mipmap level", "dropped: edges and grain in the difference"),
+    "try-vapour-every-2": ("vapour layer redrawn every other frame", "dropped: the moving camera's puff outlines show"),
+    "try-vapour-third": ("vapour layer at a third of the size", "dropped: newborn puffs' outlines show"),
+}
+
 
 def loop_row(log, label, size, threads):
     try:
@@ -160,31 +172,30 @@ def levers(out):
     base = instructions(os.path.join(out, "frame_all.callgrind"))
     if base is None:
         return
+    # The counted run draws two frames, so that savings made every other frame count.
+    base /= 2
     print()
-    print(f"Instructions of one fixed 1024x768 frame (callgrind): {base / 1e6:.1f} M with every saving")
+    print(f"Instructions per frame (callgrind, two fixed 1024x768 frames): {base / 1e6:.1f} M with the savings kept")
     exact = instructions(os.path.join(out, "frame_exact.callgrind"))
     if exact:
-        print(f"  exact drawing: {exact / 1e6:.1f} M")
-    try:
-        described = json.load(open(os.path.join(out, "levers.json")))
-    except (OSError, ValueError):
-        described = {}
-    print(f"  {'lever':46s} {'frame with it':>14s} {'without':>10s} {'gain':>8s}  verdict")
+        print(f"  exact drawing: {exact / 2e6:.1f} M")
+    print(f"  {'lever':50s} {'with it':>9s} {'without':>9s} {'gain':>7s}  verdict")
     for name in sorted(f[6:-10] for f in os.listdir(out) if f.startswith("frame_") and f.endswith(".callgrind")):
         if name in ("all", "exact"):
             continue
         n = instructions(os.path.join(out, f"frame_{name}.callgrind"))
         if n is None:
             continue
-        what = described.get(name, {})
+        n /= 2
+        lever, reason = LEVERS.get(name, (name, ""))
         # "no-..." leaves a kept lever out; "try-..." adds one that is not kept.
         if name.startswith("no-"):
             with_it, without = base, n
         else:
             with_it, without = n, base
         gain = (without - with_it) / without * 100
-        verdict = what.get("verdict", "kept" if name.startswith("no-") else "dropped")
-        print(f"  {what.get('lever', name):46s} {with_it / 1e6:12.1f} M {without / 1e6:8.1f} M {gain:7.1f} %  {verdict}")
+        verdict = reason or ("kept" if name.startswith("no-") else "dropped")
+        print(f"  {lever:50s} {with_it / 1e6:7.1f} M {without / 1e6:7.1f} M {gain:6.1f} %  {verdict}")
 
 
 def targets(loops):
