@@ -24,7 +24,7 @@ LEVERS = {
     "no-scene-list": ("scene replayed from a display list", "kept: pixel-identical"),
     "no-alpha-test": ("alpha test in the GL_SRC_ALPHA passes", "kept: pixel-identical"),
     "no-desk-last": ("desk drawn after the objects on it", "kept: pixel-identical but for depth ties"),
-    "no-vapour-layer": ("vapour in the half-size layer", "kept: 51 to 55 dB, no structure"),
+    "no-vapour-layer": ("vapour in the half-size layer", "kept: 51 to 55 dB, fine noise"),
     "try-backdrop-behind": ("backdrop only where the scene leaves background", "dropped: costs more"),
     "try-scene-nearest-level": ("scene textures from one mipmap level", "dropped: edges and grain in the difference"),
     "try-vapour-every-2": ("vapour layer redrawn every other frame", "dropped: the moving camera's puff outlines show"),
