@@ -1,7 +1,11 @@
-// Start-up, the mode table and the fatal report, with the run modes and the
-// platform replaced by recording stand-ins (this program links no real mode).
+// Start-up, the mode table and the fatal report, with the real modes over fakes of
+// the platform services. Each mode shows itself by its first service call: the
+// saver by the cover window, the preview by the picture window, the settings by the
+// dialog box and the password change by the system's password dialog.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,46 +15,39 @@
 #include "base/random.h"
 #include "base/settings.h"
 #include "base/trail.h"
-#include "tests/unit/fake_services.h"
+#include "display/black_wnd.h"
+#include "display/display.h"
+#include "display/saver_wnd.h"
+#include "display/splash_wnd.h"
+#include "platform/dialog_box.h"
+#include "platform/display_mode.h"
 #include "platform/instance_marker.h"
+#include "platform/message_pump.h"
+#include "platform/pixel_memory.h"
+#include "platform/services.h"
+#include "platform/system_saver.h"
+#include "platform/window_system.h"
 #include "resources/pack.h"
+#include "tests/unit/fake_services.h"
+#include "tests/unit/file_fixtures.h"
 
 namespace {
 
 std::vector<std::string> calls;
 bool markerHeldElsewhere = false;
 int markersOpen = 0;
-// What the stand-in modes do besides recording themselves.
+// What the modes do besides showing themselves, run from their first service call.
 std::function<void()> modeBody;
+void EnterMode(const std::string& name) {
+    calls.push_back(name);
+    if (modeBody) modeBody();
+}
 
 CSteppedClock platformClock;
 CMemoryKeyStore platformStore;
 CRecordingMessageBox platformBox;
 CFakeResource platformResource;
 
-}  // namespace
-
-// The run modes, as the mode table reaches them.
-void CSaverApp::DoConfig() {
-    TrailFrame("CSaverApp::DoConfig", [] {
-        calls.push_back("config");
-        if (modeBody) modeBody();
-    });
-}
-void CSaverApp::DoSaver() {
-    TrailFrame("CSaverApp::DoSaver", [] {
-        calls.push_back("saver");
-        if (modeBody) modeBody();
-    });
-}
-void CSaverApp::DoPreview() {
-    TrailFrame("CSaverApp::DoPreview", [] { calls.push_back("preview"); });
-}
-void CSaverApp::ChangePassword(WindowHandle window) { calls.push_back("password " + std::to_string(window)); }
-
-namespace {
-
-// The platform, installed as the program's entry installs its back end.
 class CRecordingMarkers : public CInstanceMarkers {
 public:
     bool Create(const char* name, uintptr_t* handle) override {
@@ -65,12 +62,87 @@ public:
     }
 } platformMarkers;
 
+// The saver's cover and window, the preview's picture. No GL context is ever made
+// current: the drawer's GL calls reach none and do nothing.
+class CModeWindows : public CWindowSystem {
+public:
+    bool CreateCover(CBlackWnd& cover, InstanceHandle) override {
+        EnterMode("saver");
+        cover.hWnd = 7;
+        return true;
+    }
+    void DestroyCover(CBlackWnd&) override {}
+    bool CreateSaver(CSaverWnd& window, InstanceHandle) override {
+        window.hWnd = 8;
+        window.width = 8;
+        window.height = 8;
+        return true;
+    }
+    void DestroySaver(CSaverWnd&) override {}
+    bool InitGL(CWinGLWrapper&, WindowHandle) override { return true; }
+    int SwapGL(CWinGLWrapper&) override { return 1; }
+    int ReleaseGL(CWinGLWrapper&) override { return 1; }
+    // No picture: the preview ends at once.
+    bool CreatePicture(CSplashWnd&, InstanceHandle, WindowHandle parent) override {
+        EnterMode("preview " + std::to_string(parent));
+        return false;
+    }
+    void DestroyPicture(CSplashWnd&) override {}
+} platformWindows;
+
+class CModeDialog : public CDialogBox {
+public:
+    uintptr_t LoadAppIcon(InstanceHandle) override { return 0; }
+    int RunModal(CSaverDlg&) override {
+        EnterMode("config");
+        return 2;  // cancelled: nothing is stored
+    }
+    void OpenHelp() override {}
+} platformDialog;
+
+class CModeSystemSaver : public CSystemSaver {
+public:
+    void ChangePassword(WindowHandle w) override { EnterMode("password " + std::to_string(w)); }
+    void VerifyPassword(WindowHandle) override {}
+    int SetScreenSaverRunning(int) override { return 1; }
+} platformSystemSaver;
+
+// The saver's display mode, refused when a case says so.
+class CModeSwitch : public CDisplayModeSwitch {
+public:
+    bool refuse = false;
+    bool Set(int32_t, int32_t, int32_t) override { return !refuse; }
+    void Restore() override {}
+} platformModes;
+
+// The saver's frame loop ends at its first look at the messages.
+class CClosingPump : public CMessagePump {
+public:
+    bool PumpOne() override {
+        KeepRunning = 0;
+        return true;
+    }
+    void Wait(unsigned) override {}
+    void Sleep(unsigned) override {}
+} platformPump;
+
+CFakePixelMemory platformPixels;  // exhausted when a case says so
+
+// The platform, installed as the program's entry installs its back end.
 void InstallPlatform() {
-    SetClockSource(&platformClock);
-    SetKeyStore(&platformStore);
-    SetMessageBoxSink(&platformBox);
-    SetResourceSource(&platformResource);
-    SetInstanceMarkers(&platformMarkers);
+    SPlatformServices services;
+    services.clock = &platformClock;
+    services.keyStore = &platformStore;
+    services.messageBox = &platformBox;
+    services.resources = &platformResource;
+    services.markers = &platformMarkers;
+    services.windows = &platformWindows;
+    services.dialogs = &platformDialog;
+    services.systemSaver = &platformSystemSaver;
+    services.modes = &platformModes;
+    services.pump = &platformPump;
+    services.pixels = &platformPixels;
+    InstallServices(services);
 }
 
 class Startup : public ::testing::Test {
@@ -86,10 +158,16 @@ protected:
         platformStore = CMemoryKeyStore();
         platformResource = CFakeResource();
         platformResource.image = BuildPackImage({{"moon.jpg", "moon"}});
+        platformModes.refuse = false;
+        platformPixels.exhausted = false;
         GetGlobalPack().Clear();
         InstallPlatform();
     }
-    void TearDown() override { EXPECT_EQ(markersOpen, 0); }
+    void TearDown() override {
+        EXPECT_EQ(markersOpen, 0);
+        GetGlobalPack().Clear();
+        InstallServices(SPlatformServices());
+    }
 
     // Runs the program's whole start-up with these arguments after the program name.
     int Run(std::vector<std::string> args) {
@@ -97,6 +175,7 @@ protected:
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(&a[0]);
         argv.push_back(nullptr);
+        KeepRunning = 1;
         CSaverApp app(static_cast<int>(args.size()), argv.data(), 0);
         return app.InitInstance();
     }
@@ -117,7 +196,7 @@ TEST_F(Startup, ModeTable) {
         {{"/s"}, {"marker Zenthor3DMutex", "saver"}},
         {{"/S"}, {"marker Zenthor3DMutex", "saver"}},
         {{"s", "junk"}, {"marker Zenthor3DMutex", "saver"}},
-        {{"/p", "4711"}, {"marker Zenthor3DMutex", "preview"}},
+        {{"/p", "4711"}, {"marker Zenthor3DMutex", "preview 4711"}},
         {{"/a", "4711"}, {"password 4711"}},
         {{"-A", "  17x"}, {"password 17"}},
         {{"/a", "none"}, {"password 0"}},
@@ -224,44 +303,44 @@ TEST_F(Startup, PackThatDoesNotLoadIsReportedInEveryMode) {
     EXPECT_EQ(ReportText(), "CSaverApp::InitInstance() -> CSaverApp::MainLoop()\n\n\"Unknown Error\"");
 }
 
+// Real failures inside the modes: the display refuses the stored mode, the font's
+// pixels find no memory, the dialog throws a standard exception.
 TEST_F(Startup, ReportCarriesTheWholeTrailAndTheInnermostMessage) {
     struct SCase {
         const char* what;
         std::vector<std::string> args;
-        std::function<void()> failure;
+        std::function<void()> arrange;
         std::string expected;
     } cases[] = {
         {"video mode", {"/s"},
          [] {
-             ErrorMessage = "\"Could not set specified video mode\"";
-             throw 0;
+             uint32_t desktop = 0;
+             platformStore.Put(SETTINGS_SUBKEY, "Desktop", KEY_TYPE_DWORD, &desktop, 4);
+             platformModes.refuse = true;
          },
          "CSaverApp::InitInstance() -> CSaverApp::MainLoop() -> CSaverApp::DoSaver()\n\n"
          "\"Could not set specified video mode\""},
         {"font decoding out of memory", {"/s"},
          [] {
-             TrailFrame("CGLDrawer::Init", [] {
-                 TrailFrame("CGLFont::Load", [] {
-                     TrailFrame("BindImage", [] { TrailFrame("TGAResource2DIB32", [] { throw CMemoryException(); }); });
-                 });
-             });
+             std::vector<uint8_t> font = MakeTGA(8, 0, 8, 8, std::vector<uint8_t>(64, 0xFF));
+             platformResource.image = BuildPackImage({{"texture/font.tga", std::string(font.begin(), font.end())}});
+             platformPixels.exhausted = true;
          },
          "CSaverApp::InitInstance() -> CSaverApp::MainLoop() -> CSaverApp::DoSaver() -> CGLDrawer::Init() -> "
          "CGLFont::Load() -> BindImage() -> TGAResource2DIB32()\n\n\"Unknown Error\""},
-        {"standard exception in the dialog", {"/c"}, [] { throw std::bad_alloc(); },
+        {"standard exception in the dialog", {"/c"}, [] { modeBody = [] { throw std::bad_alloc(); }; },
          "CSaverApp::InitInstance() -> CSaverApp::MainLoop() -> CSaverApp::DoConfig()\n\n\"Unknown Error\""},
     };
     for (const SCase& c : cases) {
-        ErrorMessage.clear();
-        ErrorTrail.clear();
-        platformBox.shown.clear();
-        modeBody = c.failure;
+        SetUp();
+        c.arrange();
         EXPECT_EQ(Run(c.args), 0) << c.what;
         EXPECT_EQ(ReportText(), c.expected) << c.what;
         // The message keeps its quotes: the last line begins and ends with one.
         std::string last = ReportText().substr(ReportText().rfind('\n') + 1);
         EXPECT_EQ(last.front(), '"') << c.what;
         EXPECT_EQ(last.back(), '"') << c.what;
+        TearDown();
     }
 }
 

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/trail.h"
 #include "platform/clock.h"
 #include "platform/key_store.h"
 #include "platform/message_box.h"
+#include "platform/pixel_memory.h"
 #include "platform/resource.h"
 #include "tools/stepped_clock.h"
 
@@ -90,6 +92,19 @@ public:
         *size = static_cast<uint32_t>(image.size());
         return true;
     }
+};
+
+// Plain pixel memory that, once exhausted, fails the way an exhausted heap does: it throws.
+class CFakePixelMemory : public CPixelMemory {
+public:
+    bool exhausted = false;
+    bool Allocate(int32_t width, int32_t height, uint32_t** bits, uintptr_t* handle) override {
+        if (exhausted) throw CMemoryException();
+        *bits = new uint32_t[size_t(width) * size_t(height)]();
+        *handle = reinterpret_cast<uintptr_t>(*bits);
+        return true;
+    }
+    void Free(uintptr_t, uint32_t* bits) override { delete[] bits; }
 };
 
 class CRecordingMessageBox : public CMessageBoxSink {
