@@ -24,15 +24,58 @@ programs: $2 \\n
 EOF
 }
 
-# Waits up to $2 tenths of a second for process $1 to end. True when it ended;
-# its exit status is then in WAITED_STATUS.
-e2e_wait_exit() {
-  local pid="$1" tenths="$2" i=0
-  while kill -0 "$pid" 2>/dev/null; do
-    [ "$i" -ge "$tenths" ] && return 1
+# Time. Every wait here and in the scripts is bounded by elapsed wall-clock time,
+# never by a count of passes: on a busy machine each pass takes longer, so a limit
+# counted in passes runs out before a slow program is ready, while a limit in time
+# still lets a broken program fail. Limits are generous for that reason.
+e2e_now_ms() { local ns; ns="$(date +%s%N)"; echo $((ns / 1000000)); }
+
+# Milliseconds in a number of seconds that may have a fraction ("2", "0.5", "1.25").
+e2e_ms_of() {
+  local s="$1" whole frac=""
+  whole="${s%%.*}"
+  [[ "$s" == *.* ]] && frac="${s#*.}"
+  frac="${frac}000"
+  echo $(( ${whole:-0} * 1000 + 10#${frac:0:3} ))
+}
+
+# e2e_until <seconds> <command...>: runs the command about every 0.1 s until it
+# succeeds (true) or the seconds have passed (false). It is always tried once more
+# after the last pause, so a slow pass never cuts a wait short.
+e2e_until() {
+  local end
+  end=$(( $(e2e_now_ms) + $(e2e_ms_of "$1") ))
+  shift
+  while :; do
+    "$@" && return 0
+    [ "$(e2e_now_ms)" -ge "$end" ] && return 1
     sleep 0.1
-    i=$((i + 1))
   done
+}
+
+# Lets $1 seconds of wall-clock time pass while process $2 runs. False as soon as
+# it has ended (its status is then in WAITED_STATUS).
+e2e_runs_for() {
+  local end
+  end=$(( $(e2e_now_ms) + $(e2e_ms_of "$1") ))
+  while [ "$(e2e_now_ms)" -lt "$end" ]; do
+    if ! kill -0 "$2" 2>/dev/null; then
+      wait "$2" 2>/dev/null
+      WAITED_STATUS=$?
+      return 1
+    fi
+    sleep 0.1
+  done
+  return 0
+}
+
+e2e_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# Waits up to $2 tenths of a second (of elapsed time) for process $1 to end. True
+# when it ended; its exit status is then in WAITED_STATUS.
+e2e_wait_exit() {
+  local pid="$1"
+  e2e_until "$(( $2 / 10 )).$(( $2 % 10 ))" e2e_gone "$pid" || return 1
   wait "$pid" 2>/dev/null
   WAITED_STATUS=$?
   return 0
@@ -58,12 +101,7 @@ e2e_start_xvfb() {
   shift
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.log" &
   XVFB_PID=$!
-  local i
-  for i in $(seq 1 150); do
-    [ -s "$work/display" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
+  e2e_until 60 e2e_xvfb_ready "$work"
   if [ ! -s "$work/display" ]; then
     echo "FAIL: Xvfb did not start"
     cat "$work/xvfb.log"
@@ -71,6 +109,8 @@ e2e_start_xvfb() {
   fi
   export DISPLAY=":$(head -n1 "$work/display")"
 }
+
+e2e_xvfb_ready() { [ -s "$1/display" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; }
 
 # A private user: nothing of the real user's settings, locks or sound set-up is touched.
 e2e_private_user() {
@@ -106,18 +146,23 @@ e2e_stop_wineserver() {
   return 0
 }
 
-# Waits up to $1 tenths of a second for a window that `xdotool search ARGS...` finds,
-# giving up early once process $2 (when not empty) has ended. Prints the first id.
+# Waits up to $1 tenths of a second (of elapsed time) for a window that `xdotool
+# search ARGS...` finds, giving up early once process $2 (when not empty) has ended.
+# Prints the first id.
 e2e_wait_window() {
-  local tenths="$1" pid="$2" id="" i
+  local tenths="$1" pid="$2"
   shift 2
-  for i in $(seq 1 "$tenths"); do
-    id="$(xdotool search "$@" 2>/dev/null | head -n1)"
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null && return 1
-    sleep 0.1
-  done
+  E2E_FOUND=""
+  e2e_until "$(( tenths / 10 )).$(( tenths % 10 ))" e2e_window_or_gone "$pid" "$@"
+  [ -n "$E2E_FOUND" ] && { echo "$E2E_FOUND"; return 0; }
   return 1
+}
+e2e_window_or_gone() {
+  local pid="$1"
+  shift
+  E2E_FOUND="$(xdotool search "$@" 2>/dev/null | head -n1)"
+  [ -n "$E2E_FOUND" ] && return 0
+  [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null
 }
 
 # A checksum of what xwd shows (its arguments pick the window).
@@ -129,10 +174,11 @@ frame_sum() { xwd -silent "$@" 2>/dev/null | md5sum | cut -c1-32; }
 # loads; the looks are spaced, so a slow renderer still shows two changes.
 wait_animating() {
     local limit=$1; shift
-    local i=0 changes=0 a b
+    local end changes=0 a b
+    end=$(( $(e2e_now_ms) + $(e2e_ms_of "$limit") ))
     a="$(frame_sum "$@")"
-    while [ $i -lt $(( limit * 4 )) ]; do
-        sleep 0.25; i=$((i + 1))
+    while [ "$(e2e_now_ms)" -lt "$end" ]; do
+        sleep 0.25
         b="$(frame_sum "$@")"
         [ "$a" != "$b" ] && changes=$((changes + 1))
         [ $changes -ge 2 ] && return 0

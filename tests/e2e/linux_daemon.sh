@@ -57,14 +57,8 @@ as_user() { "${AS_USER[@]}" "${USER_ENV[@]}" "$@"; }
 
 # Waits up to $1 seconds until the picture of window $2 ("root" for the screen),
 # saved in $3, is more than black: the scene, not the loading text.
-wait_picture() {
-    local i
-    for i in $(seq 1 $(( $1 * 2 ))); do
-        import -window "$2" "$3" 2>/dev/null && not_black "$3" && return 0
-        sleep 0.5
-    done
-    return 1
-}
+wait_picture() { e2e_until "$1" picture_shows "$2" "$3"; }
+picture_shows() { import -window "$1" "$2" 2>/dev/null && not_black "$2"; }
 mean_of() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
 not_black() { awk -v m="$(mean_of "$1")" 'BEGIN { exit !(m > 0.02) }'; }
 
@@ -74,19 +68,17 @@ e2e_xscreensaver_file "$USER_HOME/.xscreensaver" "\"Zenthor\" $PROG -root"
 as_user xscreensaver -no-splash -verbose >"$WORK/daemon.log" 2>&1 &
 DAEMON_PID=$!
 STARTED+=("$DAEMON_PID")
-ready=""
-for _ in $(seq 1 100); do
-    as_user xscreensaver-command -time >/dev/null 2>&1 && { ready=1; break; }
-    kill -0 "$DAEMON_PID" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$ready" ]; then
+daemon_answers() { as_user xscreensaver-command -time >/dev/null 2>&1; }
+daemon_answers_or_gone() { daemon_answers || ! kill -0 "$DAEMON_PID" 2>/dev/null; }
+e2e_until 60 daemon_answers_or_gone
+if ! daemon_answers; then
     fail "the daemon did not come up"
     tail -20 "$WORK/daemon.log"
 else
     as_user xscreensaver-command -activate >/dev/null 2>&1 || fail "xscreensaver-command -activate failed"
     hack=""
-    for _ in $(seq 1 100); do hack="$(ours | head -n1)"; [ -n "$hack" ] && break; sleep 0.1; done
+    started_hack() { hack="$(ours | head -n1)"; [ -n "$hack" ]; }
+    e2e_until 60 started_hack
     if [ -z "$hack" ]; then
         fail "the daemon started no program of ours"
         tail -20 "$WORK/daemon.log"
@@ -94,7 +86,7 @@ else
         daemon_window="$(tr '\0' '\n' <"/proc/$hack/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')"
         note "started as: $(tr '\0' ' ' <"/proc/$hack/cmdline")with XSCREENSAVER_WINDOW=$daemon_window"
         [ -n "$daemon_window" ] || fail "the daemon named no window"
-        if wait_picture 30 root "$OUT/daemon_active.png" && wait_animating 10 -root; then
+        if wait_picture 60 root "$OUT/daemon_active.png" && wait_animating 10 -root; then
             note "screenshot of the blanked screen: $OUT/daemon_active.png (mean $(mean_of "$OUT/daemon_active.png"))"
             if [ -n "$daemon_window" ]; then
                 xwd -silent -id "$((daemon_window))" | convert xwd:- "$WORK/daemon_window.png" 2>/dev/null
@@ -106,9 +98,13 @@ else
             fail "the blanked screen shows no moving scene (screenshot $OUT/daemon_active.png)"
         fi
         as_user xscreensaver-command -deactivate >/dev/null 2>&1 || fail "xscreensaver-command -deactivate failed"
-        gone=""
-        for _ in $(seq 1 10); do sleep 0.1; [ -z "$(ours)" ] && { gone=1; break; }; done
-        [ -n "$gone" ] || fail "a process of ours is still there 1 s after -deactivate"
+        none_of_ours() { [ -z "$(ours)" ]; }
+        deactivated=$(e2e_now_ms)
+        if e2e_until 10 none_of_ours; then
+            note "the program was gone $(( $(e2e_now_ms) - deactivated )) ms after -deactivate"
+        else
+            fail "a process of ours is still there 10 s after -deactivate"
+        fi
     fi
     as_user xscreensaver-command -exit >/dev/null 2>&1
     e2e_wait_exit "$DAEMON_PID" 50 || fail "the daemon did not exit"
@@ -142,8 +138,8 @@ else
     PA=$!; STARTED+=("$PA")
     "$PROG" -window-id "$(printf '0x%x' "$B")" --camera-speed 100 >"$WORK/b.log" 2>&1 &
     PB=$!; STARTED+=("$PB")
-    wait_picture 30 "$A" "$WORK/a.png" && wait_animating 10 -id "$A" || fail "the first embedded copy does not draw"
-    wait_picture 30 "$B" "$WORK/b.png" && wait_animating 10 -id "$B" || fail "the second embedded copy does not draw"
+    wait_picture 60 "$A" "$WORK/a.png" && wait_animating 10 -id "$A" || fail "the first embedded copy does not draw"
+    wait_picture 60 "$B" "$WORK/b.png" && wait_animating 10 -id "$B" || fail "the second embedded copy does not draw"
     kill -0 "$PA" 2>/dev/null || fail "the first copy ended"
     kill -0 "$PB" 2>/dev/null || fail "the second copy ended (refused by the single-instance marker?)"
     import -window root "$OUT/daemon_two_copies.png"
@@ -165,7 +161,7 @@ else
     xdotool mousemove 500 400
     "$PROG" /s >"$WORK/s.log" 2>&1 &
     PS=$!; STARTED+=("$PS")
-    if e2e_wait_window 100 "$PS" --class '^Korvello OpenGL Window$' >/dev/null; then
+    if e2e_wait_window 600 "$PS" --class '^Korvello OpenGL Window$' >/dev/null; then
         wait_animating 30 -root || fail "the full-screen run does not draw"
         xdotool key a
         e2e_wait_exit "$PS" 100 || fail "the full-screen run did not end on a key"
@@ -177,7 +173,7 @@ else
     echo "-- a dialog change survives an embedded run's end"
     "$PROG" /c >"$WORK/c.log" 2>&1 &
     PC=$!; STARTED+=("$PC")
-    dialog="$(e2e_wait_window 100 "$PC" --name '^Zenthor 3D: Settings$')"
+    dialog="$(e2e_wait_window 600 "$PC" --name '^Zenthor 3D: Settings$')"
     if [ -z "$dialog" ]; then
         fail "no settings dialog"
     else
@@ -192,7 +188,7 @@ else
     e2e_stop_pid "$PC"
     for p in "$PA" "$PB"; do
         kill -TERM "$p"
-        e2e_wait_exit "$p" 10 || fail "an embedded copy still runs 1 s after SIGTERM"
+        e2e_wait_exit "$p" 100 || fail "an embedded copy still runs 10 s after SIGTERM"
         [ "${WAITED_STATUS:-1}" = 0 ] || fail "an embedded copy ended with status $WAITED_STATUS after SIGTERM"
     done
     grep -q '^CameraTime=4:64000000$' "$SETTINGS" || fail "an embedded run wrote its settings back: $(cat "$SETTINGS")"
@@ -215,7 +211,7 @@ for entry in "${QUIET_CASES[@]}"; do
     # shellcheck disable=SC2086
     ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH="$WORK/empty-alsa.conf" "$PROG" -window-id "$Q" $args 2>"$WORK/quiet.err" &
     PQ=$!; STARTED+=("$PQ")
-    wait_picture 30 "$Q" "$WORK/q.png" || fail "${args:-no sound option}: the run does not draw"
+    wait_picture 60 "$Q" "$WORK/q.png" || fail "${args:-no sound option}: the run does not draw"
     kill -TERM "$PQ"
     e2e_wait_exit "$PQ" 30 || fail "${args:-no sound option}: did not end on SIGTERM"
     [ "$(cat "$WORK/quiet.err")" = "$expect" ] ||

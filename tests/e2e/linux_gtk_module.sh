@@ -29,7 +29,7 @@ unset XSCREENSAVER_WINDOW
 e2e_start_xvfb "$WORK" || exit 1
 xlogo -name zhelper -geometry 320x240+10+10 >/dev/null 2>&1 &
 STARTED+=("$!")
-HELPER="$(e2e_wait_window 50 "$!" --classname '^zhelper$')"
+HELPER="$(e2e_wait_window 300 "$!" --classname '^zhelper$')"
 [ -n "$HELPER" ] || { echo "FAIL: no helper window"; exit 1; }
 
 # what | arguments | the window that shows it is running
@@ -44,7 +44,7 @@ for entry in "${RUNS[@]}"; do
   STARTED+=("$pid")
   if [ -n "$search" ]; then
     # shellcheck disable=SC2086
-    [ -n "$(e2e_wait_window 100 "$pid" $search)" ] || fail "$what: no window"
+    [ -n "$(e2e_wait_window 600 "$pid" $search)" ] || fail "$what: no window"
   fi
   sleep 1.5
   if ! kill -0 "$pid" 2>/dev/null; then
@@ -63,7 +63,7 @@ done
 "$PROGRAM" /c >"$WORK/dialog.log" 2>&1 &
 pid=$!
 STARTED+=("$pid")
-dialog="$(e2e_wait_window 100 "$pid" --name '^Zenthor 3D: Settings$')"
+dialog="$(e2e_wait_window 600 "$pid" --name '^Zenthor 3D: Settings$')"
 if [ -z "$dialog" ]; then
   fail "no settings dialog: $(head -3 "$WORK/dialog.log")"
 else

@@ -87,7 +87,7 @@ export ALSOFT_DRIVERS=null
 e2e_start_xvfb "$WORK" -br || exit 1
 xlogo -name zhelper -geometry 320x240+10+10 >/dev/null 2>&1 &
 STARTED+=("$!")
-HELPER="$(e2e_wait_window 50 "$!" --classname '^zhelper$')"
+HELPER="$(e2e_wait_window 300 "$!" --classname '^zhelper$')"
 if [ -z "$HELPER" ]; then
     fail "no helper window"
 else
@@ -138,11 +138,11 @@ for entry in "${HELP_CASES[@]}"; do
     (cd "$PLANTED" && exec "$program" /c) >"$WORK/c.log" 2>&1 &
     pid=$!
     STARTED+=("$pid")
-    dialog="$(e2e_wait_window 100 "$pid" --name '^Zenthor 3D: Settings$')"
+    dialog="$(e2e_wait_window 600 "$pid" --name '^Zenthor 3D: Settings$')"
     if [ -z "$dialog" ]; then fail "$program: no dialog"; e2e_stop_pid "$pid"; continue; fi
     sleep 0.5
     xdotool windowfocus --sync "$dialog" key alt+m
-    for _ in $(seq 1 50); do [ -s "$WORK/opened" ] && break; sleep 0.1; done
+    e2e_until 30 test -s "$WORK/opened"
     # The handler gets a path or a file URI, as GIO sees fit.
     opened="$(head -n1 "$WORK/opened" 2>/dev/null)"
     opened="${opened#file://}"

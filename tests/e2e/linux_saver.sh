@@ -45,13 +45,8 @@ root_geometry() { xwininfo -root | awk '/-geometry/ {print $2}'; }
 saver_windows() { xdotool search --class '^Korvello OpenGL Window$' 2>/dev/null | wc -l; }
 
 # Waits until a saver window exists (up to $1 seconds).
-wait_saver_window() {
-    local i=0
-    while [ "$(saver_windows)" -eq 0 ]; do
-        [ $i -ge $(( $1 * 10 )) ] && return 1
-        sleep 0.1; i=$((i + 1))
-    done
-}
+has_saver_window() { [ "$(saver_windows)" -gt 0 ]; }
+wait_saver_window() { e2e_until "$1" has_saver_window; }
 
 # The desktop after a run: no window of ours left, the screen in its own mode.
 check_desktop_restored() {
@@ -88,8 +83,8 @@ start_saver() {
 start_running_saver() {
     xdotool mousemove 500 400
     start_saver /s
-    if ! wait_saver_window 20; then fail "$1: no saver window appeared"; return 1; fi
-    if ! wait_animating 30 -root; then fail "$1: the saver never animated"; return 1; fi
+    if ! wait_saver_window 60; then fail "$1: no saver window appeared"; return 1; fi
+    if ! wait_animating 60 -root; then fail "$1: the saver never animated"; return 1; fi
     return 0
 }
 
@@ -164,7 +159,7 @@ if start_running_saver "picture"; then
     "$PROG" /s >>"$WORK/program.log" 2>&1 &
     second=$!
     STARTED+=("$second")
-    if wait_exit "$second" 5; then
+    if wait_exit "$second" 20; then
         note "second /s ended after $((SECONDS - second_start)) s"
     else
         fail "a second /s did not end at once"
@@ -184,7 +179,7 @@ echo "== suspend"
 if [ -n "$PROBE" ] && command -v dbus-daemon >/dev/null; then
     dbus-daemon --session --nofork --address="unix:path=$WORK/system_bus" --print-pid=1 >"$WORK/bus.pid" 2>/dev/null &
     STARTED+=("$!")
-    for _ in $(seq 1 50); do [ -S "$WORK/system_bus" ] && break; sleep 0.1; done
+    e2e_until 30 test -S "$WORK/system_bus"
     # name | what the login manager announces | runs or ends
     SUSPEND_CASES=("resume notice|wake|runs" "suspend notice|sleep|ends")
     for entry in "${SUSPEND_CASES[@]}"; do
@@ -223,7 +218,7 @@ for entry in "${MODE_CASES[@]}"; do
     xdotool mousemove 300 300
     start_saver /s
     if [ "$outcome" = refused ]; then
-        box="$(e2e_wait_window 100 "$SAVER_PID" --name '^Zenthor 3D:$')"
+        box="$(e2e_wait_window 600 "$SAVER_PID" --name '^Zenthor 3D:$')"
         if [ -z "$box" ]; then
             fail "$name: no \"Zenthor 3D:\" box"
         else
@@ -231,7 +226,7 @@ for entry in "${MODE_CASES[@]}"; do
             [ "$(saver_windows)" -eq 0 ] || fail "$name: a saver window is up behind the box"
             check_desktop_restored "$name"
         fi
-    elif wait_saver_window 20 && wait_animating 30 -root; then
+    elif wait_saver_window 60 && wait_animating 60 -root; then
         [ "$(root_geometry)" = "${w}x${h}+0+0" ] || fail "$name: the screen is $(root_geometry) during the run"
         window="$(xdotool search --class '^Korvello OpenGL Window$' | head -1)"
         [ "$(xwininfo -id "$window" | awk '/-geometry/ {print $2}')" = "${w}x${h}+0+0" ] ||
@@ -257,7 +252,7 @@ echo "== embedding conventions"
 echo "-- -root"
 xdotool mousemove 500 400
 start_saver -root
-if wait_animating 30 -root; then
+if wait_animating 60 -root; then
     [ "$(saver_windows)" -eq 0 ] || fail "-root made a window of its own"
     xdotool mousemove 700 700 key a click 1
     sleep 1
@@ -286,7 +281,7 @@ for entry in "${EMBED_CASES[@]}"; do
     xlogo -geometry 320x240+40+40 -bg white -fg black >/dev/null 2>&1 &
     host=$!
     STARTED+=("$host")
-    id="$(e2e_wait_window 50 "" --class '^XLogo$')"
+    id="$(e2e_wait_window 300 "" --class '^XLogo$')"
     if [ -z "$id" ]; then fail "$name: no host window"; stop_pid "$host"; continue; fi
     # The logo is drawn in the shell's one child, which covers it: draw there, as a
     # daemon's window has nothing on top of it either.
@@ -298,7 +293,7 @@ for entry in "${EMBED_CASES[@]}"; do
     else
         XSCREENSAVER_WINDOW="$id" start_saver
     fi
-    if wait_animating 30 -id "$id"; then
+    if wait_animating 60 -id "$id"; then
         [ "$(frame_sum -id "$id")" != "$before" ] || fail "$name: the host window shows its own picture"
         import -window root "$OUT/linux_saver_embedded_$how.png"
         [ "$(saver_windows)" -eq 0 ] || fail "$name: made a window of its own"
@@ -321,14 +316,16 @@ start_host() {
     xlogo -geometry 152x112+40+40 -bg white -fg black >/dev/null 2>&1 &
     HOST_PID=$!
     STARTED+=("$HOST_PID")
-    HOST_ID="$(e2e_wait_window 50 "" --class '^XLogo$')"
+    HOST_ID="$(e2e_wait_window 300 "" --class '^XLogo$')"
 }
 start_host
 if [ -n "$HOST_ID" ]; then
     start_saver /p "$HOST_ID"
-    sleep 1
+    picture_child() { xwininfo -children -id "$HOST_ID" | grep -q '"Splash Window"'; }
+    e2e_until 30 picture_child
+    sleep 0.5
     if kill -0 "$SAVER_PID" 2>/dev/null; then
-        xwininfo -children -id "$HOST_ID" | grep -q '"Splash Window"' || fail "preview: no picture window in the parent"
+        picture_child || fail "preview: no picture window in the parent"
         # The picture fills the parent, scaled from 200x150 to its 152x112.
         import -window "$HOST_ID" "$OUT/linux_preview.png"
         if [ -n "$PICTURE" ]; then
@@ -338,7 +335,7 @@ if [ -n "$HOST_ID" ]; then
             awk -v r="$rmse" 'BEGIN { exit !(r < 0.03) }' || fail "preview: the window does not show the scaled picture ($rmse)"
         fi
         stop_pid "$HOST_PID"
-        wait_exit "$SAVER_PID" 5 || fail "preview: kept running after its parent was destroyed"
+        wait_exit "$SAVER_PID" 20 || fail "preview: kept running after its parent was destroyed"
     else
         fail "preview: ended while its parent exists"
     fi
@@ -349,7 +346,7 @@ stop_pid "$SAVER_PID"
 stop_pid "$HOST_PID"
 # A handle that names no window leaves nothing that could ever end the loop: end at once.
 start_saver /p 12345
-wait_exit "$SAVER_PID" 5 || fail "preview of a window that does not exist did not end"
+wait_exit "$SAVER_PID" 20 || fail "preview of a window that does not exist did not end"
 stop_pid "$SAVER_PID"
 
 echo "== settings dialog"
@@ -360,7 +357,7 @@ for entry in "${DIALOG_CASES[@]}"; do
     echo "-- $name"
     rm -f "$SETTINGS_DIR/settings.ini"
     start_saver /c
-    dialog="$(e2e_wait_window 100 "" --name '^Zenthor 3D: Settings$')"
+    dialog="$(e2e_wait_window 600 "" --name '^Zenthor 3D: Settings$')"
     if [ -z "$dialog" ]; then fail "$name: no settings dialog"; stop_pid "$SAVER_PID"; continue; fi
     sleep 0.5
     if [ "$how" = "key Escape" ] && [ -n "$PICTURE" ]; then

@@ -25,7 +25,7 @@ EXPECTED_TEXT=$'CSaverApp::InitInstance() -> CSaverApp::MainLoop()\n\n"Unknown E
 # 1. Broken pack: the fatal report appears as a window titled "Zenthor 3D:".
 "$BROKEN" /s >"$WORK/broken.out" 2>"$WORK/broken.err" &
 APP_PID=$!
-window="$(e2e_wait_window 150 "$APP_PID" --name '^Zenthor 3D:$')"
+window="$(e2e_wait_window 600 "$APP_PID" --name '^Zenthor 3D:$')"
 if [ -z "$window" ]; then
   fail "no window titled 'Zenthor 3D:' from the broken-pack program"
   cat "$WORK/broken.err"

@@ -98,16 +98,12 @@ start_saver() {
 # Lets the saver run $1 more seconds; false (and reported) when it ended by itself.
 keep_running() {
   local seconds="$1" label="$2"
-  for _ in $(seq 1 $((seconds * 10))); do
-    if ! kill -0 "$APP_PID" 2>/dev/null; then
-      wait "$APP_PID"
-      fail "$label: the saver ended by itself (status $?) before input"
-      tail -5 "$WORK/$label.err"
-      APP_PID=""
-      return 1
-    fi
-    sleep 0.1
-  done
+  if ! e2e_runs_for "$seconds" "$APP_PID"; then
+    fail "$label: the saver ended by itself (status $WAITED_STATUS) before input"
+    tail -5 "$WORK/$label.err"
+    APP_PID=""
+    return 1
+  fi
 }
 
 # Ends the saver with input and checks that it goes away normally.

@@ -38,7 +38,9 @@ void PauseAt(const char* stage) {
                      GetSystemMetrics(SM_CYSCREEN));
         std::fclose(f);
     }
-    for (int i = 0; i < 750 && GetFileAttributesA(go.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) {
+    const DWORD give_up = GetTickCount() + 60000;
+    while (GetFileAttributesA(go.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           static_cast<LONG>(give_up - GetTickCount()) > 0) {
         // Nothing is dispatched, as in the real run; the wait lets Wine put what was
         // painted on the X screen.
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);

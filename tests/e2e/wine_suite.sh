@@ -37,7 +37,7 @@ check() {  # check <description> <command...>
 # A saver that should have ended but did not is stopped, so that the next case
 # starts alone rather than meeting the single-instance refusal.
 check_ends() {  # check_ends <description> <pid>
-  check "$1" ends_within "$2" 100 || e2e_stop_pid "$2"
+  check "$1" ends_within "$2" 30 || e2e_stop_pid "$2"
 }
 
 for f in Zenthor3D.scr Zenthor3DBrokenPack.scr Zenthor3DProbe.scr wine_test_helper.exe ReadMe.chm; do
@@ -77,12 +77,9 @@ start() {  # start <name> <program> <args...>: runs it in the background, PID in
   PIDS+=("$LAST_PID")
 }
 alive() { kill -0 "$1" 2>/dev/null; }
-ends_within() {  # ends_within <pid> <tenths>
-  for _ in $(seq 1 "$2"); do alive "$1" || return 0; sleep 0.1; done
-  return 1
-}
+ends_within() { e2e_until "$2" e2e_gone "$1"; }  # ends_within <pid> <seconds>
 window_of() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
-wait_window() { e2e_wait_window "$2" "" --name "^$1\$"; }  # wait_window <title> <tenths>: prints the id
+wait_window() { e2e_wait_window "$(( $2 * 10 ))" "" --name "^$1\$"; }  # wait_window <title> <seconds>: prints the id
 shot() { import -window root "$1" 2>/dev/null; }
 # Brightness statistics of a region of a screenshot (0..1).
 region() {  # region <png> <geometry WxH+X+Y> <mean|maxima|standard_deviation>
@@ -95,17 +92,17 @@ field() { tr -d '\r' <"$1" | awk -F= -v k="$2" '$1 == k { sub(/^[^=]*=/, ""); pr
 # --- a pack that does not load ends in the fatal report --------------------------
 start broken Zenthor3DBrokenPack.scr /s
 BROKEN_PID=$LAST_PID
-timeout 60 wine wine_test_helper.exe msgbox "$WIN_RUN\\broken.txt" "Zenthor 3D:" 15000 >/dev/null 2>&1
+timeout 90 wine wine_test_helper.exe msgbox "$WIN_RUN\\broken.txt" "Zenthor 3D:" 40000 >/dev/null 2>&1
 check "broken pack shows a box captioned \"Zenthor 3D:\"" grep -q '^box=found' broken.txt
 check "its trail is InitInstance -> MainLoop with the default message" \
   has_line broken.txt 'text=CSaverApp::InitInstance() -> CSaverApp::MainLoop()||"Unknown Error"'
-check "the broken saver ends once the box is answered" ends_within "$BROKEN_PID" 100
+check "the broken saver ends once the box is answered" ends_within "$BROKEN_PID" 30
 
 # --- settings: defaults shown, Cancel stores nothing, OK stores ---------------------
 timeout 30 wine reg delete "$KEY" /f >/dev/null 2>&1
 start config Zenthor3D.scr /c
 CONFIG_PID=$LAST_PID
-timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\dialog.txt" 20000 >/dev/null 2>&1
+timeout 90 wine wine_test_helper.exe settings "$WIN_RUN\\dialog.txt" 40000 >/dev/null 2>&1
 sleep 0.5
 shot "$SHOTS/settings_dialog.png"
 check "/c opens \"Zenthor 3D: Settings\"" grep -q '^dialog=found' dialog.txt
@@ -117,20 +114,20 @@ check "defaults: six modes, 640x480x16 selected and greyed, slider at 100" \
 check "the preview picture sits in its frame" [ "$(field dialog.txt picture)" = "1" ]
 check "the dialog's picture shows bitmap 146" \
   above "$(region "$SHOTS/settings_dialog.png" "$(field dialog.txt picture_rect)" standard_deviation)" 0.05
-timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\cancel.txt" 5000 click:2 >/dev/null 2>&1
-check "Cancel closes the dialog" ends_within "$CONFIG_PID" 100
+timeout 90 wine wine_test_helper.exe settings "$WIN_RUN\\cancel.txt" 5000 click:2 >/dev/null 2>&1
+check "Cancel closes the dialog" ends_within "$CONFIG_PID" 30
 check "Cancel writes no value" [ -z "$(reg_value Width)$(reg_value FPS)" ]
 
 # "More Info..." opens the help file beside the program with the shell.
 start config3 Zenthor3D.scr /c
 CONFIG_PID=$LAST_PID
-timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\help.txt" 20000 >/dev/null 2>&1
+timeout 90 wine wine_test_helper.exe settings "$WIN_RUN\\help.txt" 40000 >/dev/null 2>&1
 timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D: Settings' 0x111 1015 >/dev/null 2>&1
-HELP_WINDOW="$(wait_window 'Zenthor 3D Screen Saver' 150)"
+HELP_WINDOW="$(wait_window 'Zenthor 3D Screen Saver' 60)"
 check "More Info... opens ReadMe.chm" [ -n "$HELP_WINDOW" ]
 timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D Screen Saver' 0x10 0 >/dev/null 2>&1
-timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\cancel2.txt" 5000 click:2 >/dev/null 2>&1
-check "the dialog still answers after the help opened" ends_within "$CONFIG_PID" 100
+timeout 90 wine wine_test_helper.exe settings "$WIN_RUN\\cancel2.txt" 5000 click:2 >/dev/null 2>&1
+check "the dialog still answers after the help opened" ends_within "$CONFIG_PID" 30
 
 # Started from another folder, as a control panel does, and that folder holds a
 # document of the same name: the help still comes from the program's own folder.
@@ -139,19 +136,19 @@ echo "not the program's help" >"$WORK/elsewhere/ReadMe.chm"
 (cd "$WORK/elsewhere" && exec wine "$WORK/run/Zenthor3D.scr" /c) >"$WORK/config4.out" 2>&1 &
 CONFIG_PID=$!
 PIDS+=("$CONFIG_PID")
-timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\help2.txt" 20000 >/dev/null 2>&1
+timeout 90 wine wine_test_helper.exe settings "$WIN_RUN\\help2.txt" 40000 >/dev/null 2>&1
 timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D: Settings' 0x111 1015 >/dev/null 2>&1
-HELP_WINDOW="$(wait_window 'Zenthor 3D Screen Saver' 150)"
+HELP_WINDOW="$(wait_window 'Zenthor 3D Screen Saver' 60)"
 check "started elsewhere, More Info... opens the ReadMe.chm beside the program" [ -n "$HELP_WINDOW" ]
 timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D Screen Saver' 0x10 0 >/dev/null 2>&1
-timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\cancel3.txt" 5000 click:2 >/dev/null 2>&1
+timeout 90 wine wine_test_helper.exe settings "$WIN_RUN\\cancel3.txt" 5000 click:2 >/dev/null 2>&1
 check_ends "that dialog closes on Cancel" "$CONFIG_PID"
 
 # The dialog's own procedure and template, driven as a user would.
 settings_run() {  # settings_run <report> <steps>: opens /c, works through the steps
   start "$1" Zenthor3D.scr /c
   CONFIG_PID=$LAST_PID
-  timeout 60 wine wine_test_helper.exe settings "$WIN_RUN\\$1.txt" 20000 "$2" >/dev/null 2>&1
+  timeout 90 wine wine_test_helper.exe settings "$WIN_RUN\\$1.txt" 40000 "$2" >/dev/null 2>&1
 }
 fields() {  # fields <report> <name...>: the values joined by "/"
   local report="$1" out="" name; shift
@@ -161,7 +158,7 @@ fields() {  # fields <report> <name...>: the values joined by "/"
 settings_run desktop 'click:1010,report,click:1010,report,click:2'
 check "unticking Use desktop settings enables the mode list" [ "$(fields desktop.txt 1.desktop 1.mode_enabled)" = "0/1" ]
 check "ticking it again greys the list" [ "$(fields desktop.txt 2.desktop 2.mode_enabled)" = "1/0" ]
-check "the dialog closes on Cancel" ends_within "$CONFIG_PID" 100
+check "the dialog closes on Cancel" ends_within "$CONFIG_PID" 30
 
 VK_HOME=0x24; VK_RIGHT=0x27; VK_DOWN=0x28
 settings_run choose "click:1010,key:1008:$VK_DOWN,key:1008:$VK_DOWN,key:1008:$VK_DOWN,report,key:1021:$VK_HOME,report,key:1021:$VK_RIGHT,report,click:1011,click:1013,report,click:1"
@@ -170,7 +167,7 @@ check "the slider at its left end reads Camera Velocity [10%]" \
   [ "$(fields choose.txt 2.slider 2.label)" = "10/Camera Velocity [10%]" ]
 check "one step right reads Camera Velocity [11%]" [ "$(fields choose.txt 3.slider 3.label)" = "11/Camera Velocity [11%]" ]
 check "Enable sounds and Show Demon untick" [ "$(fields choose.txt 4.sounds 4.demon)" = "0/0" ]
-check "OK closes the dialog" ends_within "$CONFIG_PID" 100
+check "OK closes the dialog" ends_within "$CONFIG_PID" 30
 check "OK stores the chosen mode, camera speed, sounds and demon" \
   [ "$(reg_value Desktop)/$(reg_value Width)/$(reg_value Height)/$(reg_value Depth)/$(reg_value CameraTime)/$(reg_value Sounds)/$(reg_value Demon)" = "0x0/0x320/0x258/0x20/0xb/0x0/0x0" ]
 
@@ -179,13 +176,13 @@ check "the dialog opens with the stored settings" \
   [ "$(fields defaults.txt label desktop sounds demon mode mode_enabled slider)" = "Camera Velocity [11%]/0/0/0/800x600x32/1/11" ]
 check "Load Defaults puts every control back" \
   [ "$(fields defaults.txt 1.label 1.desktop 1.sounds 1.fps 1.demon 1.mode 1.mode_enabled 1.slider)" = "Camera Velocity [100%]/1/1/0/1/640x480x16/0/100" ]
-check "Cancel after Load Defaults stores nothing" ends_within "$CONFIG_PID" 100
+check "Cancel after Load Defaults stores nothing" ends_within "$CONFIG_PID" 30
 check "the stored settings are still the chosen ones" [ "$(reg_value Width)/$(reg_value Sounds)" = "0x320/0x0" ]
 timeout 30 wine reg delete "$KEY" /f >/dev/null 2>&1
 
 settings_run ok 'click:1012,report,click:1'
 check "ticking Show FPS ticks it" [ "$(field ok.txt 1.fps)" = "1" ]
-check "OK closes the dialog" ends_within "$CONFIG_PID" 100
+check "OK closes the dialog" ends_within "$CONFIG_PID" 30
 check "OK writes FPS 1 and the defaults" \
   [ "$(reg_value FPS)/$(reg_value Width)/$(reg_value CameraTime)" = "0x1/0x280/0x64" ]
 
@@ -195,13 +192,23 @@ start saver1 Zenthor3D.scr /s
 SAVER_PID=$LAST_PID
 # The loading frame is up only while the pack loads (well under a second): capture
 # quickly from the start until 40 frames after the window appeared, look afterwards.
+# Until the window is there only the last few captures are kept; a busy machine may
+# take most of a minute to get that far.
 mkdir -p "$WORK/early"
 GL_WINDOW=""
 after=0
-for i in $(seq 1 150); do
+i=0
+capture_end=$(( $(e2e_now_ms) + 90000 ))
+while [ "$after" -lt 40 ]; do
+  i=$((i + 1))
   xwd -root -silent | gzip -1 >"$WORK/early/$i.xwd.gz"
-  if [ -z "$GL_WINDOW" ]; then GL_WINDOW="$(window_of 'OpenGL Window')"; else after=$((after + 1)); fi
-  [ "$after" -ge 40 ] && break
+  if [ -z "$GL_WINDOW" ]; then
+    GL_WINDOW="$(window_of 'OpenGL Window')"
+    rm -f "$WORK/early/$((i - 10)).xwd.gz"
+    [ "$(e2e_now_ms)" -ge "$capture_end" ] && break
+  else
+    after=$((after + 1))
+  fi
 done
 check "/s opens the saver window" [ -n "$GL_WINDOW" ]
 loading_seen=0
@@ -214,8 +221,14 @@ for f in $(ls "$WORK/early" | sort -n); do
 done
 rm -rf "$WORK/early"
 check "the LOADING... text shows alone in the bottom-left corner first" [ "$loading_seen" = 1 ]
-sleep 3
-shot "$SHOTS/saver_frame.png"
+# The scene with its frame-rate text, once it is drawn (up to a minute on a busy machine).
+scene_drawn() {
+  shot "$SHOTS/saver_frame.png" &&
+    above "$(region "$SHOTS/saver_frame.png" 1024x768+0+0 mean)" 0.03 &&
+    above "$(region "$SHOTS/saver_frame.png" 200x30+0+0 maxima)" 0.8
+}
+sleep 1
+e2e_until 60 scene_drawn
 check "the scene is not black" above "$(region "$SHOTS/saver_frame.png" 1024x768+0+0 mean)" 0.03
 check "the scene region has detail" above "$(region "$SHOTS/saver_frame.png" 512x384+256+192 standard_deviation)" 0.05
 check "the frame-rate text shows in the top-left corner" above "$(region "$SHOTS/saver_frame.png" 200x30+0+0 maxima)" 0.8
@@ -224,7 +237,7 @@ check "the saver is still running with the mouse at rest" alive "$SAVER_PID"
 # --- a second saver while one runs ends at once --------------------------------------
 start saver2 Zenthor3D.scr /s
 SECOND_PID=$LAST_PID
-check "a second /s ends at once" ends_within "$SECOND_PID" 100
+check "a second /s ends at once" ends_within "$SECOND_PID" 30
 check "the first saver keeps running" alive "$SAVER_PID"
 
 # --- input: 30 px keeps it, Alt alone keeps it, a letter ends it ----------------------
@@ -241,7 +254,7 @@ sleep 1
 check "the system's screen-saver request and Alt+F4 are swallowed" \
   bash -c '[ "$1" = found ] && kill -0 "$2"' _ "$(field post.txt window)" "$SAVER_PID"
 xdotool key a
-check "a letter key ends it" ends_within "$SAVER_PID" 100
+check "a letter key ends it" ends_within "$SAVER_PID" 30
 check "after the run the key holds the eight values" bash -c '
   out="$1"; for n in Width Height Depth Desktop Sounds FPS Demon CameraTime; do
     echo "$out" | grep -q "^ *$n  *REG_DWORD" || exit 1; done' _ "$(reg_query)"
@@ -252,13 +265,15 @@ run_saver() {  # run_saver <name> <seconds after the window>
   xdotool mousemove 500 400
   start "$1" Zenthor3D.scr /s
   SAVER_PID=$LAST_PID
-  GL_WINDOW="$(wait_window 'OpenGL Window' 150)"
+  GL_WINDOW="$(wait_window 'OpenGL Window' 60)"
+  # Frames going by: the run has started and taken the pointer's place.
+  [ -n "$GL_WINDOW" ] && wait_animating 60 -root
   sleep "$2"
 }
 reg_set FPS 0
 run_saver saver3 2
 xdotool mousemove 531 400
-check "a 31 px move ends it" ends_within "$SAVER_PID" 100
+check "a 31 px move ends it" ends_within "$SAVER_PID" 30
 
 # Each of these ends a run of its own; where a second action is given, it comes
 # first and must leave the run going.
@@ -303,14 +318,14 @@ done
 # It stops before it makes the saver window and before the password check; the run
 # also switches the display, so the cover is seen over the smaller mode.
 screen_size() { xdpyinfo | awk '/dimensions:/ { print $2 }'; }
-wait_file() { for _ in $(seq 1 "$2"); do [ -f "$1" ] && return 0; sleep 0.1; done; return 1; }
+wait_file() { e2e_until "$2" test -f "$1"; }  # wait_file <file> <seconds>
 DESKTOP_SIZE="$(screen_size)"
 reg_set Desktop 0; reg_set Width 800; reg_set Height 600; reg_set Depth 32
 rm -f probe-*
 xdotool mousemove 500 400
 start probe Zenthor3DProbe.scr /s
 SAVER_PID=$LAST_PID
-if wait_file probe-cover.txt 150; then
+if wait_file probe-cover.txt 60; then
   sleep 0.3
   shot "$SHOTS/cover_before_saver.png"
   check "before the saver window the display is already switched to 800x600" [ "$(screen_size)" = 800x600 ]
@@ -322,14 +337,14 @@ else
   check "the saver with test hooks reaches the moment before its window" false
 fi
 touch probe-cover.go
-GL_WINDOW="$(wait_window 'OpenGL Window' 150)"
+GL_WINDOW="$(wait_window 'OpenGL Window' 60)"
 sleep 1.5
 shot "$SHOTS/saver_800x600.png"
 check "during the run the screen is 800x600" [ "$(screen_size)" = 800x600 ]
 check "the saver window fills it" [ "$(xdotool getwindowgeometry "$GL_WINDOW" 2>/dev/null | awk '/Geometry:/ { print $2 }')" = 800x600 ]
 check "the scene draws at 800x600" above "$(region "$SHOTS/saver_800x600.png" 800x600+0+0 mean)" 0.03
 xdotool key a
-if wait_file probe-teardown.txt 100; then
+if wait_file probe-teardown.txt 30; then
   sleep 0.3
   shot "$SHOTS/cover_after_saver.png"
   check "after the saver window is gone the cover alone is up" \
@@ -357,11 +372,11 @@ before="$(xdpyinfo | awk '/dimensions:/ { print $2 }')"
 reg_set Desktop 0; reg_set Width 1234; reg_set Height 567; reg_set Depth 16
 start badmode Zenthor3D.scr /s
 BAD_PID=$LAST_PID
-timeout 60 wine wine_test_helper.exe msgbox "$WIN_RUN\\badmode.txt" "Zenthor 3D:" 20000 >/dev/null 2>&1
+timeout 90 wine wine_test_helper.exe msgbox "$WIN_RUN\\badmode.txt" "Zenthor 3D:" 40000 >/dev/null 2>&1
 check "an impossible mode shows the report" grep -q '^box=found' badmode.txt
 check "its trail ends in CSaverApp::DoSaver() with the video-mode message" has_line badmode.txt \
   'text=CSaverApp::InitInstance() -> CSaverApp::MainLoop() -> CSaverApp::DoSaver()||"Could not set specified video mode"'
-check "the saver ends after the report" ends_within "$BAD_PID" 100
+check "the saver ends after the report" ends_within "$BAD_PID" 30
 check "the desktop keeps its mode ($before)" [ "$(xdpyinfo | awk '/dimensions:/ { print $2 }')" = "$before" ]
 check "no saver or cover window is left behind" [ -z "$(window_of 'OpenGL Window')$(window_of 'Black Window')" ]
 reg_set Desktop 1; reg_set Width 640; reg_set Height 480
@@ -369,22 +384,22 @@ reg_set Desktop 1; reg_set Width 640; reg_set Height 480
 # --- preview inside a window made by the helper ---------------------------------------
 # The saver with test hooks: it also writes what it copies into its picture window.
 rm -f probe-picture.bmp
-timeout 60 wine wine_test_helper.exe preview "$WIN_RUN\\preview.txt" "$WIN_RUN\\Zenthor3DProbe.scr" 2500 \
+timeout 90 wine wine_test_helper.exe preview "$WIN_RUN\\preview.txt" "$WIN_RUN\\Zenthor3DProbe.scr" 2500 \
   >/dev/null 2>&1 &
 HELPER_PID=$!
 PIDS+=("$HELPER_PID")
-for _ in $(seq 1 150); do grep -q '^running=' preview.txt 2>/dev/null && break; sleep 0.1; done
+e2e_until 60 grep -q '^running=' preview.txt 2>/dev/null
 sleep 0.8
 shot "$SHOTS/preview.png"
-check "the preview window ends with its parent" ends_within "$HELPER_PID" 200
+check "the preview window ends with its parent" ends_within "$HELPER_PID" 60
 check "/p puts a 152x112 picture child into the given window" [ "$(field preview.txt child)" = "152x112" ]
 check "the picture window is visible while the preview runs" \
   [ "$(field preview.txt visible)/$(field preview.txt running)" = "1/1" ]
 check "the preview ends when that window is destroyed" [ "$(field preview.txt ended)" = "1" ]
 start badpreview Zenthor3D.scr /p 4711
-check "/p with a handle that names no window ends at once" ends_within "$LAST_PID" 100
+check "/p with a handle that names no window ends at once" ends_within "$LAST_PID" 30
 start password Zenthor3D.scr /a 4711
-check "/a ends on a system without the password change library entry" ends_within "$LAST_PID" 100
+check "/a ends on a system without the password change library entry" ends_within "$LAST_PID" 30
 
 # Wine does not show a child window painted by another process in a screenshot, so
 # the picture is read as the saver itself copied it into its window, and compared

@@ -82,7 +82,8 @@ int Preview(const char* saver, DWORD hold) {
         return 1;
     }
     HWND child = nullptr;
-    for (int i = 0; i < 500 && !child; ++i) {
+    const DWORD give_up = GetTickCount() + 30000;
+    while (!child && static_cast<LONG>(give_up - GetTickCount()) > 0) {
         Pump(20);
         child = FindWindowExA(parent, nullptr, "Korvello Splash Window", nullptr);
     }
@@ -132,7 +133,8 @@ int MessageBoxCase(const char* caption, DWORD wait) {
     }
     // The box may be found while its controls are still being made.
     SBoxTexts texts;
-    for (int i = 0; i < 100 && texts.all.empty(); ++i) {
+    const DWORD give_up = GetTickCount() + 10000;
+    while (texts.all.empty() && static_cast<LONG>(give_up - GetTickCount()) > 0) {
         Pump(50);
         EnumChildWindows(box, CollectChild, reinterpret_cast<LPARAM>(&texts));
     }
