@@ -6,7 +6,7 @@ if(TARGET zenthor3d)
   pkg_check_modules(ZPROBE_GIO REQUIRED IMPORTED_TARGET gio-2.0)
   add_executable(linux_saver_x_probe ${CMAKE_CURRENT_LIST_DIR}/linux_saver_x_probe.cpp)
   zenthor_target(linux_saver_x_probe)
-  target_link_libraries(linux_saver_x_probe PRIVATE X11::X11 X11::Xrandr X11::Xfixes PkgConfig::ZPROBE_GIO)
+  target_link_libraries(linux_saver_x_probe PRIVATE X11::X11 X11::Xrandr X11::Xfixes X11::Xtst PkgConfig::ZPROBE_GIO)
   add_test(NAME e2e_linux_saver
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/linux_saver.sh $<TARGET_FILE:zenthor3d>
             ${CMAKE_CURRENT_BINARY_DIR}/linux_saver_shots $<TARGET_FILE:linux_saver_x_probe> ${ZENTHOR_PREVIEW_BMP})

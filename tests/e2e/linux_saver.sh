@@ -247,6 +247,60 @@ for entry in "${MODE_CASES[@]}"; do
 done
 rm -f "$SETTINGS_DIR/settings.ini"
 
+echo "== the screen comes back first, whatever the sound output does"
+# With sounds on (the defaults) and an ALSA output that takes samples as fast as
+# they are mixed (the null PCM), or one that stops taking them (a file plugin
+# writing into a pipe whose reader is stopped), the input that ends the run must
+# give the screen back at once: the probe sends it and measures the time until no
+# window of ours is mapped. The times are noted; only a clearly broken run fails.
+if [ -n "$PROBE" ]; then
+    SOUND_CASES=(
+        "ALSA null PCM|null|key" "ALSA null PCM|null|click" "ALSA null PCM|null|move"
+        "ALSA null PCM|null|key" "ALSA null PCM|null|click"
+        "a sound server that stops answering|stall|key" "a sound server that stops answering|stall|move"
+    )
+    export ALSOFT_DRIVERS=alsa
+    for entry in "${SOUND_CASES[@]}"; do
+        IFS='|' read -r name output input <<<"$entry"
+        reader=""
+        if [ "$output" = null ]; then
+            printf 'pcm.!default {\n  type null\n}\n' >"$HOME/.asoundrc"
+        else
+            rm -f "$WORK/sound_pipe" && mkfifo "$WORK/sound_pipe"
+            cat "$WORK/sound_pipe" >/dev/null &
+            reader=$!
+            STARTED+=("$reader")
+            printf 'pcm.!default {\n  type plug\n  slave.pcm "stall"\n}\npcm.stall {\n  type file\n  slave.pcm "null"\n  file "%s"\n  format "raw"\n}\n' \
+                "$WORK/sound_pipe" >"$HOME/.asoundrc"
+        fi
+        start_running_saver "$name" || { stop_pid "$SAVER_PID"; stop_pid "$reader"; continue; }
+        if [ -n "$reader" ]; then
+            # Sound flows, then the server stops: the pipe fills and every write blocks.
+            sleep 1
+            kill -STOP "$reader"
+            sleep 1
+        fi
+        back="$("$PROBE" give-back "$input")"
+        if [ "$back" = never ] || [ -z "$back" ]; then
+            fail "$name, $input: the screen was not given back"
+        elif [ "$back" -gt 2000 ]; then
+            fail "$name, $input: the screen came back only after $back ms"
+        else
+            note "$name, $input: the screen came back after $back ms"
+        fi
+        if wait_exit "$SAVER_PID" 20; then
+            [ "$WAITED_STATUS" = 0 ] || fail "$name, $input: exit status $WAITED_STATUS"
+            check_desktop_restored "$name, $input"
+        else
+            fail "$name, $input: the process did not end"
+        fi
+        stop_pid "$SAVER_PID"
+        if [ -n "$reader" ]; then kill -CONT "$reader" 2>/dev/null; stop_pid "$reader"; fi
+    done
+    rm -f "$HOME/.asoundrc"
+    export ALSOFT_DRIVERS=null
+fi
+
 echo "== embedding conventions"
 # -root: drawn on the root window, no window of our own, input is not ours to judge.
 echo "-- -root"

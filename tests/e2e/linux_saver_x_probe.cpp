@@ -5,13 +5,21 @@
 //   linux_saver_x_probe cursor  prints "hidden" when the cursor shown now has no
 //       visible pixel, else "visible";
 //   linux_saver_x_probe sleep|wake  plays the login manager on the (test's own)
-//       system bus and announces a suspend, or the resume after one.
+//       system bus and announces a suspend, or the resume after one;
+//   linux_saver_x_probe give-back key|click|move  sends that input to a running saver
+//       and prints the milliseconds until no window of the saver is mapped any more
+//       (the screen is the user's again), or "never" after 10 s.
 #include <gio/gio.h>
 // After GLib: X's macros would clash with its names.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <X11/Xutil.h>
+#include <poll.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -74,6 +82,77 @@ int CursorState(Display* display) {
     std::printf("%s\n", visible ? "visible" : "hidden");
     return 0;
 }
+// Mapped top-level windows whose class starts with "Korvello".
+int SaverWindowsMapped(Display* display) {
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+    int mapped = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XClassHint hint = {nullptr, nullptr};
+        XWindowAttributes attributes;
+        if (XGetClassHint(display, children[i], &hint)) {
+            bool ours = hint.res_class && std::strncmp(hint.res_class, "Korvello", 8) == 0;
+            if (ours && XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state != IsUnmapped)
+                ++mapped;
+            if (hint.res_name) XFree(hint.res_name);
+            if (hint.res_class) XFree(hint.res_class);
+        }
+    }
+    if (children) XFree(children);
+    return mapped;
+}
+
+// A window may go between the look at the tree and the look at the window.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+int GiveBack(Display* display, const char* input) {
+    XSetErrorHandler(IgnoreXError);
+    int unused;
+    if (!XTestQueryExtension(display, &unused, &unused, &unused, &unused)) {
+        std::fprintf(stderr, "no XTest\n");
+        return 1;
+    }
+    if (SaverWindowsMapped(display) == 0) {
+        std::fprintf(stderr, "no saver window is mapped\n");
+        return 1;
+    }
+    Window root = DefaultRootWindow(display);
+    // Every unmap or destroy of a top-level window wakes the wait below.
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
+    auto sent = std::chrono::steady_clock::now();
+    if (std::strcmp(input, "key") == 0) {
+        KeyCode code = XKeysymToKeycode(display, XK_a);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+    } else if (std::strcmp(input, "click") == 0) {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    } else {
+        XTestFakeRelativeMotionEvent(display, 200, 200, CurrentTime);
+    }
+    XFlush(display);
+    for (;;) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+        if (SaverWindowsMapped(display) == 0) break;
+        double waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
+        if (waited > 10000.0) {
+            std::printf("never\n");
+            return 0;
+        }
+        pollfd fd = {ConnectionNumber(display), POLLIN, 0};
+        poll(&fd, 1, 5);
+    }
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
+    std::printf("%.0f\n", ms);
+    return 0;
+}
+
 int AnnounceSleep(bool starting) {
     GError* error = nullptr;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
@@ -107,7 +186,8 @@ int AnnounceSleep(bool starting) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s add-modes WxH... | cursor | sleep | wake\n", argv[0]);
+        std::fprintf(stderr, "usage: %s add-modes WxH... | cursor | sleep | wake | give-back key|click|move\n",
+                     argv[0]);
         return 2;
     }
     if (std::strcmp(argv[1], "sleep") == 0) return AnnounceSleep(true);
@@ -120,6 +200,7 @@ int main(int argc, char** argv) {
     int status = 2;
     if (std::strcmp(argv[1], "add-modes") == 0) status = AddModes(display, argc - 2, argv + 2);
     if (std::strcmp(argv[1], "cursor") == 0) status = CursorState(display);
+    if (std::strcmp(argv[1], "give-back") == 0 && argc == 3) status = GiveBack(display, argv[2]);
     XCloseDisplay(display);
     return status;
 }
