@@ -9,7 +9,7 @@ DESTDIR ?=
 ASAN ?= build/asan
 WIN  ?= build/win
 
-.PHONY: all deps host asan win run test fuzz bench install package clean
+.PHONY: all deps host asan win run test fuzz bench soak install package clean
 
 all: host win
 
@@ -47,6 +47,11 @@ fuzz: deps
 bench: host
 	@cd $(HOST) && ctest -L bench --output-on-failure; status=$$?; \
 	  python3 $(CURDIR)/tools/bench_report.py report $(abspath $(HOST))/bench; exit $$status
+
+# A long saver run with sounds on (make soak SOAK_MINUTES=5; default 30 minutes):
+# resident memory, open descriptors and threads every 30 s.
+soak: host
+	@ZENTHOR_HOST_DIR=$(abspath $(HOST)) bash scripts/soak.sh $${SOAK_MINUTES:-30}
 
 install: host
 	@cmake -S . -B $(HOST) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
