@@ -1,10 +1,11 @@
 # The X11 back end's rules that need no X server: the Linux program's command line,
 # run options and embedded report, the event translation, the single-instance marker,
-# the record of services and the teardown list.
+# the record of services and the teardown list, the audio back end's own thread.
 if(NOT WIN32)
   zenthor_test(x11_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/x11_program_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/x11_input_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/x11_marker_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/x11_services_test.cpp)
+            ${CMAKE_CURRENT_LIST_DIR}/x11_services_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/x11_serial_worker_test.cpp)
 endif()
