@@ -12,7 +12,9 @@
 // change something are queued and return at once; whether a buffer still plays is
 // answered from the last look the AL thread took; only opening the device waits,
 // and only up to OPEN_WAIT. The device's release at the end of a run is queued
-// like the rest and never waited for, and the process does not wait for it at exit.
+// like the rest and never waited for; at exit the process gives what is still
+// queued up to EXIT_WAIT to finish, so the library's own clean-up does not run
+// beside it, and then ends whatever the output does.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <alsa/asoundlib.h>
@@ -39,9 +41,24 @@ constexpr size_t MAX_QUEUED = 20000;
 // A device that has not opened by then counts as none.
 constexpr std::chrono::milliseconds OPEN_WAIT(3000);
 
+// At exit the library's own clean-up must not run beside a release still going on
+// the AL thread: the process gives it this long to finish first.
+constexpr std::chrono::milliseconds EXIT_WAIT(1000);
+
+void FinishAtExit();
+
 CSerialWorker& AlThread() {
-    static CSerialWorker* worker = new CSerialWorker(MAX_QUEUED);  // kept until the process ends
+    static CSerialWorker* worker = [] {
+        auto* made = new CSerialWorker(MAX_QUEUED);  // kept until the process ends
+        std::atexit(FinishAtExit);
+        return made;
+    }();
     return *worker;
+}
+
+void FinishAtExit() {
+    int done = 0;
+    AlThread().Ask<int>([] { return 1; }, EXIT_WAIT, &done);
 }
 
 float HundredthsToGain(int32_t hundredths) {

@@ -354,9 +354,19 @@ for entry in "${EMBED_CASES[@]}"; do
         xdotool mousemove 100 100 key a
         sleep 0.5
         kill -0 "$SAVER_PID" 2>/dev/null || fail "$name: input ended the run"
-        # The embedding program ends us by taking its window away.
-        stop_pid "$host"
-        wait_exit "$SAVER_PID" 10 || fail "$name: kept running after its window was destroyed"
+        # The embedding program ends us by taking its window away: the time from
+        # then to our end is noted, and at most one line may reach stderr.
+        lines_before="$(wc -l <"$WORK/program.log")"
+        lost=$(e2e_now_ms)
+        kill -KILL "$host"
+        if wait_exit "$SAVER_PID" 10; then
+            note "$name: ended $(( $(e2e_now_ms) - lost )) ms after its window was destroyed"
+            [ "$WAITED_STATUS" = 0 ] || fail "$name: exit status $WAITED_STATUS after its window was destroyed"
+        else
+            fail "$name: kept running after its window was destroyed"
+        fi
+        extra=$(( $(wc -l <"$WORK/program.log") - lines_before ))
+        [ "$extra" -le 1 ] || fail "$name: $extra lines on stderr after its window went: $(tail -n "$extra" "$WORK/program.log" | head -3)"
     else
         fail "$name: nothing was drawn into the host window"
     fi
@@ -449,6 +459,28 @@ for entry in "${DIALOG_CASES[@]}"; do
     fi
     stop_pid "$SAVER_PID"
 done
+
+echo "== the X connection breaks under a running hack"
+# Last, as it takes the server away: the hack ends at once, with at most one line.
+xdotool mousemove 500 400
+start_saver -root
+if wait_animating 60 -root; then
+    lines_before="$(wc -l <"$WORK/program.log")"
+    broken=$(e2e_now_ms)
+    kill -KILL "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+    if wait_exit "$SAVER_PID" 10; then
+        note "ended $(( $(e2e_now_ms) - broken )) ms after the server went, status $WAITED_STATUS"
+    else
+        fail "the hack kept running after its X server went away"
+    fi
+    extra=$(( $(wc -l <"$WORK/program.log") - lines_before ))
+    [ "$extra" -le 1 ] || fail "$extra lines on stderr after the server went: $(tail -n "$extra" "$WORK/program.log" | head -3)"
+else
+    fail "the last -root run never drew"
+fi
+stop_pid "$SAVER_PID"
 
 if [ $FAILS -ne 0 ]; then
     echo "--- program output"

@@ -301,7 +301,9 @@ for entry in "${END_CASES[@]}"; do
   IFS='|' read -r what ends keeps <<<"$entry"
   run_saver ends 1
   if [ "$first" = 1 ]; then
-    check "the cursor is hidden over the running saver" [ "$("$PROBE" cursor)" = hidden ]
+    # Wine takes the hidden cursor to the X server when it next handles the pointer.
+    cursor_hidden() { [ "$("$PROBE" cursor)" = hidden ]; }
+    check "the cursor is hidden over the running saver" e2e_until 30 cursor_hidden
     check "the system counts the cursor as hidden" [ "$(system_cursor)" = hidden ]
     first=0
   fi
@@ -339,7 +341,9 @@ fi
 touch probe-cover.go
 GL_WINDOW="$(wait_window 'OpenGL Window' 60)"
 sleep 1.5
-shot "$SHOTS/saver_800x600.png"
+# The first frames may take a while on a busy machine: up to a minute for the scene.
+scene_at_800x600() { shot "$SHOTS/saver_800x600.png" && above "$(region "$SHOTS/saver_800x600.png" 800x600+0+0 mean)" 0.03; }
+e2e_until 60 scene_at_800x600
 check "during the run the screen is 800x600" [ "$(screen_size)" = 800x600 ]
 check "the saver window fills it" [ "$(xdotool getwindowgeometry "$GL_WINDOW" 2>/dev/null | awk '/Geometry:/ { print $2 }')" = 800x600 ]
 check "the scene draws at 800x600" above "$(region "$SHOTS/saver_800x600.png" 800x600+0+0 mean)" 0.03

@@ -282,6 +282,98 @@ TEST_F(RenderValuesTest, BackdropSendsItsCoordinatesAndColours) {
     }
 }
 
+// Every vertex of the backdrop's steps with its texture coordinate and colour, at
+// two animation times from a displaced eye: what the drawer sends must be exactly
+// this set (each one sent, nothing else sent).
+std::vector<SExpectedVertex> BackdropVertices(const SVector3& e, double animTime) {
+    std::vector<SExpectedVertex> out;
+    auto clamp01 = [](double v) { return float(std::min(1.0, std::max(0.0, v))); };
+    auto angle = [](int i, int n) { return i * 6.28318 / n; };
+    auto rim = [&](double a, float z) { return SVector3{float(e.x + 90 * std::cos(a)), float(e.y + 90 * std::sin(a)), z}; };
+    const float c = float(animTime / 12);
+    const float du = float(animTime / 28 + 0.5), dv = float(animTime * 0.0625 + 2.3);
+    const float g = 0.25f;
+    // Sky and glow fans: the same centre and rim, other texture coordinates.
+    out.push_back({{e.x, e.y, e.z + 20}, 1.0f, 1.0f - c, g, g, g, 1});
+    out.push_back({{e.x, e.y, e.z + 20}, 1.0f - du, 1.0f - dv, g, g, g, 1});
+    for (int i = 0; i <= 30; ++i) {
+        double a = angle(i, 30), b = a - 1.570795;
+        float r = clamp01(std::sin(a + 5.340703)), gr = clamp01(std::sin(a + 3.769908)),
+              bl = clamp01(std::sin(a + 1.570795));
+        SVector3 p = rim(a, e.z - 10);
+        out.push_back({p, float(4 * std::cos(b) + 1), float(4 * std::sin(b) + 1 - c), r, gr, bl, 1});
+        out.push_back({p, float(2 * std::cos(b) + 1 - du), float(2 * std::sin(b) + 1 - dv), r, gr, bl, 1});
+    }
+    // Moon.
+    const float m = 0.7f;
+    out.push_back({{e.x + 60, e.y + 70, e.z + 15}, 0, 1, m, m, m, 1});
+    out.push_back({{e.x + 70, e.y + 60, e.z + 15}, 1, 1, m, m, m, 1});
+    out.push_back({{e.x + 70, e.y + 60, e.z + 28}, 1, 0, m, m, m, 1});
+    out.push_back({{e.x + 60, e.y + 70, e.z + 28}, 0, 0, m, m, m, 1});
+    // Forest ring.
+    for (int i = 0; i <= 20; ++i) {
+        double a = angle(i, 20);
+        const float u = float(i * 0.4);
+        out.push_back({rim(a, e.z + 10), u, 0.98f, 0.5f, 0.5f, 0.5f, 1});
+        out.push_back({rim(a, e.z - 10), u, 0.0f, 0.5f, 0.5f, 0.5f, 1});
+    }
+    // Ground fog: clear at the top, dark grey at the sky's rim, black below.
+    for (int i = 0; i <= 20; ++i) {
+        double a = angle(i, 20);
+        out.push_back({rim(a, e.z + 5), 0, 0, 0.1f, 0.1f, 0.1f, 0});
+        out.push_back({rim(a, e.z - 10), 0, 0, 0.1f, 0.1f, 0.1f, 1});
+        out.push_back({rim(a, e.z - 25), 0, 0, 0, 0, 0, 1});
+    }
+    return out;
+}
+
+TEST_F(RenderValuesTest, BackdropSendsEveryVertexOfItsSteps) {
+    auto drawer = NewDrawer();
+    const SVector3 e = {10.0f, -20.0f, 4.0f};
+    for (double t : {0.0, 6.0, 100.25}) {
+        drawer->animTime = t;
+        WorldAsWindow();
+        std::vector<SFeedbackVertex> sent = Feedback([&] { drawer->DrawBackdrop(e); });
+        const std::vector<SExpectedVertex> expected = BackdropVertices(e, t);
+        for (const SExpectedVertex& v : expected) EXPECT_TRUE(Sent(sent, v)) << "at " << t << ": " << Describe(v);
+        int stray = 0;
+        for (const SFeedbackVertex& v : sent) {
+            bool known = false;
+            for (const SExpectedVertex& x : expected) {
+                if (Sent({v}, x)) {
+                    known = true;
+                    break;
+                }
+            }
+            if (!known && ++stray <= 5) {
+                SVector3 p = WorldOf(v);
+                ADD_FAILURE() << "at " << t << " a vertex of no step: (" << p.x << ", " << p.y << ", " << p.z << ") st ("
+                              << v.s << ", " << v.t << ") rgba (" << v.r << ", " << v.g << ", " << v.b << ", " << v.a
+                              << ")";
+            }
+        }
+        EXPECT_EQ(stray, 0) << "at " << t;
+    }
+}
+
+// The backdrop leaves the enable state as it found it, whatever that was, and the
+// forest's and fog's blend function behind it.
+TEST_F(RenderValuesTest, BackdropRestoresTheEnableState) {
+    auto drawer = NewDrawer();
+    const GLenum caps[] = {GL_LIGHTING, GL_CULL_FACE, GL_DEPTH_TEST, GL_TEXTURE_2D, GL_BLEND};
+    for (bool on : {true, false}) {
+        for (GLenum cap : caps) on ? glEnable(cap) : glDisable(cap);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        drawer->DrawBackdrop({1, 2, 3});
+        for (GLenum cap : caps) EXPECT_EQ(glIsEnabled(cap) == GL_TRUE, on) << "cap 0x" << std::hex << cap;
+        GLint source = 0, destination = 0;
+        glGetIntegerv(GL_BLEND_SRC, &source);
+        glGetIntegerv(GL_BLEND_DST, &destination);
+        EXPECT_EQ(source, GL_SRC_ALPHA);
+        EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
 struct SLightCase {
     const char* what;
     std::function<void(GLfloat*)> get;
@@ -551,6 +643,34 @@ protected:
     }
     std::unique_ptr<CGLDrawer> drawer;
 };
+
+// The surface as the effect passes draw it: every one of its vertices white at the
+// alpha the drawer itself passes (the positions come from a draw at another alpha).
+TEST_F(EffectValuesTest, LiquidSurfaceIsDrawnWhiteAtItsAlpha) {
+    CGLEffects& effects = drawer->effects;
+    effects.ClearPools();
+    Settings.demon = 0;
+    drawer->frame.AnimStep = 0.05;
+    std::vector<SFeedbackVertex> alone = Feedback([&] { effects.liquidSurface.Draw(0.123f); });
+    ASSERT_FALSE(alone.empty());
+    WorldAsWindow();
+    std::vector<SFeedbackVertex> passes = Feedback([&] { effects.DrawAll(); });
+    size_t found = 0;
+    for (const SFeedbackVertex& a : alone) {
+        SVector3 p = WorldOf(a);
+        for (const SFeedbackVertex& v : passes) {
+            SVector3 q = WorldOf(v);
+            if (std::fabs(p.x - q.x) > 1e-3f || std::fabs(p.y - q.y) > 1e-3f || std::fabs(p.z - q.z) > 1e-3f) continue;
+            ++found;
+            EXPECT_NEAR(v.r, 1.0f, 1e-4);
+            EXPECT_NEAR(v.g, 1.0f, 1e-4);
+            EXPECT_NEAR(v.b, 1.0f, 1e-4);
+            EXPECT_NEAR(v.a, 0.6f, 1e-4) << "at (" << q.x << ", " << q.y << ")";
+            break;
+        }
+    }
+    EXPECT_EQ(found, alone.size()) << "every surface vertex is drawn by the passes";
+}
 
 // Sparkle: it falls by 0.3 step, moves by its velocity times half the step, and shows
 // c (1 - f) with c from start to end colour as f = age / life grows; alpha 1.
