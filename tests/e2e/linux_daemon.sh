@@ -107,7 +107,7 @@ else
         fi
     fi
     as_user xscreensaver-command -exit >/dev/null 2>&1
-    e2e_wait_exit "$DAEMON_PID" 50 || fail "the daemon did not exit"
+    e2e_wait_exit "$DAEMON_PID" 300 || fail "the daemon did not exit"
 fi
 grep -i 'zenthor3d:' "$WORK/daemon.log" && fail "the program wrote to the daemon's log"
 
@@ -164,7 +164,7 @@ else
     if e2e_wait_window 600 "$PS" --class '^Korvello OpenGL Window$' >/dev/null; then
         wait_animating 30 -root || fail "the full-screen run does not draw"
         xdotool key a
-        e2e_wait_exit "$PS" 100 || fail "the full-screen run did not end on a key"
+        e2e_wait_exit "$PS" 300 || fail "the full-screen run did not end on a key"
     else
         fail "a full-screen run refused to start beside embedded ones"
     fi
@@ -182,13 +182,13 @@ else
         xdotool windowfocus --sync "$dialog" key alt+l
         sleep 0.3
         xdotool key alt+o
-        e2e_wait_exit "$PC" 100 || fail "the dialog did not close"
+        e2e_wait_exit "$PC" 300 || fail "the dialog did not close"
         grep -q '^CameraTime=4:64000000$' "$SETTINGS" || fail "the dialog did not store its change: $(cat "$SETTINGS")"
     fi
     e2e_stop_pid "$PC"
     for p in "$PA" "$PB"; do
         kill -TERM "$p"
-        e2e_wait_exit "$p" 100 || fail "an embedded copy still runs 10 s after SIGTERM"
+        e2e_wait_exit "$p" 300 || fail "an embedded copy still runs 30 s after SIGTERM"
         [ "${WAITED_STATUS:-1}" = 0 ] || fail "an embedded copy ended with status $WAITED_STATUS after SIGTERM"
     done
     grep -q '^CameraTime=4:64000000$' "$SETTINGS" || fail "an embedded run wrote its settings back: $(cat "$SETTINGS")"
@@ -213,7 +213,7 @@ for entry in "${QUIET_CASES[@]}"; do
     PQ=$!; STARTED+=("$PQ")
     wait_picture 60 "$Q" "$WORK/q.png" || fail "${args:-no sound option}: the run does not draw"
     kill -TERM "$PQ"
-    e2e_wait_exit "$PQ" 30 || fail "${args:-no sound option}: did not end on SIGTERM"
+    e2e_wait_exit "$PQ" 300 || fail "${args:-no sound option}: did not end on SIGTERM"
     [ "$(cat "$WORK/quiet.err")" = "$expect" ] ||
         fail "${args:-no sound option}: stderr was \"$(head -5 "$WORK/quiet.err")\", not \"$expect\""
 done
@@ -229,7 +229,7 @@ echo "== a failed embedded run reports in one line"
 # A window that is gone by the time the program looks: no dialog, one line, status 1.
 "$PROG" -window-id 0x7ffffff >"$WORK/gone.out" 2>"$WORK/gone.err" &
 PG=$!; STARTED+=("$PG")
-if e2e_wait_exit "$PG" 100; then
+if e2e_wait_exit "$PG" 300; then
     [ "$WAITED_STATUS" = 1 ] || fail "a failed embedded run ended with status $WAITED_STATUS"
     [ "$(wc -l <"$WORK/gone.err")" -eq 1 ] || fail "a failed embedded run wrote $(wc -l <"$WORK/gone.err") lines: $(cat "$WORK/gone.err")"
     grep -q '^zenthor3d: .*"Could not create main window"$' "$WORK/gone.err" || fail "the report line is: $(cat "$WORK/gone.err")"

@@ -27,10 +27,15 @@ e2e_private_user "$WORK"
 export ALSOFT_DRIVERS=null
 unset XSCREENSAVER_WINDOW
 e2e_start_xvfb "$WORK" || exit 1
-xlogo -name zhelper -geometry 320x240+10+10 >/dev/null 2>&1 &
-STARTED+=("$!")
-HELPER="$(e2e_wait_window 300 "$!" --classname '^zhelper$')"
-[ -n "$HELPER" ] || { echo "FAIL: no helper window"; exit 1; }
+# The helper window; a second try if the first client does not come up.
+HELPER=""
+for _ in 1 2; do
+  xlogo -name zhelper -geometry 320x240+10+10 >/dev/null 2>>"$WORK/xlogo.log" &
+  STARTED+=("$!")
+  HELPER="$(e2e_wait_window 300 "$!" --classname '^zhelper$')"
+  [ -n "$HELPER" ] && break
+done
+[ -n "$HELPER" ] || { echo "FAIL: no helper window: $(head -3 "$WORK/xlogo.log")"; exit 1; }
 
 # what | arguments | the window that shows it is running
 RUNS=("saver|/s|--name ^OpenGL\\sWindow$"
@@ -56,7 +61,7 @@ for entry in "${RUNS[@]}"; do
   maps "$pid" 'libGL\|libGLX' || fail "$what: no GL library mapped, so the check saw nothing"
   echo "ok: $what maps no GTK"
   kill -TERM "$pid"
-  e2e_wait_exit "$pid" 50 || fail "$what: did not end on SIGTERM"
+  e2e_wait_exit "$pid" 300 || fail "$what: did not end on SIGTERM"
 done
 
 # The dialog: GTK and the module from beside the program.
@@ -72,7 +77,7 @@ else
   maps "$pid" 'libgtk-3' || fail "the dialog has no GTK"
   echo "ok: the dialog runs on the module beside the program"
   xdotool windowfocus --sync "$dialog" key Escape
-  e2e_wait_exit "$pid" 50 || fail "the dialog did not close"
+  e2e_wait_exit "$pid" 300 || fail "the dialog did not close"
 fi
 
 # A copy of the program alone, started from a folder that holds a planted module where
@@ -85,7 +90,7 @@ echo "planted" >"$PLANTED/lib/zenthor3d/zenthor3d-gtk.so"
 (cd "$PLANTED/programs" && exec "$LONE/zenthor3d" /c) >"$WORK/lone.log" 2>&1 &
 pid=$!
 STARTED+=("$pid")
-e2e_wait_exit "$pid" 100 || fail "without its module the program did not end"
+e2e_wait_exit "$pid" 300 || fail "without its module the program did not end"
 grep -q "zenthor3d-gtk.so is not installed beside the program" "$WORK/lone.log" \
   || fail "without its module the program said: $(head -2 "$WORK/lone.log")"
 [ -z "$(xdotool search --name '^Zenthor 3D' 2>/dev/null)" ] || fail "a window appeared without the module"

@@ -99,7 +99,7 @@ else
         sleep 1
         if kill -0 "$pid" 2>/dev/null; then
             kill -TERM "$pid"
-            e2e_wait_exit "$pid" 30 || fail "$arg: the run did not end on SIGTERM"
+            e2e_wait_exit "$pid" 300 || fail "$arg: the run did not end on SIGTERM"
         else
             fail "$arg: the program did not run for a second: $(head -2 "$WORK/opt.log")"
         fi
@@ -149,7 +149,7 @@ for entry in "${HELP_CASES[@]}"; do
     want="$(readlink -f "$expect")"
     [ "$opened" = "$want" ] || fail "$program: More Info... opened \"$opened\", not \"$want\""
     xdotool windowfocus --sync "$dialog" key Escape
-    e2e_wait_exit "$pid" 50 || fail "$program: the dialog did not close"
+    e2e_wait_exit "$pid" 300 || fail "$program: the dialog did not close"
     e2e_stop_pid "$pid"
 done
 

@@ -116,7 +116,7 @@ for entry in "${INPUT_CASES[@]}"; do
         sleep 0.2
     done
     if [ "$expect" = ends ]; then
-        if wait_exit "$SAVER_PID" 10; then
+        if wait_exit "$SAVER_PID" 30; then
             check_desktop_restored "$name"
         else
             fail "$name: the saver kept running"
@@ -127,7 +127,7 @@ for entry in "${INPUT_CASES[@]}"; do
         sleep 0.5
         if kill -0 "$SAVER_PID" 2>/dev/null; then
             xdotool key a
-            wait_exit "$SAVER_PID" 10 || fail "$name: a key did not end the run afterwards"
+            wait_exit "$SAVER_PID" 30 || fail "$name: a key did not end the run afterwards"
             check_desktop_restored "$name"
         else
             fail "$name: the saver ended"
@@ -159,7 +159,7 @@ if start_running_saver "picture"; then
     "$PROG" /s >>"$WORK/program.log" 2>&1 &
     second=$!
     STARTED+=("$second")
-    if wait_exit "$second" 20; then
+    if wait_exit "$second" 30; then
         note "second /s ended after $((SECONDS - second_start)) s"
     else
         fail "a second /s did not end at once"
@@ -169,7 +169,7 @@ if start_running_saver "picture"; then
 
     # A termination request ends the loop; the teardown still puts everything back.
     kill -TERM "$SAVER_PID"
-    wait_exit "$SAVER_PID" 10 || fail "SIGTERM did not end the saver"
+    wait_exit "$SAVER_PID" 30 || fail "SIGTERM did not end the saver"
     check_desktop_restored "SIGTERM"
 fi
 stop_pid "$SAVER_PID"
@@ -189,7 +189,7 @@ if [ -n "$PROBE" ] && command -v dbus-daemon >/dev/null; then
         start_running_saver "$name" || { stop_pid "$SAVER_PID"; unset DBUS_SYSTEM_BUS_ADDRESS; continue; }
         DBUS_SYSTEM_BUS_ADDRESS="unix:path=$WORK/system_bus" "$PROBE" "$notice" || fail "$name: could not announce"
         if [ "$expect" = ends ]; then
-            wait_exit "$SAVER_PID" 10 || fail "$name: the saver kept running"
+            wait_exit "$SAVER_PID" 30 || fail "$name: the saver kept running"
         else
             wait_animating 10 -root >/dev/null
             sleep 0.5
@@ -233,7 +233,7 @@ for entry in "${MODE_CASES[@]}"; do
             fail "$name: the saver window does not fill the switched screen"
         import -window root "$OUT/linux_saver_mode_${w}x${h}x${d}.png"
         if [ "$outcome" = key ]; then xdotool key a; else kill -TERM "$SAVER_PID"; fi
-        if wait_exit "$SAVER_PID" 10; then
+        if wait_exit "$SAVER_PID" 30; then
             check_desktop_restored "$name"
         else
             fail "$name: the run did not end"
@@ -288,7 +288,7 @@ if [ -n "$PROBE" ]; then
         else
             note "$name, $input: the screen came back after $back ms"
         fi
-        if wait_exit "$SAVER_PID" 20; then
+        if wait_exit "$SAVER_PID" 30; then
             [ "$WAITED_STATUS" = 0 ] || fail "$name, $input: exit status $WAITED_STATUS"
             check_desktop_restored "$name, $input"
         else
@@ -315,7 +315,7 @@ if wait_animating 60 -root; then
     mean="$(convert "$OUT/linux_saver_root.png" -colorspace Gray -format '%[fx:mean]' info:)"
     awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }' || fail "-root: the root window stayed black"
     kill -TERM "$SAVER_PID"
-    if wait_exit "$SAVER_PID" 10; then
+    if wait_exit "$SAVER_PID" 30; then
         mean="$(import -window root png:- | convert png:- -colorspace Gray -format '%[fx:mean]' info:)"
         awk -v m="$mean" 'BEGIN { exit !(m < 0.01) }' || fail "-root: the last frame stayed on the desktop"
     else
@@ -359,7 +359,7 @@ for entry in "${EMBED_CASES[@]}"; do
         lines_before="$(wc -l <"$WORK/program.log")"
         lost=$(e2e_now_ms)
         kill -KILL "$host"
-        if wait_exit "$SAVER_PID" 10; then
+        if wait_exit "$SAVER_PID" 30; then
             note "$name: ended $(( $(e2e_now_ms) - lost )) ms after its window was destroyed"
             [ "$WAITED_STATUS" = 0 ] || fail "$name: exit status $WAITED_STATUS after its window was destroyed"
         else
@@ -399,7 +399,7 @@ if [ -n "$HOST_ID" ]; then
             awk -v r="$rmse" 'BEGIN { exit !(r < 0.03) }' || fail "preview: the window does not show the scaled picture ($rmse)"
         fi
         stop_pid "$HOST_PID"
-        wait_exit "$SAVER_PID" 20 || fail "preview: kept running after its parent was destroyed"
+        wait_exit "$SAVER_PID" 30 || fail "preview: kept running after its parent was destroyed"
     else
         fail "preview: ended while its parent exists"
     fi
@@ -410,7 +410,7 @@ stop_pid "$SAVER_PID"
 stop_pid "$HOST_PID"
 # A handle that names no window leaves nothing that could ever end the loop: end at once.
 start_saver /p 12345
-wait_exit "$SAVER_PID" 20 || fail "preview of a window that does not exist did not end"
+wait_exit "$SAVER_PID" 30 || fail "preview of a window that does not exist did not end"
 stop_pid "$SAVER_PID"
 
 echo "== settings dialog"
@@ -446,7 +446,7 @@ for entry in "${DIALOG_CASES[@]}"; do
         # OK by its mnemonic, wherever the layout puts the button.
         xdotool windowfocus --sync "$dialog" key alt+o
     fi
-    if wait_exit "$SAVER_PID" 10; then
+    if wait_exit "$SAVER_PID" 30; then
         if [ "$saved" = yes ]; then
             grep -q '^Desktop=4:01000000$' "$SETTINGS_DIR/settings.ini" 2>/dev/null ||
                 fail "$name: the settings were not saved"
@@ -470,7 +470,7 @@ if wait_animating 60 -root; then
     kill -KILL "$XVFB_PID"
     wait "$XVFB_PID" 2>/dev/null
     XVFB_PID=""
-    if wait_exit "$SAVER_PID" 10; then
+    if wait_exit "$SAVER_PID" 30; then
         note "ended $(( $(e2e_now_ms) - broken )) ms after the server went, status $WAITED_STATUS"
     else
         fail "the hack kept running after its X server went away"

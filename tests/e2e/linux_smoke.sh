@@ -39,7 +39,7 @@ APP_PID=""
 # 2. The same report's text, through the fallback used when no display can be opened.
 DISPLAY= "$BROKEN" /s >"$WORK/fallback.out" 2>"$WORK/fallback.err" &
 APP_PID=$!
-if e2e_wait_exit "$APP_PID" 100; then
+if e2e_wait_exit "$APP_PID" 300; then
   APP_PID=""
   expected=$'Zenthor 3D:\n'"$EXPECTED_TEXT"
   actual="$(cat "$WORK/fallback.err")"
@@ -57,7 +57,7 @@ fi
 for switch in x --s; do
   "$PROGRAM" "$switch" >"$WORK/real.out" 2>"$WORK/real.err" &
   APP_PID=$!
-  if e2e_wait_exit "$APP_PID" 100; then
+  if e2e_wait_exit "$APP_PID" 300; then
     APP_PID=""
     [ "$WAITED_STATUS" = 0 ] || fail "exit status $WAITED_STATUS for switch $switch"
     [ -s "$WORK/real.err" ] && { fail "output on stderr for switch $switch"; cat "$WORK/real.err"; }

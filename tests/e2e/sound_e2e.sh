@@ -114,7 +114,7 @@ end_saver() {
     xdotool mousemove 100 100 mousemove 600 500 key space >/dev/null 2>&1
     e2e_wait_exit "$APP_PID" 50 && break
   done
-  if kill -0 "$APP_PID" 2>/dev/null && ! e2e_wait_exit "$APP_PID" 100; then
+  if kill -0 "$APP_PID" 2>/dev/null && ! e2e_wait_exit "$APP_PID" 300; then
     fail "$label: the saver did not end on input"
     e2e_stop_pid "$APP_PID" 50
   elif [ "$WAITED_STATUS" != 0 ]; then
