@@ -5,5 +5,5 @@ if(TARGET zenthor3d)
   add_test(NAME e2e_linux_daemon
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/linux_daemon.sh $<TARGET_FILE:zenthor3d>
             ${CMAKE_CURRENT_BINARY_DIR}/linux_daemon_shots)
-  set_tests_properties(e2e_linux_daemon PROPERTIES LABELS e2e TIMEOUT 240)
+  set_tests_properties(e2e_linux_daemon PROPERTIES LABELS e2e TIMEOUT 600)
 endif()

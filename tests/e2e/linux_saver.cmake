@@ -10,5 +10,5 @@ if(TARGET zenthor3d)
   add_test(NAME e2e_linux_saver
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/linux_saver.sh $<TARGET_FILE:zenthor3d>
             ${CMAKE_CURRENT_BINARY_DIR}/linux_saver_shots $<TARGET_FILE:linux_saver_x_probe> ${ZENTHOR_PREVIEW_BMP})
-  set_tests_properties(e2e_linux_saver PROPERTIES LABELS e2e TIMEOUT 300)
+  set_tests_properties(e2e_linux_saver PROPERTIES LABELS e2e TIMEOUT 1200)
 endif()

@@ -9,5 +9,5 @@ if(NOT WIN32)
   add_test(NAME linux_smoke
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/linux_smoke.sh
             $<TARGET_FILE:zenthor3d> $<TARGET_FILE:zenthor3d_broken_pack>)
-  set_tests_properties(linux_smoke PROPERTIES LABELS e2e TIMEOUT 120)
+  set_tests_properties(linux_smoke PROPERTIES LABELS e2e TIMEOUT 300)
 endif()

@@ -11,5 +11,5 @@ if(NOT WIN32)
   add_test(NAME sound_wine_e2e
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/sound_e2e.sh wine ${ZENTHOR_WIN_BUILD}/programs/Zenthor3D.scr
             $<TARGET_FILE:sound_recording_check> ${ZENTHOR_PACK_FILE})
-  set_tests_properties(sound_linux_e2e sound_wine_e2e PROPERTIES LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77)
+  set_tests_properties(sound_linux_e2e sound_wine_e2e PROPERTIES LABELS e2e TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()

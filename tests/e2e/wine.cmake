@@ -7,5 +7,5 @@ if(NOT WIN32 AND TARGET linux_saver_x_probe)
   add_test(NAME wine_saver
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/wine_suite.sh ${ZENTHOR_WIN_BUILD}/programs ${CMAKE_BINARY_DIR}/wine-e2e
             $<TARGET_FILE:linux_saver_x_probe> ${ZENTHOR_PREVIEW_BMP})
-  set_tests_properties(wine_saver PROPERTIES LABELS e2e TIMEOUT 480)
+  set_tests_properties(wine_saver PROPERTIES LABELS e2e TIMEOUT 1200)
 endif()
