@@ -8,6 +8,8 @@
 #include <time.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 
@@ -43,6 +45,13 @@ int RecordError(Display*, XErrorEvent* error) {
     return 0;
 }
 
+// The connection itself is gone (the server ended or was killed): nothing of ours
+// can be undone on it any more. One line, and the program ends as it always did.
+int ConnectionLost(Display*) {
+    std::fputs("zenthor3d: lost the connection to the X server\n", stderr);
+    std::exit(1);
+}
+
 uint64_t NowMs() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -65,7 +74,10 @@ Display* X11GetDisplay() {
     if (!x.display && !x.openTried) {
         x.openTried = true;
         x.display = XOpenDisplay(nullptr);
-        if (x.display) XSetErrorHandler(RecordError);
+        if (x.display) {
+            XSetErrorHandler(RecordError);
+            XSetIOErrorHandler(ConnectionLost);
+        }
     }
     return x.display;
 }

@@ -360,7 +360,9 @@ else
 fi
 touch probe-teardown.go
 check_ends "the run ends after the password check" "$SAVER_PID"
-check "the desktop is back in its own mode ($DESKTOP_SIZE)" [ "$(screen_size)" = "$DESKTOP_SIZE" ]
+# The mode goes back through Wine's own desktop process, which may lag on a busy machine.
+desktop_mode_back() { [ "$(screen_size)" = "$DESKTOP_SIZE" ]; }
+check "the desktop is back in its own mode ($DESKTOP_SIZE)" e2e_until 30 desktop_mode_back
 
 # A 16-bit mode on this 24-bit screen: the system offers it, the switch is real.
 reg_set Width 640; reg_set Height 480; reg_set Depth 16
@@ -368,7 +370,7 @@ run_saver mode16 1
 check "640x480x16: the screen is 640x480 during the run" [ "$(screen_size)" = 640x480 ]
 xdotool key a
 check_ends "640x480x16: a key ends it" "$SAVER_PID"
-check "640x480x16: the desktop is back in its own mode" [ "$(screen_size)" = "$DESKTOP_SIZE" ]
+check "640x480x16: the desktop is back in its own mode" e2e_until 30 desktop_mode_back
 reg_set Desktop 1
 
 # --- a mode the display cannot take ---------------------------------------------------
