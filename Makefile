@@ -55,7 +55,7 @@ soak: host
 
 install: host
 	@cmake -S . -B $(HOST) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
-	@cmake --build $(HOST) -j$(JOBS) --target zenthor3d zenthor_help_pages zenthor_zipped_docs
+	@cmake --build $(HOST) -j$(JOBS) --target zenthor3d zenthor_help_pages zenthor_option_lists zenthor_zipped_docs
 	@DESTDIR=$(DESTDIR) cmake --install $(HOST)
 
 # The Debian package: $(HOST)/zenthor3d_<version>_amd64.deb, installing under /usr.

@@ -5,15 +5,13 @@
 #include "base/settings.h"
 #include "base/trail.h"
 #include "platform/message_pump.h"
-
-constexpr int PREVIEW_BITMAP_ID = 146;
+#include "platform/resource.h"
 
 void CSaverApp::DoPreview() {
     TrailFrame("CSaverApp::DoPreview", [this] {
         CSplashWnd picture;
-        WindowHandle parent = argc > 2 ? HandleArgument(argv[2]) : 0;
         // Without a window nothing would ever clear KeepRunning: end at once.
-        if (!picture.Create(instance, parent, PREVIEW_BITMAP_ID)) return;
+        if (!picture.Create(instance, request.window, PREVIEW_BITMAP_ID)) return;
         while (KeepRunning != 0) {
             if (!PumpOneMessage()) WaitForMessages(10);
         }

@@ -2,11 +2,12 @@
 #pragma once
 #include <cstdint>
 
+#include "app/run_request.h"
 #include "platform/handles.h"
 
 class CSaverApp {
 public:
-    CSaverApp(int argc, char** argv, InstanceHandle instance);
+    CSaverApp(const SRunRequest& request, InstanceHandle instance);
     virtual ~CSaverApp();  // closes hMutex when set
 
     int InitInstance();  // runs everything; always returns FALSE (0)
@@ -22,11 +23,7 @@ public:
     long SaveSettings();
 
     uintptr_t hMutex;
-    int argc;
-    char** argv;
+    SRunRequest request;
+    SRunPolicy policy;  // how the request is run, settled at construction
     InstanceHandle instance;
 };
-
-bool IsSwitch(const char* argument, const char* letter);
-// Argument 2 as a window handle (atol rules: 0 when there are no digits).
-WindowHandle HandleArgument(const char* argument);

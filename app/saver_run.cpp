@@ -2,7 +2,6 @@
 // loop, and a teardown in a fixed order. Portable: both back ends run this.
 #include <cstdint>
 
-#include "app/run_options.h"
 #include "app/saver_app.h"
 #include "base/holders.h"
 #include "base/settings.h"
@@ -65,8 +64,8 @@ void CSaverApp::DoSaver() {
             // posted WM_CLOSE stops the loop before another frame is drawn. Without
             // a frame cap (the Windows program's run) frames follow back to back.
             // A run given no cap gets one that fits the renderer, known only now.
-            const int32_t cap = RunOptions.maxFps == FRAME_CAP_BY_RENDERER ? DefaultFrameCap(drawer->Renderer())
-                                                                            : RunOptions.maxFps;
+            const int32_t cap =
+                policy.frameCap == FRAME_CAP_BY_RENDERER ? DefaultFrameCap(drawer->Renderer()) : policy.frameCap;
             CFramePacer pacer(cap);
             while (KeepRunning != 0) {
                 if (PumpOneMessage()) continue;
@@ -85,7 +84,7 @@ void CSaverApp::DoSaver() {
             cover.Reset();
             SetScreenSaverRunning(0);
             if (Settings.desktop == 0) RestoreDisplayMode();
-            if (RunOptions.WritesSettings()) SaveSettings();
+            if (policy.writesSettings) SaveSettings();
         } catch (...) {
             // The holders are gone by now; undo the global effects so the report
             // appears on a restored desktop. No password, no saved settings.

@@ -5,27 +5,13 @@
 
 #include "app/saver_app.h"
 #include "base/settings.h"
+#include "base/settings_schema.h"
 #include "base/trail.h"
 
 const char* const SETTINGS_SUBKEY = "Software\\Korvello Software\\Zenthor 3D Screensaver";
 
 namespace {
-
-struct SIntegerSetting {
-    const char* name;
-    int32_t SSettings::*field;
-};
-
-// Table order is the order in which the values are read and written.
-const SIntegerSetting INTEGER_SETTINGS[] = {
-    {"Width", &SSettings::width},   {"Height", &SSettings::height},
-    {"Depth", &SSettings::depth},   {"Desktop", &SSettings::desktop},
-    {"Sounds", &SSettings::sounds}, {"FPS", &SSettings::fps},
-    {"Demon", &SSettings::demon},   {"CameraTime", &SSettings::cameraTime},
-};
-
 constexpr uint32_t STRING_BUFFER_SIZE = 1024;
-
 }  // namespace
 
 CRegistry::~CRegistry() { Close(); }
@@ -53,19 +39,23 @@ void CSaverApp::LoadSettings() {
     TrailFrame("CSaverApp::LoadSettings", [&] {
         CRegistry registry;
         registry.hKey = GetKeyStore().CreateKey(SETTINGS_SUBKEY);
-        for (const SIntegerSetting& setting : INTEGER_SETTINGS) {
+        for (const SSettingInfo& setting : SETTINGS_SCHEMA) {
+            // Without a key the text reads as empty, not as its default.
+            if (setting.type == SETTING_TEXT) {
+                Settings.path = registry.ReadString(setting.key, setting.textDefault);
+                continue;
+            }
             if (!registry.hKey) continue;
             uint8_t bytes[4] = {0, 0, 0, 0};
             uint32_t size = sizeof bytes;
             // The type is never checked: up to four raw bytes, the missing high ones 0.
-            if (GetKeyStore().QueryValue(registry.hKey, setting.name, bytes, &size)) {
+            if (GetKeyStore().QueryValue(registry.hKey, setting.key, bytes, &size)) {
                 uint32_t value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
                                  (static_cast<uint32_t>(bytes[2]) << 16) |
                                  (static_cast<uint32_t>(bytes[3]) << 24);
                 Settings.*setting.field = static_cast<int32_t>(value);
             }
         }
-        Settings.path = registry.ReadString("Path", ".\\");
     });
 }
 
@@ -73,11 +63,13 @@ long CSaverApp::SaveSettings() {
     CRegistry registry;
     registry.hKey = GetKeyStore().CreateKey(SETTINGS_SUBKEY);
     if (registry.hKey) {
-        for (const SIntegerSetting& setting : INTEGER_SETTINGS) {
+        for (const SSettingInfo& setting : SETTINGS_SCHEMA) {
+            // The text setting is changed only outside the program.
+            if (setting.type == SETTING_TEXT) continue;
             uint32_t value = static_cast<uint32_t>(Settings.*setting.field);
             uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                                 static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-            GetKeyStore().SetValue(registry.hKey, setting.name, KEY_TYPE_DWORD, bytes, sizeof bytes);
+            GetKeyStore().SetValue(registry.hKey, setting.key, KEY_TYPE_DWORD, bytes, sizeof bytes);
         }
     }
     return registry.Close();

@@ -19,12 +19,12 @@ foreach(page ${ZENTHOR_HELP_PAGES})
 endforeach()
 add_custom_target(zenthor_help_pages ALL DEPENDS ${help_copies})
 
-# The man page and the changelog go in gzipped (-n: no name or time stamp, so two
+# The man page (generated) and the changelog go in gzipped (-n: no name or time stamp, so two
 # builds give the same bytes).
 set(ZENTHOR_CHANGELOG ${CMAKE_BINARY_DIR}/changelog)
 configure_file(${PROJECT_SOURCE_DIR}/res/linux/changelog.in ${ZENTHOR_CHANGELOG} @ONLY)
 set(zipped)
-foreach(page ${PROJECT_SOURCE_DIR}/res/linux/zenthor3d.6 ${ZENTHOR_CHANGELOG})
+foreach(page ${ZENTHOR_MAN_PAGE} ${ZENTHOR_CHANGELOG})
   get_filename_component(name ${page} NAME)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}.gz
     COMMAND gzip -9 -n -c ${page} > ${CMAKE_BINARY_DIR}/${name}.gz
@@ -32,6 +32,8 @@ foreach(page ${PROJECT_SOURCE_DIR}/res/linux/zenthor3d.6 ${ZENTHOR_CHANGELOG})
   list(APPEND zipped ${CMAKE_BINARY_DIR}/${name}.gz)
 endforeach()
 add_custom_target(zenthor_zipped_docs ALL DEPENDS ${zipped})
+# The man page is made by zenthor_option_docs first (cmake/option_docs.cmake).
+add_dependencies(zenthor_zipped_docs zenthor_option_lists)
 
 install(TARGETS zenthor3d RUNTIME DESTINATION libexec/xscreensaver)
 # The GTK module of the dialog and the report box, where the program looks for it
@@ -44,7 +46,7 @@ install(CODE "
   file(CREATE_LINK ../libexec/xscreensaver/zenthor3d \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/zenthor3d\" SYMBOLIC)
   message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/zenthor3d -> ../libexec/xscreensaver/zenthor3d\")
 ")
-install(FILES ${PROJECT_SOURCE_DIR}/res/linux/zenthor3d.xml DESTINATION share/xscreensaver/config)
+install(FILES ${ZENTHOR_OPTION_XML} DESTINATION share/xscreensaver/config)
 # The desktop entry names the program by its full path, so it is written at install
 # time for the prefix of that install (`make install PREFIX=...`, `cmake --install
 # --prefix`, or /usr in the package).

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/settings.h"
+#include "base/settings_schema.h"
 #include "base/trail.h"
 #include "display/display.h"
 #include "platform/dialog_box.h"
@@ -46,7 +47,8 @@ void CSaverDlgData::DoDataExchange(bool save) {
 
 std::string CameraLabelText(int32_t cameraTime) {
     char text[64];
-    std::snprintf(text, sizeof text, "Camera Velocity [%d%c]", static_cast<int>(cameraTime), '%');
+    std::snprintf(text, sizeof text, "%s [%d%c]", SettingOf(&SSettings::cameraTime).label,
+                  static_cast<int>(cameraTime), '%');
     return text;
 }
 
@@ -62,7 +64,8 @@ void CSaverDlgData::SyncSettings(bool fill, bool save) {
                           static_cast<int>(mode->bitsPerPixel));
             controls.InsertComboString(IDC_MODE_COMBO, static_cast<int>(i), text);
         }
-        controls.SetSliderRange(IDC_CAMERA_SLIDER, 10, 100, false);
+        const SSettingInfo& camera = SettingOf(&SSettings::cameraTime);
+        controls.SetSliderRange(IDC_CAMERA_SLIDER, camera.low, camera.high, false);
         UpdateData(false);
     }
     if (save && !fill) {

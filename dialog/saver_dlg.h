@@ -8,11 +8,11 @@
 
 #include "display/splash_wnd.h"
 #include "platform/handles.h"
+#include "platform/resource.h"
 
 // Resource and control identifiers of dialog template 102.
 constexpr int SETTINGS_DIALOG_ID = 102;
 constexpr int APP_ICON_ID = 128;
-constexpr int PREVIEW_PICTURE_ID = 146;
 enum : int {
     IDC_LOAD_DEFAULTS = 4,
     IDC_PICTURE_FRAME = 1006,

@@ -1,7 +1,12 @@
-// The executable's own resources: the pack image (RCDATA 144 on Windows, an image
-// linked into the program on Linux).
+// The executable's own resources: the pack image (an RCDATA resource on Windows, an
+// image linked into the program on Linux) and the preview picture.
 #pragma once
 #include <cstdint>
+
+#include "platform/resource_ids.h"
+
+constexpr int PACK_RESOURCE_ID = ZENTHOR_PACK_RESOURCE;        // RCDATA: the resource pack
+constexpr int PREVIEW_BITMAP_ID = ZENTHOR_PREVIEW_RESOURCE;    // BITMAP: 200 x 150 at 24 bits
 
 class CResourceSource {
 public:

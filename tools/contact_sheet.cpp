@@ -18,7 +18,8 @@ double ContactSheetTime(int index, int cameraTime) {
 }
 
 bool WriteContactSheet(const std::string& path, const SRenderOptions& options) {
-    if (options.cameraTime <= 0) return false;
+    const int32_t cameraTime = options.Setting(&SSettings::cameraTime);
+    if (cameraTime <= 0) return false;
     const int w = options.width, h = options.height;
     SImage sheet;
     sheet.width = CONTACT_SHEET_COLUMNS * w + (CONTACT_SHEET_COLUMNS + 1) * GAP;
@@ -27,7 +28,7 @@ bool WriteContactSheet(const std::string& path, const SRenderOptions& options) {
     for (size_t i = 3; i < sheet.rgba.size(); i += 4) sheet.rgba[i] = 255;
     for (int k = 0; k < CONTACT_SHEET_FRAMES; ++k) {
         SRenderOptions frameOptions = options;
-        frameOptions.animTime = ContactSheetTime(k, options.cameraTime);
+        frameOptions.animTime = ContactSheetTime(k, cameraTime);
         SImage frame = RenderScene(frameOptions).last;
         if (frame.width != w || frame.height != h) return false;
         // Rows are bottom-up: the first row of cells sits at the top of the picture.

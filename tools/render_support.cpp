@@ -39,9 +39,7 @@ bool LoadPackFromFile(const std::string& path) {
 SRenderResult RenderScene(const SRenderOptions& options, int extra, const FrameSink& sink) {
     SRenderResult result;
     SetDefaultSettings();
-    Settings.fps = options.fps;
-    Settings.demon = options.demon;
-    Settings.cameraTime = options.cameraTime;
+    options.settings.ApplyTo(Settings);
 
     // The liquid surface reseeds the generator from the millisecond timer at every
     // step, so the seed also moves the timer's base: otherwise it would only reach

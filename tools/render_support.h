@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/settings_schema.h"
 #include "platform/clock.h"
 #include "render/render_shortcuts.h"
 #include "tools/stepped_clock.h"
@@ -31,11 +32,14 @@ struct SRenderOptions {
     double animTime = 10.0;  // render the first frame whose animation time reaches this
     uint32_t seed = 1;
     double frameRate = 30.0;  // of the stepped clock
-    int fps = 0;              // the "FPS" setting
-    int demon = 1;            // the "Demon" setting
-    int cameraTime = 100;     // the "CameraTime" setting
+    SSettingOverrides settings;  // put over the default settings for the run
     bool smallWarmup = true;  // warm-up frames into a tiny viewport (same state, less fill)
     SRenderShortcuts shortcuts;  // the drawer's, for the run
+
+    // The value the run uses for an integer setting.
+    int32_t Setting(int32_t SSettings::*field) const {
+        return settings.Has(field) ? settings.Get(field) : SettingOf(field).defaultValue;
+    }
 };
 
 // Called with each frame drawn at full size (index, image). Return false to stop.

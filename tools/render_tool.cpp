@@ -52,6 +52,25 @@ bool ValidPattern(const std::string& pattern) {
     return conversions == 1;
 }
 
+// The settings a picture may differ in. The camera goes past the dialog's range
+// (0 stops it) so that pictures can show the scene still or fast.
+struct STooledSetting {
+    const char* option;
+    int32_t SSettings::*field;
+    long low, high;
+};
+const STooledSetting TOOLED_SETTINGS[] = {
+    {"--fps", &SSettings::fps, 0, 1},
+    {"--demon", &SSettings::demon, 0, 1},
+    {"--camera-time", &SSettings::cameraTime, 0, 1000},
+};
+
+const STooledSetting* ToolSetting(const std::string& option) {
+    for (const STooledSetting& t : TOOLED_SETTINGS)
+        if (option == t.option) return &t;
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,9 +95,11 @@ int main(int argc, char** argv) {
         else if (arg == "--height" && ok) ok = ParseInt(value, 1, 8192, &options.height);
         else if (arg == "--time" && ok) ok = ParseDouble(value, 0, 36000, &options.animTime);
         else if (arg == "--rate" && ok) ok = ParseDouble(value, 1, 1000, &options.frameRate);
-        else if (arg == "--fps" && ok) ok = ParseInt(value, 0, 1, &options.fps);
-        else if (arg == "--demon" && ok) ok = ParseInt(value, 0, 1, &options.demon);
-        else if (arg == "--camera-time" && ok) ok = ParseInt(value, 0, 1000, &options.cameraTime);
+        else if (const STooledSetting* t = ToolSetting(arg); t && ok) {
+            int number = 0;
+            ok = ParseInt(value, t->low, t->high, &number);
+            options.settings.Set(t->field, number);
+        }
         else if (arg == "--frames" && ok) ok = ParseInt(value, 0, 100000, &frames);
         else if (arg == "--seed" && ok) {
             int seed = 0;
@@ -102,7 +123,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zenthor_render: --frames needs --pattern with one %%d conversion\n");
         return 2;
     }
-    if (!sheet.empty() && options.cameraTime == 0) {
+    if (!sheet.empty() && options.Setting(&SSettings::cameraTime) == 0) {
         std::fprintf(stderr, "zenthor_render: a contact sheet needs a moving camera (--camera-time above 0)\n");
         return 2;
     }

@@ -8,7 +8,7 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     InstallServices(Win32Services());
-    CSaverApp app(__argc, __argv, reinterpret_cast<InstanceHandle>(instance));
+    CSaverApp app(RequestFromSwitches(__argc, __argv), reinterpret_cast<InstanceHandle>(instance));
     app.InitInstance();
     return 0;
 }

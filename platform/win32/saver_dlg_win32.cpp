@@ -63,7 +63,7 @@ BOOL OnInitDialog(CSaverDlg& self, HWND window) {
         self.data.reset(new CSaverDlgData(*self.controls));
         self.data->OnInitDialog();
         CenterOnWorkArea(window);
-        self.m_Picture.Create(self.instance, FromHwnd(GetDlgItem(window, IDC_PICTURE_FRAME)), PREVIEW_PICTURE_ID);
+        self.m_Picture.Create(self.instance, FromHwnd(GetDlgItem(window, IDC_PICTURE_FRAME)), PREVIEW_BITMAP_ID);
         self.data->SyncSettings(true, true);
         return TRUE;
     });

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/saver_app.h"
+#ifndef ZENTHOR_VERSION
+#error "the build passes the program's version as ZENTHOR_VERSION"
+#endif
 
 namespace {
 // A window id as daemons write it: decimal or 0x-prefixed hex, nothing after it.
@@ -37,46 +39,170 @@ const char* OptionName(const char* arg) {
     return std::strlen(name) > 1 ? name : nullptr;
 }
 
-struct SFlag {
-    const char* name;
-    int32_t SRunOptions::*field;
-    int32_t value;
-};
-const SFlag FLAGS[] = {
-    {"fps", &SRunOptions::fps, 1},       {"no-fps", &SRunOptions::fps, 0},
-    {"sounds", &SRunOptions::sounds, 1}, {"no-sounds", &SRunOptions::sounds, 0},
-    {"demon", &SRunOptions::demon, 1},   {"no-demon", &SRunOptions::demon, 0},
-};
+const char* const ROOT = "root";
+const char* const WINDOW_ID = "window-id";
+const char* const MAX_FPS = "max-fps";
+const char* const HELP = "help";
+const char* const VERSION = "version";
 
-struct SNumber {
-    const char* name;
-    int32_t SRunOptions::*field;
-    long low, high;
-};
-const SNumber NUMBERS[] = {
-    {"camera-speed", &SRunOptions::cameraTime, CAMERA_SPEED_MIN, CAMERA_SPEED_MAX},
-    {"max-fps", &SRunOptions::maxFps, 0, MAX_FPS_MAX},
-};
+const SOptionInfo* FindOption(const std::vector<SOptionInfo>& options, const std::string& name, bool* negated) {
+    *negated = false;
+    for (const SOptionInfo& o : options) {
+        if (name == o.name) return &o;
+        if (o.kind == OPTION_FLAG && name == std::string("no-") + o.name) {
+            *negated = true;
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
+// "--fps, --sounds, --demon and --camera-speed".
+std::string SettingOptionNames() {
+    std::vector<std::string> names;
+    for (const SSettingInfo& s : SETTINGS_SCHEMA)
+        if (s.option) names.push_back(std::string("--") + s.option);
+    std::string all;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) all += i + 1 == names.size() ? " and " : ", ";
+        all += names[i];
+    }
+    return all;
+}
+// "  --name    help" in lines of at most 79 characters, the help in its own column.
+std::string Wrapped(std::string left, const std::string& help) {
+    const size_t COLUMN = 26, WIDTH = 79;
+    if (left.size() + 1 > COLUMN) left += "\n" + std::string(COLUMN, ' ');
+    else left.resize(COLUMN, ' ');
+    std::string out = left;
+    size_t lineLength = COLUMN;
+    size_t at = 0;
+    bool first = true;
+    while (at < help.size()) {
+        size_t end = help.find(' ', at);
+        if (end == std::string::npos) end = help.size();
+        const std::string word = help.substr(at, end - at);
+        if (!first && lineLength + 1 + word.size() > WIDTH) {
+            out += "\n" + std::string(COLUMN, ' ');
+            lineLength = COLUMN;
+            first = true;
+        }
+        if (!first) {
+            out += ' ';
+            ++lineLength;
+        }
+        out += word;
+        lineLength += word.size();
+        first = false;
+        at = end + 1;
+    }
+    return out + "\n";
+}
 }  // namespace
+
+std::string DefaultText(const SSettingInfo& setting) {
+    if (setting.type == SETTING_FLAG) return setting.defaultValue != 0 ? "on" : "off";
+    return std::to_string(setting.defaultValue);
+}
+
+std::vector<SOptionInfo> CommandLineOptions() {
+    std::vector<SOptionInfo> options = {
+        {ROOT, OPTION_SWITCH, 0, 0, "draw into $XSCREENSAVER_WINDOW when it is set, else into the root window",
+         nullptr, nullptr},
+        {WINDOW_ID, OPTION_WINDOW, 0, 0, "draw into WINDOW (decimal, or hexadecimal after 0x)", nullptr, nullptr},
+    };
+    for (const SSettingInfo& s : SETTINGS_SCHEMA) {
+        if (!s.option) continue;
+        options.push_back({s.option, s.type == SETTING_FLAG ? OPTION_FLAG : OPTION_NUMBER, s.low, s.high, s.help, &s,
+                           s.label});
+    }
+    options.push_back({MAX_FPS, OPTION_NUMBER, 0, FRAME_CAP_MAX, "draw at most N frames a second (0: no cap)",
+                       nullptr, "Frames per second at most (0: no limit)"});
+    options.push_back({HELP, OPTION_ACTION, 0, 0, "print this help and end", nullptr, nullptr});
+    options.push_back({VERSION, OPTION_ACTION, 0, 0, "print the version and end", nullptr, nullptr});
+    return options;
+}
+
+const char* ProgramVersion() { return ZENTHOR_VERSION; }
+
+std::string CommandLineHelp() {
+    std::string text =
+        "Usage: zenthor3d [/s | /c | /p WINDOW | /a WINDOW] [OPTION...]\n"
+        "       zenthor3d (-root | -window-id WINDOW) [OPTION...]\n"
+        "A candle-lit night desk, as a screen saver.\n"
+        "\n"
+        "Switches (one letter, with or without a leading / or -, in either case):\n"
+        "  /s              the saver, covering the screen until input\n"
+        "  /c              the settings dialog; also with no switch at all\n"
+        "  /p WINDOW       the still picture, inside WINDOW\n"
+        "  /a WINDOW       change the screen-saver password (nothing to do on Linux)\n"
+        "\n"
+        "Options (one or two leading dashes; a value may also follow an =):\n";
+    for (const SOptionInfo& o : CommandLineOptions()) {
+        std::string left = std::string("--") + o.name;
+        std::string help = o.help;
+        switch (o.kind) {
+        case OPTION_FLAG:
+            left += ", --no-" + std::string(o.name);
+            break;
+        case OPTION_NUMBER:
+            left += " N";
+            help += ", from " + std::to_string(o.low) + " to " + std::to_string(o.high);
+            break;
+        case OPTION_WINDOW:
+            left += " WINDOW";
+            break;
+        case OPTION_ACTION:
+        case OPTION_SWITCH:
+            break;
+        }
+        if (o.setting) {
+            help += " (default: the stored setting, " + DefaultText(*o.setting) + " when none)";
+        } else if (std::strcmp(o.name, MAX_FPS) == 0) {
+            help += std::string(" (default: ") + FRAME_CAP_DEFAULT_TEXT + ")";
+        }
+        text += Wrapped("  " + left, help);
+    }
+    text += "\n" + SettingOptionNames() +
+            " replace the stored setting\n"
+            "for one saver run, which then writes no settings back. Runs inside a daemon's\n"
+            "window are silent unless --sounds is given.\n";
+    return text;
+}
 
 bool ParseCommandLine(int argc, char** argv, const char* daemonWindow, SCommandLine* line) {
     *line = SCommandLine();
-    line->options.maxFps = FRAME_CAP_BY_RENDERER;
-    bool root = false, windowGiven = false, sounds = false;
-    if (argc > 0 && argv[0]) line->rest.push_back(argv[0]);
+    SRunRequest& request = line->request;
+    // Every Linux run is paced unless told otherwise.
+    request.pacedByDefault = true;
+    const std::vector<SOptionInfo> options = CommandLineOptions();
+    bool root = false, windowGiven = false;
+    unsigned long window = 0;
+    // argv[0] and every argument that is not an option, in order, for the switch rules.
+    std::vector<char*> rest;
+    if (argc > 0 && argv[0]) rest.push_back(argv[0]);
     for (int i = 1; i < argc && argv[i]; ++i) {
         const char* name = OptionName(argv[i]);
         if (!name) {
-            line->rest.push_back(argv[i]);
-            continue;
-        }
-        if (std::strcmp(name, "root") == 0) {
-            root = true;
+            rest.push_back(argv[i]);
             continue;
         }
         // The value follows as the next argument, or after '=' in the same one.
         const char* equals = std::strchr(name, '=');
         std::string key = equals ? std::string(name, equals) : std::string(name);
+        bool negated = false;
+        const SOptionInfo* option = FindOption(options, key, &negated);
+        if (!option) {
+            // One dash and a word is how the switches may be written too (-scr);
+            // those keep the switch rules, which ignore what names no mode.
+            if (argv[i][1] != '-') {
+                rest.push_back(argv[i]);
+                continue;
+            }
+            line->error = "unknown option " + std::string(argv[i], equals ? equals - argv[i] : std::strlen(argv[i])) +
+                          " (zenthor3d --help lists the options)";
+            return false;
+        }
         auto value = [&]() -> const char* {
             if (equals) return equals + 1;
             return i + 1 < argc ? argv[++i] : nullptr;
@@ -85,38 +211,48 @@ bool ParseCommandLine(int argc, char** argv, const char* daemonWindow, SCommandL
             line->error = "--" + key + " " + wanted + (given ? std::string(", not \"") + given + "\"" : ", none given");
             return false;
         };
-        if (key == "window-id") {
+        if (equals && (option->kind == OPTION_FLAG || option->kind == OPTION_SWITCH || option->kind == OPTION_ACTION)) {
+            line->error = "--" + key + " takes no value";
+            return false;
+        }
+        switch (option->kind) {
+        case OPTION_ACTION:
+            line->action = std::strcmp(option->name, HELP) == 0 ? ACTION_HELP : ACTION_VERSION;
+            return true;
+        case OPTION_SWITCH:
+            root = true;
+            break;
+        case OPTION_WINDOW: {
             const char* id = value();
-            if (!ParseWindowId(id, &line->window)) return bad(id, "wants a window id (decimal or 0x hex)");
+            if (!ParseWindowId(id, &window)) return bad(id, "wants a window id (decimal or 0x hex)");
             windowGiven = true;
-            continue;
+            break;
         }
-        bool known = false;
-        for (const SFlag& f : FLAGS) {
-            if (!equals && key == f.name) {
-                line->options.*f.field = f.value;
-                if (f.field == &SRunOptions::sounds) sounds = true;
-                known = true;
-            }
-        }
-        for (const SNumber& n : NUMBERS) {
-            if (known || key != n.name) continue;
+        case OPTION_FLAG:
+            request.overrides.Set(option->setting->field, negated ? 0 : 1);
+            break;
+        case OPTION_NUMBER: {
             const char* text = value();
-            if (!ParseNumber(text, n.low, n.high, &(line->options.*n.field)))
-                return bad(text, "wants a whole number from " + std::to_string(n.low) + " to " + std::to_string(n.high));
-            known = true;
+            int32_t number = 0;
+            if (!ParseNumber(text, option->low, option->high, &number))
+                return bad(text, "wants a whole number from " + std::to_string(option->low) + " to " +
+                                     std::to_string(option->high));
+            if (option->setting)
+                request.overrides.Set(option->setting->field, number);
+            else
+                request.maxFps = number;
+            break;
         }
-        // Anything else is left to the switch rules, which ignore what they do not know.
-        if (!known) line->rest.push_back(argv[i]);
+        }
     }
 
     if (windowGiven) {
         line->embed = EMBED_WINDOW;
-    } else if (root || line->rest.size() <= 1) {
+    } else if (root || rest.size() <= 1) {
         // The daemon names its own window for "-root"; drawing on the real root
         // would be hidden under it. Without any switch the variable alone counts.
         if (daemonWindow && *daemonWindow) {
-            if (!ParseWindowId(daemonWindow, &line->window)) {
+            if (!ParseWindowId(daemonWindow, &window)) {
                 line->error = std::string("XSCREENSAVER_WINDOW is not a window id: \"") + daemonWindow + "\"";
                 return false;
             }
@@ -125,14 +261,20 @@ bool ParseCommandLine(int argc, char** argv, const char* daemonWindow, SCommandL
             line->embed = EMBED_ROOT;
         }
     }
-    line->options.embedded = line->embed != EMBED_NONE;
-    // A daemon's hacks are silent unless asked otherwise.
-    if (line->options.embedded && !sounds) line->options.sounds = 0;
+    if (line->embed != EMBED_NONE) {
+        // Inside the given window the program runs its saver mode.
+        request.mode = RUN_SAVER;
+        request.embedded = true;
+        request.window = static_cast<WindowHandle>(window);
+    } else {
+        SRunRequest switches = RequestFromSwitches(static_cast<int>(rest.size()), rest.data());
+        request.mode = switches.mode;
+        request.window = switches.window;
+    }
     // Replacing a stored setting only makes sense for a saver run: the dialog
     // would show and store the replacement.
-    const bool saverRun = line->options.embedded || (line->rest.size() > 1 && IsSwitch(line->rest[1], "s"));
-    if (!saverRun && line->options.OverridesSettings()) {
-        line->error = "--fps, --sounds, --demon and --camera-speed apply to saver runs only";
+    if (request.mode != RUN_SAVER && request.overrides.Any()) {
+        line->error = SettingOptionNames() + " apply to saver runs only";
         return false;
     }
     return true;

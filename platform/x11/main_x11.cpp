@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/run_options.h"
 #include "app/saver_app.h"
 #include "base/settings.h"
 #include "base/trail.h"
@@ -37,11 +36,20 @@ void InstallSignalHandlers() {
     for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &action, nullptr);
 }
 
+// The one line for a display that cannot be opened, naming it.
+void ReportNoDisplay() {
+    const char* name = std::getenv("DISPLAY");
+    if (name && *name)
+        std::fprintf(stderr, "zenthor3d: cannot open the X display \"%s\"\n", name);
+    else
+        std::fputs("zenthor3d: cannot open the X display: DISPLAY is not set\n", stderr);
+}
+
 // The application object's run; the status says whether a fatal report was made.
 // Whatever the run left on the screen is put back before the process ends.
-int Run(int argc, char** argv) {
+int Run(const SRunRequest& request) {
     {
-        CSaverApp app(argc, argv, 0);
+        CSaverApp app(request, 0);
         app.InitInstance();
     }
     X11Teardown().UndoAll();
@@ -56,24 +64,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zenthor3d: %s\n", line.error.c_str());
         return 1;
     }
-    InstallServices(X11Services(line.embed != EMBED_NONE));
-    RunOptions = line.options;
-    if (line.embed == EMBED_NONE) {
-        line.rest.push_back(nullptr);
-        return Run(static_cast<int>(line.rest.size() - 1), line.rest.data());
+    if (line.action == ACTION_HELP) {
+        std::fputs(CommandLineHelp().c_str(), stdout);
+        return 0;
     }
-    unsigned long window = line.window;
-    if (line.embed == EMBED_ROOT) {
+    if (line.action == ACTION_VERSION) {
+        std::printf("zenthor3d %s\n", ProgramVersion());
+        return 0;
+    }
+    SRunRequest request = line.request;
+    InstallServices(X11Services(request.embedded));
+    // Every mode works on the display; a switch that names none needs nothing. Without
+    // one the mode still runs, so its own report (a pack that does not load, a window
+    // that cannot be made) reads as it always does, but the run counts as failed.
+    bool noDisplay = false;
+    if (request.mode != RUN_NOTHING) {
         Display* display = X11GetDisplay();
-        if (!display) {
-            std::fputs("zenthor3d: cannot open the X display\n", stderr);
-            return 1;
+        noDisplay = display == nullptr;
+        if (noDisplay) ReportNoDisplay();
+        if (line.embed == EMBED_ROOT) {
+            if (noDisplay) return 1;  // no root window to draw into
+            request.window = DefaultRootWindow(display);
         }
-        window = DefaultRootWindow(display);
     }
-    X11SetEmbedWindow(window);
-    // Inside the given window the program runs its saver mode.
-    static char saverSwitch[] = "/s";
-    char* saverArgv[] = {argv[0], saverSwitch, nullptr};
-    return Run(2, saverArgv);
+    if (request.embedded) X11SetEmbedWindow(static_cast<Window>(request.window));
+    const int status = Run(request);
+    return noDisplay ? 1 : status;
 }

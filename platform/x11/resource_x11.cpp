@@ -14,7 +14,7 @@ namespace {
 class CLinkedResource : public CResourceSource {
 public:
     bool LockRCData(int id, const uint8_t** data, uint32_t* size) override {
-        if (id != 144 || !zenthor_pack_start || !zenthor_pack_end) return false;
+        if (id != PACK_RESOURCE_ID || !zenthor_pack_start || !zenthor_pack_end) return false;
         uint32_t length = static_cast<uint32_t>(zenthor_pack_end - zenthor_pack_start);
         if (length == 0) return false;
         *data = zenthor_pack_start;

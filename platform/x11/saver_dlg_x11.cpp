@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "base/settings_schema.h"
 #include "dialog/saver_dlg.h"
 #include "platform/x11/gtk_module.h"
 #include "platform/x11/preview_picture.h"
@@ -126,8 +127,8 @@ void OnMoreInfo(GtkButton*, gpointer data) {
     Guarded(state->window, [&] { state->host->OnMoreInfo(); });
 }
 
-GtkWidget* Check(CGtkControls& controls, int id, const char* text) {
-    GtkWidget* w = gtk_check_button_new_with_label(text);
+GtkWidget* Check(CGtkControls& controls, int id, int32_t SSettings::*field) {
+    GtkWidget* w = gtk_check_button_new_with_label(SettingOf(field).label);
     controls.widgets[id] = w;
     return w;
 }
@@ -163,21 +164,23 @@ int GtkRunSettingsDialog(CGtkDialogHost& host) {
     GtkWidget* combo = gtk_combo_box_text_new();
     c.widgets[IDC_MODE_COMBO] = combo;
     gtk_box_pack_start(GTK_BOX(video), combo, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(video), Check(c, IDC_USE_DESKTOP, "Use desktop settings"), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(video), Check(c, IDC_USE_DESKTOP, &SSettings::desktop), FALSE, FALSE, 0);
     gtk_grid_attach(GTK_GRID(grid), Group("Video Mode", video), 0, 0, 1, 1);
 
     GtkWidget* options = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
-    gtk_box_pack_start(GTK_BOX(options), Check(c, IDC_ENABLE_SOUNDS, "Enable sounds"), FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(options), Check(c, IDC_SHOW_DEMON, "Show Demon"), FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(options), Check(c, IDC_SHOW_FPS, "Show FPS"), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(options), Check(c, IDC_ENABLE_SOUNDS, &SSettings::sounds), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(options), Check(c, IDC_SHOW_DEMON, &SSettings::demon), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(options), Check(c, IDC_SHOW_FPS, &SSettings::fps), FALSE, FALSE, 0);
     gtk_grid_attach(GTK_GRID(grid), Group("Settings", options), 1, 0, 1, 1);
 
     GtkWidget* camera = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
-    GtkWidget* label = gtk_label_new("Camera Speed [60%]");
+    const SSettingInfo& speed = SettingOf(&SSettings::cameraTime);
+    // The refresh at initialisation writes the stored value's text.
+    GtkWidget* label = gtk_label_new(speed.label);
     gtk_widget_set_size_request(label, 170, -1);
     gtk_label_set_xalign(GTK_LABEL(label), 1.0f);
     c.widgets[IDC_CAMERA_LABEL] = label;
-    GtkWidget* slider = gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 10, 100, 1);
+    GtkWidget* slider = gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, speed.low, speed.high, 1);
     gtk_scale_set_draw_value(GTK_SCALE(slider), FALSE);
     gtk_widget_set_hexpand(slider, TRUE);
     c.widgets[IDC_CAMERA_SLIDER] = slider;

@@ -36,12 +36,14 @@ fi
 e2e_stop_pid "$APP_PID"
 APP_PID=""
 
-# 2. The same report's text, through the fallback used when no display can be opened.
+# 2. The same report's text, through the fallback used when no display can be opened,
+#    after the one line that says so.
 DISPLAY= "$BROKEN" /s >"$WORK/fallback.out" 2>"$WORK/fallback.err" &
 APP_PID=$!
 if e2e_wait_exit "$APP_PID" 300; then
   APP_PID=""
-  expected=$'Zenthor 3D:\n'"$EXPECTED_TEXT"
+  [ "$WAITED_STATUS" = 1 ] || fail "exit status $WAITED_STATUS without a display"
+  expected=$'zenthor3d: cannot open the X display: DISPLAY is not set\nZenthor 3D:\n'"$EXPECTED_TEXT"
   actual="$(cat "$WORK/fallback.err")"
   if [ "$actual" != "$expected" ]; then
     fail "report text differs"

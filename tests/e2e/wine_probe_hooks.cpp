@@ -142,7 +142,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     services.systemSaver = &pausing;
     services.windows = &windows;
     InstallServices(services);
-    CSaverApp app(__argc, __argv, reinterpret_cast<InstanceHandle>(instance));
+    CSaverApp app(RequestFromSwitches(__argc, __argv), reinterpret_cast<InstanceHandle>(instance));
     app.InitInstance();
     return 0;
 }

@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // As start-up reads them (this may write the file back, creating the group).
     SetKeyStore(nullptr);
     SetDefaultSettings();
-    CSaverApp app(0, nullptr, 0);
+    CSaverApp app(SRunRequest(), 0);
     app.LoadSettings();
     if (Settings.path.size() > 1024) std::abort();
     return 0;

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/run_options.h"
+#include "app/run_request.h"
 #include "app/saver_app.h"
 #include "app/settings_store.h"
 #include "base/random.h"
@@ -207,7 +207,8 @@ protected:
         ErrorMessage.clear();
         ErrorTrail.clear();
         SetDefaultSettings();
-        RunOptions = SRunOptions();
+        Request = SRunRequest();
+        Request.mode = RUN_SAVER;
         RandomSeed(1);
         Clock = CSteppedClock();
         Clock.SetMilliseconds(5000);
@@ -227,7 +228,6 @@ protected:
         LoopFromPack();
     }
     void TearDown() override {
-        RunOptions = SRunOptions();
         GetGlobalPack().Clear();
         InstallServices(SPlatformServices());
     }
@@ -249,9 +249,11 @@ protected:
                           {"SetCurrentPosition #2 0", "Play #2 loop"}});
     }
 
+    SRunRequest Request;  // what the run was asked for
+
     // Runs the saver; true when it threw.
     bool Run() {
-        CSaverApp app(2, nullptr, 1);
+        CSaverApp app(Request, 1);
         try {
             app.DoSaver();
         } catch (...) {
@@ -323,8 +325,8 @@ TEST_F(SaverRunTest, EmbeddedAndReplacedRunsWriteNoSettings) {
         SetUp();
         Settings.desktop = 1;
         Settings.sounds = 0;
-        if (c == 0) RunOptions.embedded = true;
-        if (c == 1) RunOptions.cameraTime = 50;
+        if (c == 0) Request.embedded = true;
+        if (c == 1) Request.overrides.Set(&SSettings::cameraTime, 50);
         Script.framesBeforeClose = 1;
         ASSERT_FALSE(Run());
         EXPECT_EQ(Log, Join({{"cover.Create"}, OPEN, {"Running 1", "Present", "WM_CLOSE"}, CLOSE})) << "case " << c;
@@ -372,7 +374,7 @@ TEST_F(SaverRunTest, AmbientSoundsPlayBetweenPresentAndSoundUpdate) {
 TEST_F(SaverRunTest, FrameCapWaitsForMessagesBetweenFrames) {
     Settings.desktop = 1;
     Settings.sounds = 0;
-    RunOptions.maxFps = 50;
+    Request.maxFps = 50;
     Script.framesBeforeClose = 3;
     ASSERT_FALSE(Run());
     EXPECT_EQ(Log, Join({{"cover.Create"}, OPEN, {"Running 1", "Present", "Wait 20", "Present", "Wait 20", "Present"},
@@ -400,7 +402,7 @@ TEST_F(SaverRunTest, FrameCapKeepsTheRateWithoutBurstsOrSpinning) {
         SetUp();
         Settings.desktop = 1;
         Settings.sounds = 0;
-        RunOptions.maxFps = c.maxFps;
+        Request.maxFps = c.maxFps;
         Script.frameMs = c.frameMs;
         Script.framesBeforeClose = c.frames;
         const uint32_t start = Clock.TimeGetTime();
@@ -435,7 +437,9 @@ TEST_F(SaverRunTest, DefaultFrameCapFollowsTheRenderer) {
         SetUp();
         Settings.desktop = 1;
         Settings.sounds = 0;
-        RunOptions.maxFps = c.maxFps;
+        // A back end that paces by default, as the Linux one does.
+        Request.pacedByDefault = true;
+        Request.maxFps = c.maxFps == FRAME_CAP_BY_RENDERER ? FRAME_CAP_NOT_GIVEN : c.maxFps;
         Script.framesBeforeClose = 31;
         const uint32_t start = Clock.TimeGetTime();
         ASSERT_FALSE(Run()) << c.what;

@@ -106,9 +106,9 @@ TEST_F(RenderTest, LoadingTextIsWhiteInTheBottomLeftBeforeTheSceneLoads) {
 TEST_F(RenderTest, FrameRateTextOnlyInTheTopLeftAndOnlyWhenOn) {
     REQUIRE_SHIPPED_PACK();
     SRenderOptions options = FrameAt(2.0);
-    options.fps = 0;
+    options.settings.Set(&SSettings::fps, 0);
     SImage off = RenderScene(options).last;
-    options.fps = 1;
+    options.settings.Set(&SSettings::fps, 1);
     SImage on = RenderScene(options).last;
     // "30.00 fps" in 0.02 cells from x = 0.02, from 0.98 down to 0.96 of the height.
     const SBox text = {int(0.02 * W), int(0.96 * H), int(0.22 * W), int(0.98 * H)};
@@ -298,9 +298,9 @@ TEST_F(RenderTest, GlowIsCentredOnTheFlamePointAndSizedByTheViewportWidth) {
 TEST_F(RenderTest, DemonSettingDarkensTheSkyAboveTheDesk) {
     REQUIRE_SHIPPED_PACK();
     SRenderOptions options = FrameAt(5.25);  // the silhouette's alpha near its 0.6 peak
-    options.demon = 0;
+    options.settings.Set(&SSettings::demon, 0);
     SImage off = RenderScene(options).last;
-    options.demon = 1;
+    options.settings.Set(&SSettings::demon, 1);
     SImage on = RenderScene(options).last;
     GLdouble model[16], proj[16], wx, wy, wz;
     GLint viewport[4];
@@ -358,7 +358,7 @@ TEST_F(RenderTest, CameraTimeZeroFreezesTheCameraWhileTheRestAnimates) {
     };
     for (const SCase& c : {SCase{0, true}, SCase{100, false}}) {
         SRenderOptions options = FrameAt(2.0);
-        options.cameraTime = c.cameraTime;
+        options.settings.Set(&SSettings::cameraTime, c.cameraTime);
         SImage colourA = RenderScene(options).last;
         std::vector<uint32_t> a = ReadDepth();
         options.animTime = 4.0;

@@ -113,7 +113,7 @@ protected:
     CMemoryKeyStore memory;
     CKeyStore* store = nullptr;
     std::string home;
-    CSaverApp app{0, nullptr, 0};
+    CSaverApp app{SRunRequest(), 0};
 };
 
 TEST_P(SettingsRules, NoKeyGivesDefaultsAndCreatesTheKeyEmpty) {
@@ -263,7 +263,7 @@ TEST(SettingsOrder, ReadsAndWritesInTableOrderAndClosesTheKey) {
     CMemoryKeyStore memory;
     SetKeyStore(&memory);
     SetDefaultSettings();
-    CSaverApp app(0, nullptr, 0);
+    CSaverApp app(SRunRequest(), 0);
     app.SaveSettings();
     EXPECT_EQ(memory.writes, (std::vector<std::string>{"Width", "Height", "Depth", "Desktop", "Sounds", "FPS",
                                                        "Demon", "CameraTime"}));
@@ -299,7 +299,7 @@ protected:
         std::ofstream(File(), std::ios::binary) << text;
     }
     std::string home;
-    CSaverApp app{0, nullptr, 0};
+    CSaverApp app{SRunRequest(), 0};
 };
 
 TEST_F(KeyFileStore, DamagedFilesReadAsMissingValues) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run_options.h"
+#include "app/run_request.h"
 #include "app/saver_app.h"
 #include "app/settings_store.h"
 #include "base/random.h"
@@ -147,6 +147,10 @@ void InstallPlatform() {
 
 class Startup : public ::testing::Test {
 protected:
+    // What the back end would add to the switches' request.
+    bool embedded = false;
+    SSettingOverrides overrides;
+
     void SetUp() override {
         calls.clear();
         markerHeldElsewhere = false;
@@ -176,7 +180,10 @@ protected:
         for (std::string& a : args) argv.push_back(&a[0]);
         argv.push_back(nullptr);
         KeepRunning = 1;
-        CSaverApp app(static_cast<int>(args.size()), argv.data(), 0);
+        SRunRequest request = RequestFromSwitches(static_cast<int>(args.size()), argv.data());
+        request.embedded = embedded;
+        request.overrides = overrides;
+        CSaverApp app(request, 0);
         return app.InitInstance();
     }
 
@@ -236,9 +243,8 @@ TEST_F(Startup, SaverAndPreviewAreRefusedSilentlyWhileAnotherInstanceRuns) {
 // The run's replacements land over the loaded settings.
 TEST_F(Startup, EmbeddedRunsIgnoreTheMarkerAndReplaceSettingsAfterLoading) {
     markerHeldElsewhere = true;
-    RunOptions.embedded = true;
-    RunOptions.sounds = 0;
-    RunOptions.cameraTime = 35;
+    embedded = true;
+    overrides.Set(&SSettings::cameraTime, 35);
     uint32_t sounds = 1, camera = 80, fps = 1;
     platformStore.Put(SETTINGS_SUBKEY, "Sounds", KEY_TYPE_DWORD, &sounds, 4);
     platformStore.Put(SETTINGS_SUBKEY, "CameraTime", KEY_TYPE_DWORD, &camera, 4);
@@ -250,7 +256,6 @@ TEST_F(Startup, EmbeddedRunsIgnoreTheMarkerAndReplaceSettingsAfterLoading) {
     };
     Run({"/s"});
     Run({"/s"});
-    RunOptions = SRunOptions();
     EXPECT_EQ(calls, (std::vector<std::string>{"saver", "saver"}));
 }
 

@@ -87,7 +87,7 @@ public:
 
     bool LockRCData(int id, const uint8_t** data, uint32_t* size) override {
         askedFor = id;
-        if (!present || id != 144 || image.empty()) return false;
+        if (!present || id != PACK_RESOURCE_ID || image.empty()) return false;
         *data = image.data();
         *size = static_cast<uint32_t>(image.size());
         return true;

@@ -8,4 +8,11 @@ if(NOT WIN32)
             ${CMAKE_CURRENT_LIST_DIR}/x11_marker_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/x11_services_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/x11_serial_worker_test.cpp)
+
+  # The real program's answers on its command line, and its generated option lists.
+  zenthor_test(x11_cli_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/x11_cli_test.cpp
+    DEFINES ZENTHOR_PROGRAM="$<TARGET_FILE:zenthor3d>" ZENTHOR_VERSION="${PROJECT_VERSION}"
+            ZENTHOR_OPTION_XML="${ZENTHOR_OPTION_XML}" ZENTHOR_MAN_PAGE="${ZENTHOR_MAN_PAGE}")
+  add_dependencies(x11_cli_test zenthor3d zenthor_option_lists)
 endif()

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run_options.h"
+#include "app/run_request.h"
 #include "base/settings.h"
 #include "platform/x11/command_line.h"
 #include "platform/x11/help_locator.h"
@@ -22,83 +22,101 @@ bool Parse(std::vector<const char*> args, const char* daemonWindow, SCommandLine
     return ParseCommandLine(static_cast<int>(argv.size() - 1), argv.data(), daemonWindow, line);
 }
 
-std::string Rest(const SCommandLine& line) {
-    std::string all;
-    for (size_t i = 1; i < line.rest.size(); ++i) all += std::string(i > 1 ? " " : "") + line.rest[i];
-    return all;
-}
-
 struct SEmbedCase {
     const char* what;
     std::vector<const char*> args;
     const char* daemonWindow;
     EEmbedding embed;
-    unsigned long window;
-    const char* rest;  // what the switch rules get
+    ERunMode mode;
+    unsigned long window;  // the request's window
 };
 
-TEST(LinuxCommandLine, PicksTheWindowToDrawInto) {
+TEST(LinuxCommandLine, PicksTheModeAndTheWindow) {
     const SEmbedCase cases[] = {
-        {"saver switch", {"/s"}, nullptr, EMBED_NONE, 0, "/s"},
-        {"no argument, no daemon", {}, nullptr, EMBED_NONE, 0, ""},
-        {"no argument, empty daemon variable", {}, "", EMBED_NONE, 0, ""},
-        {"root without a daemon", {"-root"}, nullptr, EMBED_ROOT, 0, ""},
-        {"root, two dashes, as the daemon starts it", {"--root"}, "0x2a00007", EMBED_WINDOW, 0x2a00007, ""},
-        {"root with the daemon's decimal id", {"-root"}, "4194305", EMBED_WINDOW, 4194305, ""},
-        {"root after an option not ours", {"-install", "-root"}, nullptr, EMBED_ROOT, 0, "-install"},
-        {"hex id", {"-window-id", "0x2a00007"}, nullptr, EMBED_WINDOW, 0x2a00007, ""},
-        {"decimal id", {"-window-id", "4711"}, nullptr, EMBED_WINDOW, 4711, ""},
-        {"double-dash id with =", {"--window-id=0x10"}, nullptr, EMBED_WINDOW, 0x10, ""},
-        {"command line wins over the variable", {"-window-id", "77"}, "0x400001", EMBED_WINDOW, 77, ""},
-        {"daemon variable alone", {}, "0x400001", EMBED_WINDOW, 0x400001, ""},
-        {"daemon variable alone with an option", {"--no-fps"}, "0x400001", EMBED_WINDOW, 0x400001, ""},
-        {"daemon variable with a switch is ignored", {"/c"}, "0x400001", EMBED_NONE, 0, "/c"},
-        {"switches and handles pass through", {"/p", "4711"}, nullptr, EMBED_NONE, 0, "/p 4711"},
-        {"a single-letter switch is not an option", {"-s"}, nullptr, EMBED_NONE, 0, "-s"},
+        {"saver switch", {"/s"}, nullptr, EMBED_NONE, RUN_SAVER, 0},
+        {"no argument, no daemon", {}, nullptr, EMBED_NONE, RUN_CONFIG, 0},
+        {"no argument, empty daemon variable", {}, "", EMBED_NONE, RUN_CONFIG, 0},
+        {"root without a daemon", {"-root"}, nullptr, EMBED_ROOT, RUN_SAVER, 0},
+        {"root, two dashes, as the daemon starts it", {"--root"}, "0x2a00007", EMBED_WINDOW, RUN_SAVER, 0x2a00007},
+        {"root with the daemon's decimal id", {"-root"}, "4194305", EMBED_WINDOW, RUN_SAVER, 4194305},
+        {"root after a one-dash word not ours", {"-install", "-root"}, nullptr, EMBED_ROOT, RUN_SAVER, 0},
+        {"hex id", {"-window-id", "0x2a00007"}, nullptr, EMBED_WINDOW, RUN_SAVER, 0x2a00007},
+        {"decimal id", {"-window-id", "4711"}, nullptr, EMBED_WINDOW, RUN_SAVER, 4711},
+        {"double-dash id with =", {"--window-id=0x10"}, nullptr, EMBED_WINDOW, RUN_SAVER, 0x10},
+        {"command line wins over the variable", {"-window-id", "77"}, "0x400001", EMBED_WINDOW, RUN_SAVER, 77},
+        {"daemon variable alone", {}, "0x400001", EMBED_WINDOW, RUN_SAVER, 0x400001},
+        {"daemon variable alone with an option", {"--no-fps"}, "0x400001", EMBED_WINDOW, RUN_SAVER, 0x400001},
+        {"daemon variable with a switch is ignored", {"/c"}, "0x400001", EMBED_NONE, RUN_CONFIG, 0},
+        {"preview switch and its handle", {"/p", "4711"}, nullptr, EMBED_NONE, RUN_PREVIEW, 4711},
+        {"password switch and its handle", {"-A", "  17x"}, nullptr, EMBED_NONE, RUN_PASSWORD, 17},
+        {"preview without a handle", {"/p"}, nullptr, EMBED_NONE, RUN_NOTHING, 0},
+        {"a single-letter switch is not an option", {"-s"}, nullptr, EMBED_NONE, RUN_SAVER, 0},
+        {"a one-dash word keeps the switch rules", {"-scr"}, nullptr, EMBED_NONE, RUN_SAVER, 0},
+        {"a one-dash word that names no mode", {"-bogus"}, nullptr, EMBED_NONE, RUN_NOTHING, 0},
+        {"two dashes and one letter name nothing", {"--s"}, nullptr, EMBED_NONE, RUN_NOTHING, 0},
+        {"a letter that names no mode", {"x"}, nullptr, EMBED_NONE, RUN_NOTHING, 0},
     };
     for (const SEmbedCase& c : cases) {
         SCommandLine line;
         ASSERT_TRUE(Parse(c.args, c.daemonWindow, &line)) << c.what << ": " << line.error;
+        EXPECT_EQ(ACTION_RUN, line.action) << c.what;
         EXPECT_EQ(c.embed, line.embed) << c.what;
-        EXPECT_EQ(c.embed != EMBED_NONE, line.options.embedded) << c.what;
-        if (c.embed == EMBED_WINDOW) {
-            EXPECT_EQ(c.window, line.window) << c.what;
-        }
-        EXPECT_EQ(std::string(c.rest), Rest(line)) << c.what;
+        EXPECT_EQ(c.mode, line.request.mode) << c.what;
+        EXPECT_EQ(c.embed != EMBED_NONE, line.request.embedded) << c.what;
+        EXPECT_EQ(static_cast<WindowHandle>(c.window), line.request.window) << c.what;
+        EXPECT_TRUE(line.request.pacedByDefault) << c.what;
     }
 }
 
 struct SOptionCase {
     const char* what;
     std::vector<const char*> args;
-    int32_t fps, sounds, demon, cameraTime, maxFps;
+    int32_t fps, sounds, demon, cameraTime, maxFps;  // -1: not given
 };
 
+int32_t Given(const SSettingOverrides& o, int32_t SSettings::*field) { return o.Has(field) ? o.Get(field) : -1; }
+
 TEST(LinuxCommandLine, OptionsReplaceSettingsForTheRun) {
-    // -1: the stored setting stays. Without --max-fps the renderer decides later.
-    const int32_t BY_RENDERER = FRAME_CAP_BY_RENDERER;
     const SOptionCase cases[] = {
-        {"plain saver run: nothing replaced", {"/s"}, -1, -1, -1, -1, BY_RENDERER},
-        {"embedded runs are silent", {"-window-id", "9"}, -1, 0, -1, -1, BY_RENDERER},
-        {"unless sounds are asked for", {"-window-id", "9", "--sounds"}, -1, 1, -1, -1, BY_RENDERER},
-        {"the daemon's own -fps", {"-root", "-fps"}, 1, 0, -1, -1, BY_RENDERER},
+        {"plain saver run: nothing replaced, no cap given", {"/s"}, -1, -1, -1, -1, -1},
+        {"the daemon's own -fps", {"-root", "-fps"}, 1, -1, -1, -1, -1},
         {"every option, two dashes",
          {"--root", "--no-fps", "--no-sounds", "--demon", "--camera-speed", "55", "--max-fps", "0"}, 0, 0, 1, 55, 0},
-        {"one dash and = forms", {"-root", "-no-demon", "-camera-speed=10", "-max-fps=1000"}, -1, 0, 0, 10, 1000},
+        {"one dash and = forms", {"-root", "-no-demon", "-camera-speed=10", "-max-fps=1000"}, -1, -1, 0, 10, 1000},
         {"the last of two wins", {"-root", "--fps", "--no-fps", "--camera-speed", "100", "--camera-speed", "20"},
-         0, 0, -1, 20, BY_RENDERER},
+         0, -1, -1, 20, -1},
         {"options with the saver switch", {"--sounds", "/s", "--max-fps", "30"}, -1, 1, -1, -1, 30},
         {"the frame cap with the dialog", {"/c", "--max-fps", "10"}, -1, -1, -1, -1, 10},
     };
     for (const SOptionCase& c : cases) {
         SCommandLine line;
         ASSERT_TRUE(Parse(c.args, nullptr, &line)) << c.what << ": " << line.error;
-        EXPECT_EQ(c.fps, line.options.fps) << c.what;
-        EXPECT_EQ(c.sounds, line.options.sounds) << c.what;
-        EXPECT_EQ(c.demon, line.options.demon) << c.what;
-        EXPECT_EQ(c.cameraTime, line.options.cameraTime) << c.what;
-        EXPECT_EQ(c.maxFps, line.options.maxFps) << c.what;
+        const SSettingOverrides& o = line.request.overrides;
+        EXPECT_EQ(c.fps, Given(o, &SSettings::fps)) << c.what;
+        EXPECT_EQ(c.sounds, Given(o, &SSettings::sounds)) << c.what;
+        EXPECT_EQ(c.demon, Given(o, &SSettings::demon)) << c.what;
+        EXPECT_EQ(c.cameraTime, Given(o, &SSettings::cameraTime)) << c.what;
+        EXPECT_EQ(c.maxFps == -1 ? FRAME_CAP_NOT_GIVEN : c.maxFps, line.request.maxFps) << c.what;
     }
+}
+
+TEST(LinuxCommandLine, HelpAndVersionEndTheLineAtOnce) {
+    const struct {
+        std::vector<const char*> args;
+        ECommandAction action;
+    } cases[] = {
+        {{"--help"}, ACTION_HELP},
+        {{"-help"}, ACTION_HELP},
+        {{"/s", "--help", "--camera-speed", "5"}, ACTION_HELP},
+        {{"--version"}, ACTION_VERSION},
+        {{"-root", "--version", "--bogus"}, ACTION_VERSION},
+    };
+    for (const auto& c : cases) {
+        SCommandLine line;
+        ASSERT_TRUE(Parse(c.args, nullptr, &line)) << c.args[0] << ": " << line.error;
+        EXPECT_EQ(c.action, line.action) << c.args[0];
+    }
+    EXPECT_STRNE("", ProgramVersion());
 }
 
 struct SBadCase {
@@ -108,8 +126,13 @@ struct SBadCase {
     const char* error;
 };
 
-TEST(LinuxCommandLine, BadValuesGetOneLine) {
+TEST(LinuxCommandLine, BadArgumentsGetOneLine) {
     const SBadCase cases[] = {
+        {"unknown option", {"--bogus"}, nullptr, "unknown option --bogus (zenthor3d --help lists the options)"},
+        {"unknown option with a value", {"/s", "--speed=5"}, nullptr,
+         "unknown option --speed (zenthor3d --help lists the options)"},
+        {"a flag given a value", {"-root", "--fps=1"}, nullptr, "--fps takes no value"},
+        {"help given a value", {"--help=all"}, nullptr, "--help takes no value"},
         {"speed below the range", {"-root", "--camera-speed", "9"}, nullptr,
          "--camera-speed wants a whole number from 10 to 100, not \"9\""},
         {"speed above the range", {"-root", "--camera-speed", "101"}, nullptr,
@@ -131,7 +154,9 @@ TEST(LinuxCommandLine, BadValuesGetOneLine) {
          "--window-id wants a window id (decimal or 0x hex), not \"0x100000000\""},
         {"daemon variable unreadable", {"-root"}, "window", "XSCREENSAVER_WINDOW is not a window id: \"window\""},
         {"settings options with the dialog", {"/c", "--fps"}, nullptr,
-         "--fps, --sounds, --demon and --camera-speed apply to saver runs only"},
+         "--sounds, --fps, --demon and --camera-speed apply to saver runs only"},
+        {"settings options with the preview", {"/p", "5", "--camera-speed", "50"}, nullptr,
+         "--sounds, --fps, --demon and --camera-speed apply to saver runs only"},
     };
     for (const SBadCase& c : cases) {
         SCommandLine line;
@@ -139,27 +164,6 @@ TEST(LinuxCommandLine, BadValuesGetOneLine) {
         EXPECT_EQ(std::string(c.error), line.error) << c.what;
         EXPECT_EQ(std::string::npos, line.error.find('\n')) << c.what;
     }
-}
-
-TEST(RunOptions, ReplacementsReachSettingsAndStopTheWriteBack) {
-    SetDefaultSettings();
-    Settings.cameraTime = 40;
-    RunOptions = SRunOptions();
-    EXPECT_TRUE(RunOptions.WritesSettings());
-    RunOptions.maxFps = 0;
-    EXPECT_TRUE(RunOptions.WritesSettings()) << "the frame cap is no setting";
-    RunOptions.fps = 1;
-    RunOptions.sounds = 0;
-    ApplyRunOverrides();
-    EXPECT_EQ(1, Settings.fps);
-    EXPECT_EQ(0, Settings.sounds);
-    EXPECT_EQ(1, Settings.demon);
-    EXPECT_EQ(40, Settings.cameraTime);
-    EXPECT_FALSE(RunOptions.WritesSettings());
-    RunOptions = SRunOptions();
-    RunOptions.embedded = true;
-    EXPECT_FALSE(RunOptions.WritesSettings());
-    RunOptions = SRunOptions();
 }
 
 struct SHelpCase {
