@@ -1,11 +1,17 @@
 // The registry, as a GLib key file under the XDG config directory.
 //
-// Every registry key becomes a group of one file; every value keeps its type and
-// its raw bytes ("<type>:<hex bytes>"), so the settings rules that depend on sizes
-// and types hold exactly as on Windows. Each call reads the file afresh and each
-// write replaces it atomically, so another instance's change is seen at once and
-// a crash never leaves half a file behind. A file that does not parse reads as an
-// empty store; the next write replaces it.
+// Every registry key becomes a group of one file, in a form a person can read and
+// edit: a 32-bit number is written in decimal (CameraTime=100), a string as its
+// text (Path=C:\Help\), and any other value keeps its type and raw bytes
+// ("<type>:<hex bytes>", the form every value had in earlier files, which is still
+// read and is rewritten in the plain form at the next write). What a value reads
+// as keeps its type's size, so the settings rules that depend on sizes and types
+// hold exactly as on Windows: a number that does not fit in 32 bits, or a word
+// where a number setting belongs (Width=abc), reads as a damaged value, that is as
+// missing. Each call reads the file afresh and each write replaces it atomically,
+// so another instance's change is seen at once and a crash never leaves half a
+// file behind. A file that does not parse reads as an empty store; the next write
+// replaces it.
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <pwd.h>
@@ -16,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "base/settings_schema.h"
 #include "platform/key_store.h"
 #include "platform/x11/x11_services.h"
 
@@ -67,6 +74,27 @@ std::string EncodeValueName(const char* name) {
     return out;
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The registry name of a key file key (the reverse of EncodeValueName).
+std::string DecodeValueName(const char* key) {
+    std::string out;
+    for (const char* p = key; *p; ++p) {
+        if (*p == '%' && HexDigit(p[1]) >= 0 && HexDigit(p[2]) >= 0) {
+            out += static_cast<char>(HexDigit(p[1]) * 16 + HexDigit(p[2]));
+            p += 2;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
 // Group names may hold anything but brackets and control characters.
 std::string EncodeGroupName(const char* subKey) {
     std::string out;
@@ -77,15 +105,9 @@ std::string EncodeGroupName(const char* subKey) {
     return out;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // "<type>:<hex bytes>". False for anything else.
-bool DecodeValue(const char* text, uint32_t* type, std::vector<uint8_t>* bytes) {
+bool DecodeTyped(const char* text, uint32_t* type, std::vector<uint8_t>* bytes) {
     const char* colon = std::strchr(text, ':');
     if (!colon || colon == text || colon - text > 10) return false;
     uint64_t t = 0;
@@ -109,7 +131,7 @@ bool DecodeValue(const char* text, uint32_t* type, std::vector<uint8_t>* bytes) 
     return true;
 }
 
-std::string EncodeValue(uint32_t type, const uint8_t* data, uint32_t size) {
+std::string EncodeTyped(uint32_t type, const uint8_t* data, uint32_t size) {
     static const char hex[] = "0123456789abcdef";
     std::string out = std::to_string(type) + ":";
     for (uint32_t i = 0; i < size; ++i) {
@@ -117,6 +139,99 @@ std::string EncodeValue(uint32_t type, const uint8_t* data, uint32_t size) {
         out += hex[data[i] & 15];
     }
     return out;
+}
+
+bool LooksTyped(const char* text) {
+    uint32_t type = 0;
+    std::vector<uint8_t> bytes;
+    return DecodeTyped(text, &type, &bytes);
+}
+
+enum EDecimal { NOT_DECIMAL, DECIMAL_FITS, DECIMAL_TOO_LARGE };
+
+// An optional minus and decimal digits, nothing else. Fits when it is a 32-bit
+// value read either way: -2147483648 to 4294967295.
+EDecimal ReadDecimal(const char* text, uint32_t* value) {
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    if (*p < '0' || *p > '9') return NOT_DECIMAL;
+    uint64_t v = 0;
+    bool tooLarge = false;
+    for (; *p; ++p) {
+        if (*p < '0' || *p > '9') return NOT_DECIMAL;
+        if (!tooLarge) {
+            v = v * 10 + static_cast<uint64_t>(*p - '0');
+            if (v > (negative ? 0x80000000ull : 0xffffffffull)) tooLarge = true;
+        }
+    }
+    if (tooLarge) return DECIMAL_TOO_LARGE;
+    *value = negative ? static_cast<uint32_t>(0 - v) : static_cast<uint32_t>(v);
+    return DECIMAL_FITS;
+}
+
+// What the program's own settings say a value of this name holds.
+bool IsNumberSetting(const char* name) {
+    const SSettingInfo* setting = FindSetting(name);
+    return setting && setting->type != SETTING_TEXT;
+}
+
+bool IsTextSetting(const char* name) {
+    const SSettingInfo* setting = FindSetting(name);
+    return setting && setting->type == SETTING_TEXT;
+}
+
+// Text that goes into the file as it is and reads back the same: one line of
+// printable UTF-8 without space at either end (the key file trims it).
+bool IsPlainText(const std::string& text) {
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) return false;
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7f) return false;
+    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr) != FALSE;
+}
+
+// The value as the file holds it, for the value named `name`.
+std::string EncodeValue(const char* name, uint32_t type, const uint8_t* data, uint32_t size) {
+    if (type == KEY_TYPE_DWORD && size == 4 && !IsTextSetting(name)) {
+        uint32_t v = static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
+                     (static_cast<uint32_t>(data[2]) << 16) | (static_cast<uint32_t>(data[3]) << 24);
+        return std::to_string(v);
+    }
+    // A string with its one terminator, that would not read back as something else.
+    if (type == KEY_TYPE_SZ && size > 0 && data[size - 1] == 0 && !IsNumberSetting(name)) {
+        std::string text(reinterpret_cast<const char*>(data), size - 1);
+        uint32_t ignored = 0;
+        const bool plain = text.find('\0') == std::string::npos && IsPlainText(text) && !LooksTyped(text.c_str()) &&
+                           (IsTextSetting(name) || ReadDecimal(text.c_str(), &ignored) == NOT_DECIMAL);
+        if (plain) return text;
+    }
+    return EncodeTyped(type, data, size);
+}
+
+// The bytes of a value as the file holds it. False for a damaged value.
+bool DecodeValue(const char* name, const char* text, std::vector<uint8_t>* bytes) {
+    uint32_t type = 0;
+    if (DecodeTyped(text, &type, bytes)) return true;
+    if (!IsTextSetting(name)) {
+        uint32_t v = 0;
+        switch (ReadDecimal(text, &v)) {
+        case DECIMAL_FITS:
+            *bytes = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                      static_cast<uint8_t>(v >> 24)};
+            return true;
+        case DECIMAL_TOO_LARGE:
+            return false;
+        case NOT_DECIMAL:
+            break;
+        }
+        // A word where a number belongs.
+        if (IsNumberSetting(name)) return false;
+    }
+    const size_t length = std::strlen(text);
+    if (length + 1 > MAX_VALUE_BYTES) return false;
+    bytes->assign(text, text + length);
+    bytes->push_back(0);
+    return true;
 }
 
 class CKeyFile {
@@ -171,6 +286,28 @@ public:
         return found;
     }
 
+    // Values in the typed form that have a plainer one get it, so a file of an
+    // earlier version turns readable at the first write and nothing in it is lost.
+    void RewriteOldValues() {
+        gchar** groups = g_key_file_get_groups(file, nullptr);
+        for (gchar** g = groups; g && *g; ++g) {
+            gchar** keys = g_key_file_get_keys(file, *g, nullptr, nullptr);
+            for (gchar** k = keys; k && *k; ++k) {
+                gchar* text = g_key_file_get_value(file, *g, *k, nullptr);
+                uint32_t type = 0;
+                std::vector<uint8_t> bytes;
+                if (text && DecodeTyped(text, &type, &bytes)) {
+                    const std::string name = DecodeValueName(*k);
+                    std::string plain = EncodeValue(name.c_str(), type, bytes.data(), static_cast<uint32_t>(bytes.size()));
+                    if (plain != text) g_key_file_set_value(file, *g, *k, plain.c_str());
+                }
+                g_free(text);
+            }
+            g_strfreev(keys);
+        }
+        g_strfreev(groups);
+    }
+
     GKeyFile* file;
 };
 
@@ -190,9 +327,8 @@ public:
         if (actualKey.empty()) return false;
         gchar* text = g_key_file_get_value(keys.file, actualGroup.c_str(), actualKey.c_str(), nullptr);
         if (!text) return false;
-        uint32_t type = 0;
         std::vector<uint8_t> bytes;
-        bool ok = DecodeValue(text, &type, &bytes);
+        bool ok = DecodeValue(name, text, &bytes);
         g_free(text);
         if (!ok || bytes.size() > *size) return false;
         if (!bytes.empty()) {
@@ -212,7 +348,8 @@ public:
         if (actualGroup.empty()) actualGroup = *group;
         std::string actualKey = keys.FindKey(actualGroup, EncodeValueName(name));
         if (actualKey.empty()) actualKey = EncodeValueName(name);
-        std::string value = EncodeValue(type, static_cast<const uint8_t*>(data), size);
+        std::string value = EncodeValue(name, type, static_cast<const uint8_t*>(data), size);
+        keys.RewriteOldValues();
         g_key_file_set_value(keys.file, actualGroup.c_str(), actualKey.c_str(), value.c_str());
         return keys.Write(StoreFolder(), FilePath());
     }

@@ -133,7 +133,7 @@ else
     [ "$(id -u)" = 0 ] && { HOME="$WORK/roothome"; XDG_RUNTIME_DIR="$WORK/rootrun"; XDG_CONFIG_HOME="$WORK/roothome/.config"; mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"; }
     SETTINGS="$XDG_CONFIG_HOME/Korvello Software/Zenthor 3D Screensaver/settings.ini"
     mkdir -p "$(dirname "$SETTINGS")"
-    printf '[Software\\Korvello Software\\Zenthor 3D Screensaver]\nCameraTime=4:32000000\nSounds=4:00000000\n' >"$SETTINGS"
+    printf '[Software\\Korvello Software\\Zenthor 3D Screensaver]\nCameraTime=50\nSounds=0\n' >"$SETTINGS"
     "$PROG" -window-id "$A" >"$WORK/a.log" 2>&1 &
     PA=$!; STARTED+=("$PA")
     "$PROG" -window-id "$(printf '0x%x' "$B")" --camera-speed 100 >"$WORK/b.log" 2>&1 &
@@ -183,7 +183,7 @@ else
         sleep 0.3
         xdotool key alt+o
         e2e_wait_exit "$PC" 300 || fail "the dialog did not close"
-        grep -q '^CameraTime=4:64000000$' "$SETTINGS" || fail "the dialog did not store its change: $(cat "$SETTINGS")"
+        grep -q '^CameraTime=100$' "$SETTINGS" || fail "the dialog did not store its change: $(cat "$SETTINGS")"
     fi
     e2e_stop_pid "$PC"
     for p in "$PA" "$PB"; do
@@ -191,7 +191,7 @@ else
         e2e_wait_exit "$p" 300 || fail "an embedded copy still runs 30 s after SIGTERM"
         [ "${WAITED_STATUS:-1}" = 0 ] || fail "an embedded copy ended with status $WAITED_STATUS after SIGTERM"
     done
-    grep -q '^CameraTime=4:64000000$' "$SETTINGS" || fail "an embedded run wrote its settings back: $(cat "$SETTINGS")"
+    grep -q '^CameraTime=100$' "$SETTINGS" || fail "an embedded run wrote its settings back: $(cat "$SETTINGS")"
     for log in a b; do
         [ ! -s "$WORK/$log.log" ] || fail "embedded copy $log wrote to stderr: $(head -3 "$WORK/$log.log")"
     done

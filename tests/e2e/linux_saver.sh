@@ -59,16 +59,15 @@ check_desktop_restored() {
     [ "$(cursor_state)" != hidden ] || fail "$what: the cursor stayed hidden"
 }
 
-write_settings() {  # Desktop Width Height Depth, as little-endian 32-bit values
+write_settings() {  # Desktop Width Height Depth, written as a person would
     mkdir -p "$SETTINGS_DIR"
-    hex32() { printf '%02x%02x%02x%02x' $(( $1 & 255 )) $(( ($1 >> 8) & 255 )) $(( ($1 >> 16) & 255 )) $(( ($1 >> 24) & 255 )); }
     {
         echo '[Software\Korvello Software\Zenthor 3D Screensaver]'
-        echo "Desktop=4:$(hex32 "$1")"
-        echo "Width=4:$(hex32 "$2")"
-        echo "Height=4:$(hex32 "$3")"
-        echo "Depth=4:$(hex32 "$4")"
-        echo "Sounds=4:$(hex32 0)"
+        echo "Desktop=$1"
+        echo "Width=$2"
+        echo "Height=$3"
+        echo "Depth=$4"
+        echo "Sounds=0"
     } >"$SETTINGS_DIR/settings.ini"
 }
 
@@ -448,7 +447,7 @@ for entry in "${DIALOG_CASES[@]}"; do
     fi
     if wait_exit "$SAVER_PID" 30; then
         if [ "$saved" = yes ]; then
-            grep -q '^Desktop=4:01000000$' "$SETTINGS_DIR/settings.ini" 2>/dev/null ||
+            grep -q '^Desktop=1$' "$SETTINGS_DIR/settings.ini" 2>/dev/null ||
                 fail "$name: the settings were not saved"
         else
             # Opening the settings key may create it; no value is written.

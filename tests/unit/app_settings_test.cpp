@@ -292,6 +292,12 @@ protected:
         RemoveTree(home);
     }
     std::string File() const { return home + "/" + SETTINGS_FOLDER + "/settings.ini"; }
+    std::string Read() const {
+        std::ifstream in(File(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
     void Write(const std::string& text) {
         std::string folder = home + "/Korvello Software";
         mkdir(folder.c_str(), 0700);
@@ -329,18 +335,139 @@ TEST_F(KeyFileStore, DamagedFilesReadAsMissingValues) {
     EXPECT_EQ(Settings.width, 800);
 }
 
-TEST_F(KeyFileStore, KeepsTypeAndBytesInTheFileAndWritesNoTemporaries) {
+TEST_F(KeyFileStore, WritesNumbersInDecimalAndNoTemporaries) {
+    Settings.cameraTime = 55;
+    Settings.depth = -1;
     app.SaveSettings();
-    std::ifstream in(File());
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("Width=4:80020000"), std::string::npos) << text.str();
+    const std::string text = Read();
+    for (const char* line : {"\nWidth=640\n", "\nHeight=480\n", "\nDepth=4294967295\n", "\nDesktop=1\n",
+                             "\nSounds=1\n", "\nFPS=0\n", "\nDemon=1\n", "\nCameraTime=55\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     std::vector<std::string> files;
     ListFiles(home, "", files);
     EXPECT_EQ(files, (std::vector<std::string>{"/Korvello Software/Zenthor 3D Screensaver/settings.ini"}));
     struct stat st;
     ASSERT_EQ(stat((home + "/" + SETTINGS_FOLDER).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+// What a line written by hand, or by an earlier version, reads as.
+TEST_F(KeyFileStore, ReadsPlainAndTypedFormsAndDamagedValuesAsMissing) {
+    struct SCase {
+        const char* line;
+        int32_t width;      // 640: read as missing
+        const char* path;   // with the line as the Path value instead, null to skip
+    } cases[] = {
+        {"800", 800, "800"},
+        {"-1", -1, "-1"},
+        {"4294967295", -1, "4294967295"},
+        {"-2147483648", INT32_MIN, "-2147483648"},
+        {"0", 0, "0"},
+        {"007", 7, "007"},
+        // Earlier files: type and raw bytes.
+        {"4:20030000", 800, nullptr},
+        {"3:00040000", 1024, nullptr},
+        {"3:5802", 600, nullptr},
+        {"1:3100", 49, "1"},
+        {"1:433a5c48656c705c00", 640, "C:\\Help\\"},
+        // Damaged numbers.
+        {"4294967296", 640, "4294967296"},
+        {"-2147483649", 640, "-2147483649"},
+        {"99999999999999999999999", 640, "99999999999999999999999"},
+        {"abc", 640, "abc"},
+        {"12abc", 640, "12abc"},
+        {"0x280", 640, "0x280"},
+        {"+5", 640, "+5"},
+        {"", 640, ""},
+        {"4:0004zz00", 640, "4:0004zz00"},
+        {"C:\\Help\\", 640, "C:\\Help\\"},
+    };
+    for (const SCase& c : cases) {
+        Write(std::string("[") + SETTINGS_SUBKEY + "]\nWidth=" + c.line + "\nPath=" + (c.path ? c.line : ".") + "\n");
+        SetDefaultSettings();
+        app.LoadSettings();
+        EXPECT_EQ(Settings.width, c.width) << "Width=" << c.line;
+        EXPECT_EQ(Settings.height, 480) << "Width=" << c.line;
+        if (c.path) {
+            EXPECT_EQ(Settings.path, c.path) << "Path=" << c.line;
+        }
+    }
+    // A camera speed changed by hand counts at the next run.
+    Write(std::string("[") + SETTINGS_SUBKEY + "]\nCameraTime=50\n");
+    app.LoadSettings();
+    EXPECT_EQ(Settings.cameraTime, 50);
+}
+
+// Every value reads back with the bytes it was written with, in the plainest form
+// that does so.
+TEST_F(KeyFileStore, EveryValueRoundTripsInItsPlainestForm) {
+    struct SCase {
+        const char* name;
+        uint32_t type;
+        std::string bytes;
+        const char* line;  // as the file holds it
+    } cases[] = {
+        {"Width", KEY_TYPE_DWORD, std::string("\x80\x02\0\0", 4), "Width=640"},
+        {"Width", KEY_TYPE_DWORD, "\xff\xff\xff\xff", "Width=4294967295"},
+        {"Width", KEY_TYPE_SZ, std::string("1\0", 2), "Width=1:3100"},
+        {"Width", KEY_TYPE_BINARY, std::string("\0\x04\0\0", 4), "Width=3:00040000"},
+        {"Path", KEY_TYPE_SZ, std::string("C:\\Help\\\0", 9), "Path=C:\\Help\\"},
+        {"Path", KEY_TYPE_SZ, std::string("123\0", 4), "Path=123"},
+        {"Path", KEY_TYPE_SZ, std::string("a\0b\0", 4), "Path=1:61006200"},
+        {"Path", KEY_TYPE_SZ, "no terminator", "Path=1:6e6f207465726d696e61746f72"},
+        {"Path", KEY_TYPE_DWORD, std::string("\x05\0\0\0", 4), "Path=4:05000000"},
+        {"Other", KEY_TYPE_SZ, std::string("plain words\0", 12), "Other=plain words"},
+        {"Other", KEY_TYPE_SZ, std::string("h\xc3\xa9llo\0", 7), "Other=h\xc3\xa9llo"},
+        {"Other", KEY_TYPE_SZ, std::string("123\0", 4), "Other=1:31323300"},
+        {"Other", KEY_TYPE_SZ, std::string("4:00\0", 5), "Other=1:343a303000"},
+        {"Other", KEY_TYPE_SZ, std::string(" padded\0", 8), "Other=1:2070616464656400"},
+        {"Other", KEY_TYPE_SZ, std::string("two\nlines\0", 10), "Other=1:74776f0a6c696e657300"},
+        {"Other", KEY_TYPE_SZ, std::string("\xff\0", 2), "Other=1:ff00"},
+        {"Other", KEY_TYPE_SZ, std::string("", 0), "Other=1:"},
+        {"Other", KEY_TYPE_DWORD, std::string("\x01\x02\x03", 3), "Other=4:010203"},
+        {"Other", KEY_TYPE_DWORD, std::string("\x07\0\0\0", 4), "Other=7"},
+    };
+    CKeyStore& store = PlatformKeyStore();
+    for (const SCase& c : cases) {
+        KeyHandle key = store.CreateKey(SETTINGS_SUBKEY);
+        ASSERT_NE(key, 0u);
+        ASSERT_TRUE(store.SetValue(key, c.name, c.type, c.bytes.data(), static_cast<uint32_t>(c.bytes.size())))
+            << c.line;
+        std::vector<uint8_t> back(2048);
+        uint32_t size = static_cast<uint32_t>(back.size());
+        ASSERT_TRUE(store.QueryValue(key, c.name, back.data(), &size)) << c.line;
+        EXPECT_EQ(c.bytes, std::string(reinterpret_cast<char*>(back.data()), size)) << c.line;
+        store.CloseKey(key);
+        EXPECT_NE(Read().find(std::string("\n") + c.line + "\n"), std::string::npos) << c.line << " in\n" << Read();
+    }
+}
+
+// A file of an earlier version reads as it did and turns plain at the next save,
+// losing nothing, not even values the program does not know.
+TEST_F(KeyFileStore, EarlierFilesAreRewrittenPlainAtTheNextSave) {
+    Write(std::string("[") + SETTINGS_SUBKEY +
+          "]\nWidth=4:20030000\nHeight=4:58020000\nDepth=4:20000000\nDesktop=4:00000000\nSounds=4:00000000\n"
+          "FPS=4:01000000\nDemon=4:00000000\nCameraTime=4:32000000\nPath=1:443a5c00\nBlob=3:0102\n");
+    app.LoadSettings();
+    EXPECT_EQ(Settings.width, 800);
+    EXPECT_EQ(Settings.height, 600);
+    EXPECT_EQ(Settings.depth, 32);
+    EXPECT_EQ(Settings.desktop, 0);
+    EXPECT_EQ(Settings.sounds, 0);
+    EXPECT_EQ(Settings.fps, 1);
+    EXPECT_EQ(Settings.demon, 0);
+    EXPECT_EQ(Settings.cameraTime, 50);
+    EXPECT_EQ(Settings.path, "D:\\");
+    app.SaveSettings();
+    const std::string text = Read();
+    for (const char* line : {"\nWidth=800\n", "\nHeight=600\n", "\nDepth=32\n", "\nDesktop=0\n", "\nSounds=0\n",
+                             "\nFPS=1\n", "\nDemon=0\n", "\nCameraTime=50\n", "\nPath=D:\\\n", "\nBlob=3:0102\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    SetDefaultSettings();
+    app.LoadSettings();
+    EXPECT_EQ(Settings.width, 800);
+    EXPECT_EQ(Settings.cameraTime, 50);
+    EXPECT_EQ(Settings.path, "D:\\");
 }
 
 TEST_F(KeyFileStore, SubKeysNeverLeaveTheStoreFolder) {
