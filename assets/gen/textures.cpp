@@ -100,16 +100,24 @@ SImage Flare() {
     });
 }
 
-// One soft puff: a round bell of density that reaches nothing well inside the
-// quad's edge, with a gentle cloudy unevenness laid over it but never moving its
-// outline, so overlapping puffs melt into one plume and a candle's particles
-// run together into one flame.
+// One puff of smoke: a bell of density that reaches nothing well inside the
+// quad's edge, its outline pushed about by a slow warp so it is never a disc,
+// and inside it curling strands of thicker smoke with thin gaps between them,
+// so overlapping puffs read as drifting wisps and a candle's particles run
+// together into one flame.
 SImage Smoke() {
     return Paint(128, 1, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r = std::sqrt(x * x + y * y);
-        double bell = std::exp(-r * r * 3.5) * (1 - SmoothStep(0.4, 0.95, r));
-        double cloud = 0.8 + 0.2 * TileFbm(u, v, 4, 3, 72);
-        return Grey(Clamp01(bell * cloud));
+        double wx = TileFbm(u, v, 2, 4, 73) - 0.5, wy = TileFbm(u, v, 2, 4, 74) - 0.5;
+        double xw = x + 0.7 * wx, yw = y + 0.7 * wy, rw = std::sqrt(xw * xw + yw * yw);
+        double bell = std::exp(-rw * rw * 3.2) * (1 - SmoothStep(0.45, 0.95, r));
+        // strands: the ridges of a warped fractal, sharpened
+        double n = TileFbm(u + 0.45 * wx, v + 0.45 * wy, 3, 5, 75, 0.55);
+        double ridge = 1 - std::fabs(2 * n - 1);
+        double strands = std::pow(ridge, 4.0);
+        double fine = TileFbm(u + 0.3 * wy, v - 0.3 * wx, 6, 3, 76);
+        double density = bell * (0.3 + 1.1 * strands) * (0.75 + 0.5 * fine);
+        return Grey(Clamp01(density * 1.15));
     });
 }
 
@@ -136,9 +144,9 @@ double SkullShade(double x, double y) {
     bone *= SmoothStep(0.7, 1.0, ell(ax, y, 0.5, 0.36, 0.08, 0.07));
     if (bone <= 0) return 0;
     // the veil: thin over the brow and the crown, thicker towards the outline
-    double k = 0.28 + 0.34 * SmoothStep(0.55, 1.0, d);
-    k += 0.3 * std::exp(-std::pow(ell(ax, y, 0.64, -0.04, 0.13, 0.2), 2));   // temples
-    k += 0.35 * std::exp(-std::pow(ell(ax, y, 0.34, 0.36, 0.12, 0.09), 2));  // under the cheekbones
+    double k = 0.16 + 0.16 * SmoothStep(0.6, 1.0, d);
+    k += 0.2 * std::exp(-std::pow(ell(ax, y, 0.64, -0.04, 0.13, 0.2), 2));   // temples
+    k += 0.3 * std::exp(-std::pow(ell(ax, y, 0.34, 0.36, 0.12, 0.09), 2));   // under the cheekbones
     // the sockets: round, a little squared and slanting, black in the middle
     double sx = ax - 0.27, sy = y - 0.04;
     double socket = std::pow(std::pow(std::fabs(sx) / 0.19, 2.6) + std::pow(std::fabs(sy + 0.12 * sx) / 0.165, 2.6), 1 / 2.6);
@@ -469,10 +477,24 @@ double DeskLight(double x, double y) {
         double dx = (x - cx) / rx, dy = (y - cy) / ry;
         return std::exp(-(dx * dx + dy * dy));
     };
-    double light = std::max(pool(7.5, -0.5, 7.5, 7.0), pool(-1.0, -1.5, 9.0, 8.5));
+    double light = std::max(pool(7.5, -0.5, 8.5, 8.0), pool(-1.5, -1.5, 10.5, 10.0));
     double edge = 15 - std::max(std::fabs(x), std::fabs(y));
-    double fade = SmoothStep(0.0, 6.0, edge);
-    return (0.05 + 0.95 * light) * fade * fade;
+    double fade = SmoothStep(0.0, 7.0, edge);
+    return (0.08 + 1.02 * light) * (0.3 + 0.7 * fade * fade);
+}
+
+// The desk's rounded front edge, all the way round: a thin line of the wood
+// catching the light along the very edge, and just inside it the shadow of the
+// moulding, so from every side the desk ends in a drawn edge that dims with the
+// light but never vanishes into the night round it. `edge` is the distance from
+// the nearest side.
+SColour DeskRim(SColour wood, double edge, double light) {
+    double bevel = std::exp(-std::pow((edge - 0.2) / 0.14, 2));
+    double groove = std::exp(-std::pow((edge - 0.55) / 0.16, 2));
+    SColour c = Scale(wood, 1 - 0.6 * groove);
+    double k = bevel * (0.45 + 0.55 * Clamp01(light * 2));
+    SColour lit{0.5f, 0.3f, 0.15f};
+    return {float(c.r + lit.r * k), float(c.g + lit.g * k), float(c.b + lit.b * k)};
 }
 
 SImage OldWood() {
@@ -509,7 +531,9 @@ SImage OldWood() {
         double cx = (u - 0.825) / 0.22, cy = (v - 0.5) / 0.22;
         double glow = std::exp(-(cx * cx + cy * cy));
         c = {float(c.r * (1 + 1.3 * glow)), float(c.g * (1 + 0.75 * glow)), float(c.b * (1 + 0.25 * glow))};
-        c = Scale(c, DeskLight(30 * u - 15, 15 - 30 * v));
+        const double x = 30 * u - 15, y = 15 - 30 * v;
+        c = Scale(c, DeskLight(x, y));
+        c = DeskRim(c, 15 - std::max(std::fabs(x), std::fabs(y)), DeskLight(x, y));
         return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
 }
