@@ -272,7 +272,7 @@ void AddOpenBook(SMesh& cover, SMesh& pages) {
     const double w = 3.4, d = 4.6;
     static const double board = 0.08;
     auto pageTop = [](double s) {  // s = distance from the gutter / page width
-        return board + 0.08 + 0.42 * std::sin(PI * std::min(1.0, s * 1.6 + 0.08)) * (1 - 0.35 * s) * (s < 0.03 ? s / 0.03 : 1.0);
+        return board + 0.05 + 0.2 * std::sin(PI * std::min(1.0, s * 1.6 + 0.08)) * (1 - 0.35 * s) * (s < 0.03 ? s / 0.03 : 1.0);
     };
     for (int side = 0; side < 2; ++side) {
         double sign = side ? 1 : -1;
@@ -346,7 +346,7 @@ double SkullCavities(SP3 q) { return Ellipsoid(q, {0.0, -0.98, 0.6}, {0.46, 0.32
 double SkullField(SP3 p) {
     const double l = SKULL_LIFT;
     SP3 q{std::fabs(p.x), p.y, p.z};
-    double d = Ellipsoid(q, {0, 0.28, 1.9 + l}, {1.08, 1.32, 1.1});                      // cranium
+    double d = Ellipsoid(q, {0, 0.3, 1.86 + l}, {1.0, 1.22, 1.0});                      // cranium
     d = SMin(d, Ellipsoid(q, {0, 0.55, 1.25}, {0.66, 0.85, 1.25}), 0.3);                  // base, down to the desk
     d = SMin(d, Ellipsoid(q, {0, -0.72, 1.08 + l}, {0.66, 0.5, 0.64}), 0.25);            // face
     d = SMin(d, Capsule(q, {0.0, -1.06, 1.62 + l}, {0.66, -0.9, 1.6 + l}, 0.19), 0.14);   // brow ridge
@@ -465,8 +465,8 @@ SP3 SDividers::Head() const { return rest - Axis() * DIVIDER_HANDLE; }
 SDividers DividersAt(double azimuth) {
     const SP3 out{std::cos(azimuth), std::sin(azimuth), 0};
     SDividers d;
-    d.foot = out * 5.3 + SP3{0, 0, DESK_TOP};
-    d.rest = out * 4.24 + SP3{0, 0, -0.95};
+    d.foot = out * 5.0 + SP3{0, 0, DESK_TOP};
+    d.rest = out * 4.6 + SP3{0, 0, -2.2};
     d.across = {1, 0, 0};
     return d;
 }
@@ -523,7 +523,7 @@ SMesh CaliperPivot(const SDividers& dv) {
 // from the low end of the camera's sway the bottle stands between the bowl and
 // the candle, not in front of the candle, and it stays inside the picture when
 // the camera is closest.
-const SP3 INK_POT{5.0, -3.7, 0};
+const SP3 INK_POT{5.6, -2.6, 0};
 const double INK_NECK_TOP = DESK_TOP + 3.16;
 const double INK_FACE = -PI / 2 + 0.2;  // one face towards the camera's side of the desk
 const double INK_HALF = 0.95;            // half the body's width across its faces
@@ -582,7 +582,7 @@ SMesh Quill() {
     // sky; its shaft curves down in the plane of the vane; about two thirds of
     // the candle's height.
     const SP3 base{INK_POT.x - 0.02, INK_POT.y + 0.02, INK_NECK_TOP - 0.35};
-    const SP3 dir = Unit({-0.5, 0.12, 0.86});
+    const SP3 dir = Unit({0.35, 0.25, 0.9});
     const double len = 3.5;
     // Turned up towards the light above the bowl, and to the front.
     const SP3 toViewer{-0.1, -0.75, 1};
@@ -644,7 +644,7 @@ SMesh Gem(const char* name, const char* texture, SP3 at, double size, double tur
 // spines to the front, each a little askew, so from low down and from the
 // front the rounded backs with their gilt bands show rather than blocks of
 // page edges.
-const SP3 STACK_AT{-11.0, 2.6, 0};
+const SP3 STACK_AT{-12.2, 4.4, 0};
 const SBookSize BOOK_SIZES[] = {{6.4, 4.6, 1.15}, {5.8, 4.2, 1.0}, {5.2, 3.8, 0.9}};
 const double BOOK_TURNS[] = {PI / 2 - 0.35, PI / 2 - 0.08, PI / 2 + 0.12};
 const SP3 BOOK_SHIFTS[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
@@ -656,7 +656,7 @@ const double OPEN_BOOK_TURN = 0.22;
 // over the books, far enough back to stay in the picture when the camera is
 // close; turned to look at the camera's usual place. A full-sized head: well
 // taller than the ink bottle, about as long as the books are deep.
-const SP3 SKULL_AT{-6.7, -2.5, 0};
+const SP3 SKULL_AT{-6.4, -3.3, 0};
 const double SKULL_TURN = 0.0, SKULL_SCALE = 1.22;
 const double DIVIDERS_AZIMUTH = -1.4;
 struct SGemPlace {
