@@ -22,6 +22,9 @@ extern "C" {
 
 namespace {
 
+// What libjpeg may set aside for one picture (its buffers, not our pixels).
+constexpr long JPEG_WORK_MEMORY = 256L << 20;
+
 struct SJpegError {
     jpeg_error_mgr pub;
     jmp_buf recovery;
@@ -110,6 +113,11 @@ bool DecodeJpeg(const uint8_t* data, uint32_t size, CSmartPtr<CDIB32>* holder,
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    // A picture stored in several scans is buffered whole by libjpeg before a row comes
+    // out, sized by what the frame header claims: a few damaged bytes can ask for
+    // gigabytes before the pixel memory is ever asked. Our pictures need a few MB; past
+    // this the decoder stops with an error (it has no backing store) and we return false.
+    cinfo.mem->max_memory_to_use = JPEG_WORK_MEMORY;
     SetMemorySource(&cinfo, data, size);
     jpeg_read_header(&cinfo, TRUE);
     if (cinfo.jpeg_color_space != JCS_GRAYSCALE) cinfo.out_color_space = JCS_RGB;
