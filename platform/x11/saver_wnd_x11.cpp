@@ -224,6 +224,7 @@ bool CX11Windows::CreateSaver(CSaverWnd& self, InstanceHandle) {
             XSync(display, False);
         }
         self.hWnd = target->glWindow;
+        X11SetEmbedDrawable(target->glWindow);
         self.width = attributes.width;
         self.height = attributes.height;
         return self.glWrapper.Init(self.hWnd);

@@ -2,10 +2,12 @@
 #include "platform/x11/x11_display.h"
 
 #include <GL/glx.h>
+#include <X11/Xproto.h>
 #include <gio/gio.h>
 #include <X11/extensions/Xrandr.h>
 #include <poll.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +23,7 @@ struct SX11Connection {
     Display* display = nullptr;
     bool openTried = false;
     Window embedWindow = 0;
+    Window embedDrawable = 0;
     std::map<Window, CX11EventTarget*> targets;
     std::deque<Window> posted;
 
@@ -41,6 +44,15 @@ SX11Connection& X() {
 // is the caller's soft failure, never the end of the program.
 int RecordError(Display*, XErrorEvent* error) {
     SX11Connection& x = X();
+    // The GL library asks the size of the drawable it draws into with no way to see
+    // that request fail: once the borrowed window has gone (the daemon destroyed it
+    // while a frame was being drawn), the size it goes on with is whatever its stack
+    // held, and the buffers it makes from it break the heap. That window going away
+    // is how an embedded run ends anyway and leaves nothing of ours on the screen to
+    // put back, so the run ends here, before the library uses those numbers.
+    if (error->request_code == X_GetGeometry && error->resourceid != 0 &&
+        (error->resourceid == x.embedWindow || error->resourceid == x.embedDrawable))
+        _exit(0);
     if (x.trapDepth > 0 && x.trappedError == 0) x.trappedError = error->error_code;
     return 0;
 }
@@ -274,6 +286,7 @@ void X11UnwatchSuspend() {
 
 void X11SetEmbedWindow(Window window) { X().embedWindow = window; }
 Window X11GetEmbedWindow() { return X().embedWindow; }
+void X11SetEmbedDrawable(Window drawable) { X().embedDrawable = drawable; }
 
 unsigned CX11Teardown::Push(std::function<void()> undo) {
     if (++lastId == 0) ++lastId;

@@ -60,6 +60,9 @@ bool X11VisualTakesGL(Display* display, VisualID visual);
 // (root window or a daemon's window); 0 when the saver owns its window.
 void X11SetEmbedWindow(Window window);
 Window X11GetEmbedWindow();
+// The drawable GL draws into inside the borrowed window (the window itself or a
+// child of ours in it). Once the server says it is gone, the run ends at once.
+void X11SetEmbedDrawable(Window drawable);
 
 // The global effects of a run (a saver window on screen or in a borrowed window, a
 // switched display mode), each listed with the action that undoes it. The run's own
