@@ -341,22 +341,24 @@ double SMax(double a, double b, double k) { return -SMin(-a, -b, k); }
 // (SkullInlay).
 const double SKULL_LIFT = 0.4;
 
-double SkullCavities(SP3 q) { return Ellipsoid(q, {0.0, -0.98, 0.6}, {0.46, 0.32, 0.13}); }  // mouth behind the teeth
+double SkullCavities(SP3 q) { return Ellipsoid(q, {0.0, -0.98, 0.6}, {0.36, 0.32, 0.13}); }  // mouth behind the teeth
 
 double SkullField(SP3 p) {
     const double l = SKULL_LIFT;
     SP3 q{std::fabs(p.x), p.y, p.z};
-    double d = Ellipsoid(q, {0, 0.3, 1.86 + l}, {1.0, 1.22, 1.0});                      // cranium
-    d = SMin(d, Ellipsoid(q, {0, 0.55, 1.25}, {0.66, 0.85, 1.25}), 0.3);                  // base, down to the desk
+    double d = Ellipsoid(q, {0, 0.3, 1.8 + l}, {1.0, 1.22, 0.94});                      // cranium
+    d = SMin(d, Ellipsoid(q, {0, 0.45, 1.25}, {0.84, 0.95, 1.25}), 0.3);                  // base, down to the desk
     d = SMin(d, Ellipsoid(q, {0, -0.72, 1.08 + l}, {0.66, 0.5, 0.64}), 0.25);            // face
     d = SMin(d, Capsule(q, {0.0, -1.06, 1.62 + l}, {0.66, -0.9, 1.6 + l}, 0.19), 0.14);   // brow ridge
     d = SMin(d, Capsule(q, {0.58, -0.95, 0.98 + l}, {0.98, -0.25, 1.08 + l}, 0.16), 0.12);  // cheekbones and arches
     d = SMin(d, Ellipsoid(q, {0, -0.86, 0.86}, {0.52, 0.38, 0.26}), 0.14);                // upper jaw
+    d = SMin(d, Ellipsoid(q, {0.46, -0.55, 0.95 + 0.5 * l}, {0.3, 0.45, 0.42}), 0.12);     // upper jaw's sides, under the cheekbones
+    d = SMin(d, Ellipsoid(q, {0, -0.2, 0.62}, {0.7, 0.6, 0.36}), 0.12);                   // the mouth's back and the skull's floor
     // Lower jaw: a square chin forward, a U round to the angles, rami up to the arches.
     double jaw = Capsule(q, {0.0, -1.04, 0.26}, {0.5, -0.8, 0.28}, 0.2);
     jaw = SMin(jaw, Ellipsoid(q, {0, -1.12, 0.16}, {0.3, 0.16, 0.16}), 0.06);
-    jaw = SMin(jaw, Capsule(q, {0.5, -0.8, 0.28}, {0.78, -0.1, 0.3}, 0.17), 0.08);
-    jaw = SMin(jaw, Capsule(q, {0.78, -0.1, 0.3}, {0.84, -0.02, 1.1 + l}, 0.14), 0.08);
+    jaw = SMin(jaw, Capsule(q, {0.5, -0.8, 0.3}, {0.76, -0.1, 0.34}, 0.22), 0.1);
+    jaw = SMin(jaw, Capsule(q, {0.76, -0.1, 0.34}, {0.8, -0.02, 1.1 + l}, 0.18), 0.1);
     d = std::min(d, jaw);
     d = SMax(d, -SkullCavities(q), 0.05);
     d = SMax(d, -Ellipsoid(q, {1.2, -0.2, 1.2 + l}, {0.3, 0.5, 0.4}), 0.15);              // temples
@@ -403,7 +405,7 @@ void SkullInlay(SMesh& m, double cx, double cz, int around, const std::function<
 }
 
 void SkullSockets(SMesh& m) {
-    const double cz = 1.62 + SKULL_LIFT;
+    const double cz = 1.5 + SKULL_LIFT;
     for (double cx : {-0.42, 0.42})
         SkullInlay(m, cx, cz, 16, [](double ang) { return SP3{0.25 * std::cos(ang), 0, 0.22 * std::sin(ang)}; });
     // The nose: a rounded point upwards, two lobes wide at the bottom.
@@ -644,21 +646,22 @@ SMesh Gem(const char* name, const char* texture, SP3 at, double size, double tur
 // spines to the front, each a little askew, so from low down and from the
 // front the rounded backs with their gilt bands show rather than blocks of
 // page edges.
-const SP3 STACK_AT{-11.2, 4.4, 0};
+const SP3 STACK_AT{-11.3, 4.6, 0};
 const SBookSize BOOK_SIZES[] = {{6.4, 4.6, 1.15}, {5.8, 4.2, 1.0}, {5.2, 3.8, 0.9}};
 const double BOOK_TURNS[] = {PI / 2 - 0.35, PI / 2 - 0.08, PI / 2 + 0.12};
 const SP3 BOOK_SHIFTS[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
 // The open book at the back right, where the swaying camera keeps it in view.
 const SP3 OPEN_BOOK_AT{5.0, 7.4, 0};
 const double OPEN_BOOK_TURN = 0.22;
-// Front left, well in front of the book stack and far left of the dividers:
-// far enough forward that the camera's sway never puts it behind the bowl or
-// over the books, far enough back to stay in the picture when the camera is
-// close; turned to look at the camera's usual place. A full-sized head: well
-// taller than the ink bottle, about as long as the books are deep.
-const SP3 SKULL_AT{-6.4, -3.3, 0};
-const double SKULL_TURN = 0.0, SKULL_SCALE = 1.22;
-const double DIVIDERS_AZIMUTH = -1.4;
+// Front left, well in front of the book stack and left of the dividers:
+// far enough forward and right that from the front its crown stays clear of
+// the books' corner and from the high right it stands well in front of them,
+// far enough left that from the low left it stays off the dividers; turned to
+// look at the camera's usual place. A full-sized head: well taller than the
+// ink bottle, about as long as the books are deep.
+const SP3 SKULL_AT{-5.0, -6.2, 0};
+const double SKULL_TURN = 0.0, SKULL_SCALE = 1.15;
+const double DIVIDERS_AZIMUTH = -1.25;
 struct SGemPlace {
     const char* name;
     const char* texture;
@@ -670,8 +673,8 @@ struct SGemPlace {
 // bottle and the candle, so they never gather round either base.
 const SGemPlace GEMS[] = {{"GemBlue", "blue_e.jpg", {2.0, -7.3, 0}, 0.8, 0.3},
                           {"GemRed", "red_e.jpg", {7.0, -6.6, 0}, 0.65, 1.1},
-                          {"GemRed2", "red_e.jpg", {-1.4, -7.4, 0}, 0.55, 0.2},
-                          {"GemAmber", "yell_e.jpg", {-2.8, -6.0, 0}, 0.6, 2.0}};
+                          {"GemRed2", "red_e.jpg", {-1.0, -7.6, 0}, 0.55, 0.2},
+                          {"GemAmber", "yell_e.jpg", {4.2, -8.2, 0}, 0.6, 2.0}};
 
 }  // namespace
 
@@ -740,34 +743,49 @@ std::vector<SMesh> BuildDeskScene() {
     return objects;
 }
 
+void CandleOnDesk(double& x, double& y) {
+    x = CANDLE_AXIS.x;
+    y = CANDLE_AXIS.y;
+}
+
 const std::vector<SDeskShadow>& DeskShadows() {
     static const std::vector<SDeskShadow> shadows = [] {
         std::vector<SDeskShadow> list;
-        auto blob = [&](SP3 at, double radius, double strength) {
-            list.push_back({at.x, at.y, at.x, at.y, radius, radius, strength, strength});
+        auto disc = [&](SP3 at, double radius, double contact, double soft, double lean, double strength) {
+            list.push_back({at.x, at.y, 0, 0, 0, radius, contact, soft, lean, strength});
         };
-        // A capsule under a book lying on the desk: along its long side, as wide as the book.
-        auto book = [&](SP3 at, double turn, double length, double width, double strength) {
-            SP3 along{std::cos(turn) * (length - width) / 2, std::sin(turn) * (length - width) / 2, 0};
-            SP3 a = at - along, b = at + along;
-            double r = width / 2 + 0.5;
-            list.push_back({a.x, a.y, b.x, b.y, r, r, strength, strength});
+        // Under a book lying on the desk: its boards' rectangle, corners a little round.
+        auto book = [&](SP3 at, double turn, double length, double width, double lean, double strength) {
+            list.push_back({at.x, at.y, turn, length / 2 - 0.15, width / 2 - 0.15, 0.15, 0.5, 1.8, lean, strength});
         };
-        blob({0, 0, 0}, 3.4, 0.7);  // round the bowl's foot
-        blob(CANDLE_AXIS, 2.4, 0.45);
-        blob(INK_POT, 1.5, 0.8);
-        blob(SKULL_AT, 2.1, 0.8);
-        book(STACK_AT + BOOK_SHIFTS[0], BOOK_TURNS[0], BOOK_SIZES[0].width, BOOK_SIZES[0].depth, 0.7);
-        book(OPEN_BOOK_AT, OPEN_BOOK_TURN, 7.0, 4.6, 0.55);
-        for (const SGemPlace& g : GEMS) blob(g.at, 0.5 * g.size / 0.6, 0.6);
-        // Each of the dividers' legs darkens the wood from its point, where it
-        // is sharp and dark, to under the hinge head, where it fades out.
+        // The bowl's foot, and round it the wide shade of the bowl hanging over it.
+        disc({0, 0, 0}, 2.55, 0.5, 2.2, 1.0, 0.9);
+        disc(CANDLE_AXIS, 1.85, 0.5, 1.4, 0, 0.9);
+        list.push_back({INK_POT.x, INK_POT.y, INK_FACE, 0.75, 0.75, 0.2, 0.45, 1.5, 1.2, 0.9});
+        // The skull rests on its jaw and the back of its skull: a long oval.
+        disc(SKULL_AT + SP3{0, 0.35 * SKULL_SCALE, 0}, 1.0 * SKULL_SCALE, 0.5, 1.9, 1.3, 0.9);
+        list.back().halfLong = 0.75 * SKULL_SCALE;
+        list.back().turn = SKULL_TURN + PI / 2;
+        book(STACK_AT + BOOK_SHIFTS[0], BOOK_TURNS[0], BOOK_SIZES[0].width, BOOK_SIZES[0].depth, 1.0, 0.9);
+        book(OPEN_BOOK_AT, OPEN_BOOK_TURN, 7.0, 4.8, 0.3, 0.6);
+        for (const SGemPlace& g : GEMS) disc(g.at, 0.4 * g.size, 0.2, 0.6, 0.3, 0.8);
+        // Each of the dividers' legs darkens the wood most at its point, less
+        // towards the hinge head high above the desk.
         const SDividers dv = DividersAt(DIVIDERS_AZIMUTH);
         const SP3 head = dv.Head();
         for (int side = 0; side < 2; ++side) {
             SP3 point = dv.foot + dv.across * (side ? DIVIDER_SPREAD : -DIVIDER_SPREAD);
-            list.push_back({point.x, point.y, head.x, head.y, 0.25, 0.7, 0.8, 0.2});
+            const double steps[] = {0.0, 0.35, 0.7};
+            for (int k = 0; k < 3; ++k) {
+                SP3 a = point + (head - point) * steps[k], b = point + (head - point) * (steps[k] + 0.35);
+                SP3 mid = (a + b) * 0.5, d = b - a;
+                double len = std::sqrt(d.x * d.x + d.y * d.y);
+                list.push_back({mid.x, mid.y, std::atan2(d.y, d.x), len / 2, 0, 0.08, 0.2 + 0.15 * k, 0.5 + 0.3 * k, 0.4,
+                                0.85 - 0.25 * k});
+            }
         }
+        disc(dv.foot + dv.across * -DIVIDER_SPREAD, 0.05, 0.15, 0.3, 0, 0.7);
+        disc(dv.foot + dv.across * DIVIDER_SPREAD, 0.05, 0.15, 0.3, 0, 0.7);
         return list;
     }();
     return shadows;

@@ -14,13 +14,20 @@ std::vector<SMesh> BuildDeskScene();
 Bytes EncodeScene(const std::vector<std::string>& textures, const std::vector<SMesh>& objects);
 
 // A soft shadow baked into the desk's wood where something stands on it or
-// leans over it: darkest along the segment from a to b (world x, y; a blob
-// when they meet), fading out over the radius, which with the strength runs
-// from its value at a to its value at b. The scene light is fixed and casts
-// nothing, so these are what ground the objects on the desk.
+// leans over it. The footprint is a rounded rectangle: a centre, the angle of
+// its long side, the half lengths of its straight sides and a rounding added
+// all round it (a disc when both half lengths are 0, a capsule when one is).
+// Inside it the wood is dark; outside, a narrow dark rim (`contact` wide)
+// where the object meets the wood, and a wider soft shadow (`soft` wide)
+// pushed `lean` units away from the candle, whose light the wood shows. The
+// scene light is fixed and casts nothing, so these are what set the objects
+// onto the desk.
 struct SDeskShadow {
-    double ax, ay, bx, by;
-    double radiusA, radiusB, strengthA, strengthB;
+    double x, y, turn;
+    double halfLong, halfShort, round;
+    double contact, soft, lean;
+    double strength;  // how much of the light the footprint's edge loses, 0 .. 1
 };
 const std::vector<SDeskShadow>& DeskShadows();
-
+// Where the candle's flame stands over the desk (world x, y): the shadows lean away from it.
+void CandleOnDesk(double& x, double& y);

@@ -1,5 +1,6 @@
 #include "assets/gen/textures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -110,14 +111,14 @@ SImage Smoke() {
         double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r = std::sqrt(x * x + y * y);
         double wx = TileFbm(u, v, 2, 4, 73) - 0.5, wy = TileFbm(u, v, 2, 4, 74) - 0.5;
         double xw = x + 0.7 * wx, yw = y + 0.7 * wy, rw = std::sqrt(xw * xw + yw * yw);
-        double bell = std::exp(-rw * rw * 3.2) * (1 - SmoothStep(0.45, 0.95, r));
+        double bell = std::exp(-rw * rw * 4.5) * (1 - SmoothStep(0.35, 0.85, r));
         // strands: the ridges of a warped fractal, sharpened
         double n = TileFbm(u + 0.45 * wx, v + 0.45 * wy, 3, 5, 75, 0.55);
         double ridge = 1 - std::fabs(2 * n - 1);
         double strands = std::pow(ridge, 4.0);
         double fine = TileFbm(u + 0.3 * wy, v - 0.3 * wx, 6, 3, 76);
-        double density = bell * (0.3 + 1.1 * strands) * (0.75 + 0.5 * fine);
-        return Grey(Clamp01(density * 1.15));
+        double density = bell * (0.12 + 1.25 * strands) * (0.7 + 0.6 * fine);
+        return Grey(Clamp01(density * 0.95));
     });
 }
 
@@ -297,10 +298,19 @@ SImage Forest() {
                                 break;
                             }
                     if (k < 0 && up < ridge(u)) {
-                        // hills and meadow: lighter towards the ridge, long field strips
-                        double strip = TileNoise(u, up * 6, 4, 45);
-                        k = 0.2 + 0.16 * SmoothStep(0.2, 0.5, up) + 0.08 * (strip - 0.5);
-                        tint = up > ridge(u) - 0.04 ? SColour{0.55f, 0.68f, 0.8f} : SColour{0.55f, 0.75f, 0.6f};
+                        // hills and a moonlit meadow running out to them: field
+                        // strips that crowd together towards the ridge as ground
+                        // does in the distance, dark hedgerows between some of
+                        // them, and a pale mist lying low along the foot of the wood
+                        double h = ridge(u) - up;  // how far below the ridge
+                        double depth = 0.12 / (h + 0.02);
+                        double strip = TileNoise(u, depth * 0.35, 5, 45);
+                        double hedge = SmoothStep(0.06, 0.0, std::fabs(std::fmod(depth * 0.7 + 0.3 * TileNoise(u, 0.5, 7, 46), 1.0) - 0.5));
+                        double mist = std::exp(-h / 0.1) * (0.75 + 0.5 * TileFbm(u, up * 3, 6, 3, 47));
+                        k = 0.5 + 0.3 * SmoothStep(0.0, 0.48, up) + 0.25 * (strip - 0.5) - 0.25 * hedge * (1 - mist);
+                        k += 0.5 * mist;
+                        tint = up > ridge(u) - 0.04 ? SColour{0.55f, 0.68f, 0.8f} : SColour{0.52f, 0.72f, 0.62f};
+                        tint = Mix(tint, SColour{0.75f, 0.8f, 0.9f}, Clamp01(mist));
                     }
                     if (k < 0) continue;
                     double n = 0.85 + 0.3 * TileFbm(u, up, 16, 3, 43);
@@ -456,45 +466,53 @@ SImage WaxMap() {
 // the candle (u 0.825, v 0.5), whose light the fixed scene light does not give.
 // How much light the desk keeps at (x, y) under the baked shadows.
 double DeskShade(double x, double y) {
+    double cx, cy;
+    CandleOnDesk(cx, cy);
     double keep = 1;
     for (const SDeskShadow& s : DeskShadows()) {
-        double dx = s.bx - s.ax, dy = s.by - s.ay, len2 = dx * dx + dy * dy;
-        double t = len2 > 0 ? Clamp01(((x - s.ax) * dx + (y - s.ay) * dy) / len2) : 0;
-        double ex = x - (s.ax + t * dx), ey = y - (s.ay + t * dy);
-        double r = s.radiusA + (s.radiusB - s.radiusA) * t, k = s.strengthA + (s.strengthB - s.strengthA) * t;
-        keep *= 1 - k * std::exp(-(ex * ex + ey * ey) / (r * r));
+        // distance from the footprint, in its own frame
+        auto outside = [&](double px, double py) {
+            double dx = px - s.x, dy = py - s.y;
+            double c = std::cos(s.turn), sn = std::sin(s.turn);
+            double along = std::fabs(dx * c + dy * sn) - s.halfLong, across = std::fabs(-dx * sn + dy * c) - s.halfShort;
+            double ox = std::max(along, 0.0), oy = std::max(across, 0.0);
+            return std::max(0.0, std::sqrt(ox * ox + oy * oy) + std::min(std::max(along, across), 0.0) - s.round);
+        };
+        // the soft part lies away from the candle's flame
+        double lx = s.x - cx, ly = s.y - cy, ll = std::sqrt(lx * lx + ly * ly);
+        double sx = ll > 1e-6 ? lx / ll * s.lean : 0, sy = ll > 1e-6 ? ly / ll * s.lean : 0;
+        double rim = outside(x, y), cast = outside(x - sx, y - sy);
+        double dark = 0.6 * std::exp(-rim / s.contact) + 0.5 * std::exp(-std::pow(cast / s.soft, 2));
+        keep *= 1 - s.strength * std::min(1.0, dark);
     }
     return keep;
 }
 
 // How much of the candle's and the bowl's light reaches the wood at (x, y): a
-// warm pool round the two that sinks into darkness well before the desk's
-// back and sides (and its front, under the camera), so its outline melts into
-// the night instead of ending in a hard line. The plank ends round the edge take
-// their colour from the picture's outermost rows, and so are dark too.
+// broad warm pool over everything that stands on the desk, brightest round the
+// candle, which sinks into darkness only over the last few units before the
+// desk's back and sides (and its front, under the camera), so the outline
+// melts into the night instead of ending in a hard line. The plank ends round
+// the edge take their colour from the picture's outermost rows, and so are
+// dark too.
 double DeskLight(double x, double y) {
     auto pool = [&](double cx, double cy, double rx, double ry) {
         double dx = (x - cx) / rx, dy = (y - cy) / ry;
         return std::exp(-(dx * dx + dy * dy));
     };
-    double light = std::max(pool(7.5, -0.5, 8.5, 8.0), pool(-1.5, -1.5, 10.5, 10.0));
+    double light = std::max(1.15 * pool(7.5, -0.5, 8.5, 8.0), pool(-3.0, 0.5, 19.0, 17.0));
     double edge = 15 - std::max(std::fabs(x), std::fabs(y));
-    double fade = SmoothStep(0.0, 7.0, edge);
-    return (0.08 + 1.02 * light) * (0.3 + 0.7 * fade * fade);
+    double fade = SmoothStep(0.0, 4.0, edge);
+    return (0.16 + 1.0 * light) * (0.12 + 0.88 * fade * fade);
 }
 
-// The desk's rounded front edge, all the way round: a thin line of the wood
-// catching the light along the very edge, and just inside it the shadow of the
-// moulding, so from every side the desk ends in a drawn edge that dims with the
-// light but never vanishes into the night round it. `edge` is the distance from
-// the nearest side.
-SColour DeskRim(SColour wood, double edge, double light) {
-    double bevel = std::exp(-std::pow((edge - 0.2) / 0.14, 2));
-    double groove = std::exp(-std::pow((edge - 0.55) / 0.16, 2));
-    SColour c = Scale(wood, 1 - 0.6 * groove);
-    double k = bevel * (0.45 + 0.55 * Clamp01(light * 2));
-    SColour lit{0.5f, 0.3f, 0.15f};
-    return {float(c.r + lit.r * k), float(c.g + lit.g * k), float(c.b + lit.b * k)};
+// The desk's rounded edge, all the way round: just inside it the shadow of a
+// moulding, and on the edge itself only the wood, dimmed with the light, so
+// the desk ends as a solid board sinking into the night rather than a drawn
+// line. `edge` is the distance from the nearest side.
+SColour DeskRim(SColour wood, double edge) {
+    double groove = std::exp(-std::pow((edge - 0.45) / 0.16, 2));
+    return Scale(wood, 1 - 0.5 * groove);
 }
 
 SImage OldWood() {
@@ -533,7 +551,7 @@ SImage OldWood() {
         c = {float(c.r * (1 + 1.3 * glow)), float(c.g * (1 + 0.75 * glow)), float(c.b * (1 + 0.25 * glow))};
         const double x = 30 * u - 15, y = 15 - 30 * v;
         c = Scale(c, DeskLight(x, y));
-        c = DeskRim(c, 15 - std::max(std::fabs(x), std::fabs(y)), DeskLight(x, y));
+        c = DeskRim(c, 15 - std::max(std::fabs(x), std::fabs(y)));
         return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
 }

@@ -262,4 +262,35 @@ TEST_F(ShippedPack, SoundsAreAudibleDistinctAndStartAndEndWithoutClicks) {
     }
 }
 
+
+// The desk sinks into the night at its edges as a solid board: no line of
+// light along any of the wood picture's four borders (which the desk's sides
+// show too), the outermost texels no brighter than those a little inside.
+TEST_F(ShippedPack, DeskWoodDimsToItsEdgesWithNoLitLine) {
+    CSmartPtr<CDIB32> wood;
+    ASSERT_TRUE(JPGResource2DIB32("oldwood.jpg", wood));
+    const int n = wood->GetWidth();
+    const uint8_t* px = reinterpret_cast<const uint8_t*>(wood->GetBits());
+    // Mean brightness of the band `from` .. `to` texels in from one side.
+    auto band = [&](int side, int from, int to) {
+        long sum = 0, count = 0;
+        for (int d = from; d < to; ++d)
+            for (int i = 8; i < n - 8; ++i) {
+                int x = side == 0 ? d : side == 1 ? n - 1 - d : i;
+                int y = side == 2 ? d : side == 3 ? n - 1 - d : i;
+                const uint8_t* p = px + (y * n + x) * 4;
+                sum += p[0] + p[1] + p[2];
+                ++count;
+            }
+        return double(sum) / double(count);
+    };
+    const char* sides[] = {"left", "right", "bottom row", "top row"};
+    for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE(sides[side]);
+        double edge = band(side, 0, 4), inside = band(side, 4, 12), middle = band(side, 48, 56);
+        EXPECT_LE(edge, inside) << "a lit line along the edge";
+        EXPECT_LT(inside, middle) << "the wood darkens towards the edge";
+    }
+}
+
 }  // namespace

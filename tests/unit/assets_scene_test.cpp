@@ -3,6 +3,7 @@
 // and carry the shapes the effects are placed on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "base/trail.h"
 #include "tests/unit/assets_shipped.h"
+#include "resources/image_decode.h"
 #include "resources/pack.h"
 #include "scene/scene.h"
 #include "scene/scene_normals.h"
@@ -244,6 +246,62 @@ TEST_F(ShippedScene, EnvironmentMaterialsAreOnlyTheUnderscoreENames) {
     for (const auto& [name, env] : expectEnv) {
         const std::string& tex = scene->textures[size_t(Object(name).material)];
         EXPECT_EQ(MaterialKindFromName(tex) == 'e', env) << name << " uses " << tex;
+    }
+}
+
+
+// The wood picture covers the desk top once: x = 30 u - 15, y = 15 - 30 v, v
+// from the picture's top row. Brightness (the sum of R, G, B) of the texel at
+// a world point.
+int WoodAt(const CSmartPtr<CDIB32>& wood, double x, double y) {
+    int n = wood->GetWidth();
+    int col = std::min(n - 1, std::max(0, int((x + 15) / 30 * n)));
+    int fromTop = std::min(n - 1, std::max(0, int((15 - y) / 30 * n)));
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(wood->GetBits()) + ((n - 1 - fromTop) * n + col) * 4;
+    return p[0] + p[1] + p[2];
+}
+
+// The fixed light casts no shadow, so the wood carries them: right round the
+// foot of everything that stands on the desk it is clearly darker than a few
+// units further out. The footprints come from the scene itself (the points of
+// each object on the desk), so an object moved without its shadow fails here.
+TEST_F(ShippedScene, WoodIsDarkRightRoundWhatStandsOnTheDesk) {
+    CSmartPtr<CDIB32> wood;
+    ASSERT_TRUE(JPGResource2DIB32("oldwood.jpg", wood));
+    const float deskTop = -5.5f;
+    for (const char* name : {"BowlFoot", "CandleHolder", "InkPot", "Skull", "BookCover1"}) {
+        SCOPED_TRACE(name);
+        const std::vector<SVertex>& vs = Object(name).object.vertices;
+        double cx = 0, cy = 0;
+        int feet = 0;
+        for (const SVertex& v : vs)
+            if (v.z < deskTop + 0.15f) {
+                cx += v.x;
+                cy += v.y;
+                ++feet;
+            }
+        ASSERT_GT(feet, 2) << "stands on the desk";
+        cx /= feet;
+        cy /= feet;
+        // Out from the centre through each foot point: just past the foot, and
+        // three units past it, on the desk and away from its edge.
+        double nearSum = 0, farSum = 0;
+        int samples = 0;
+        for (const SVertex& v : vs) {
+            if (v.z >= deskTop + 0.15f) continue;
+            double dx = v.x - cx, dy = v.y - cy, len = std::sqrt(dx * dx + dy * dy);
+            if (len < 0.2) continue;
+            dx /= len;
+            dy /= len;
+            double fx = v.x + dx * 3.4, fy = v.y + dy * 3.4;
+            if (std::fabs(fx) > 13 || std::fabs(fy) > 13) continue;
+            nearSum += WoodAt(wood, v.x + dx * 0.3, v.y + dy * 0.3);
+            farSum += WoodAt(wood, fx, fy);
+            ++samples;
+        }
+        ASSERT_GT(samples, 2);
+        EXPECT_LT(nearSum, 0.7 * farSum) << "next to the foot " << nearSum / samples << ", further out "
+                                         << farSum / samples;
     }
 }
 
