@@ -646,7 +646,7 @@ SMesh Gem(const char* name, const char* texture, SP3 at, double size, double tur
 // spines to the front, each a little askew, so from low down and from the
 // front the rounded backs with their gilt bands show rather than blocks of
 // page edges.
-const SP3 STACK_AT{-11.3, 4.6, 0};
+const SP3 STACK_AT{-11.3, 4.4, 0};
 const SBookSize BOOK_SIZES[] = {{6.4, 4.6, 1.15}, {5.8, 4.2, 1.0}, {5.2, 3.8, 0.9}};
 const double BOOK_TURNS[] = {PI / 2 - 0.35, PI / 2 - 0.08, PI / 2 + 0.12};
 const SP3 BOOK_SHIFTS[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
@@ -659,8 +659,8 @@ const double OPEN_BOOK_TURN = 0.22;
 // far enough left that from the low left it stays off the dividers; turned to
 // look at the camera's usual place. A full-sized head: well taller than the
 // ink bottle, about as long as the books are deep.
-const SP3 SKULL_AT{-5.0, -6.2, 0};
-const double SKULL_TURN = 0.0, SKULL_SCALE = 1.15;
+const SP3 SKULL_AT{-5.3, -5.0, 0};
+const double SKULL_TURN = 0.0, SKULL_SCALE = 1.12;
 const double DIVIDERS_AZIMUTH = -1.25;
 struct SGemPlace {
     const char* name;
