@@ -504,7 +504,7 @@ double DeskLight(double x, double y) {
         double dx = (x - cx) / rx, dy = (y - cy) / ry;
         return std::exp(-(dx * dx + dy * dy));
     };
-    double light = std::max(1.15 * pool(7.5, -0.5, 8.5, 8.0), pool(-3.0, 0.5, 19.0, 17.0));
+    double light = std::max(1.2 * pool(7.5, -0.5, 8.5, 8.0), 1.3 * pool(-2.0, 1.5, 19.0, 17.0));
     double edge = 15 - std::max(std::fabs(x), std::fabs(y));
     double fade = SmoothStep(0.0, 4.0, edge);
     return (0.16 + 1.0 * light) * (0.12 + 0.88 * fade * fade);
