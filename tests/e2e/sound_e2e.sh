@@ -24,15 +24,24 @@ if [ "$MODE" = wine ] && ! command -v wine >/dev/null 2>&1; then
   exit 77
 fi
 
+# The Windows program's exit code is read through the suite's helper (see end_saver).
+HELPER="$(dirname "$PROGRAM")/wine_test_helper.exe"
+if [ "$MODE" = wine ] && [ ! -f "$HELPER" ]; then
+  echo "FAIL: $HELPER is missing (build the Windows programs first)"
+  exit 1
+fi
+
 WORK="$(mktemp -d /tmp/zenthor-sound-XXXXXX)"
 XVFB_PID=""
 APP_PID=""
+WATCH_PID=""
 WINE_STARTED=0
 
 . "$(dirname "$0")/e2e_lib.sh"
 
 cleanup() {
   e2e_stop_pid "$APP_PID" 50
+  e2e_stop_pid "$WATCH_PID" 50
   [ "$WINE_STARTED" = 1 ] && e2e_stop_wineserver "$WORK/prefix"
   e2e_stop_pid "$XVFB_PID" 50
   rm -rf "$WORK"
@@ -106,9 +115,43 @@ keep_running() {
   fi
 }
 
+# Under Wine the status of the `wine` process is not always the program's. Once the
+# program has ended (ExitProcess), Wine's server gives what is left of the process,
+# the libraries' own clean-up below Windows, about half a second, then ends it with
+# SIGKILL: on a busy machine the shell may see 137 for a program that ended with 0.
+# The exit code a Windows program that started the saver would read is the one the
+# system keeps; the helper opens the saver's process while it runs and reads it.
+WATCH_REPORT="$WORK/exit-watch.txt"
+start_exit_watch() {
+  rm -f "$WATCH_REPORT"
+  wine "$HELPER" exitcode "Z:$(echo "$WATCH_REPORT" | sed 's|/|\\|g')" "$(basename "$PROGRAM")" 600000 \
+    >/dev/null 2>&1 &
+  WATCH_PID=$!
+  watch_ready() { grep -q '^found=' "$WATCH_REPORT" 2>/dev/null || ! kill -0 "$WATCH_PID" 2>/dev/null; }
+  e2e_until 60 watch_ready
+}
+# Sets WATCHED_CODE to the Windows exit code once the saver's process has gone (empty
+# when unknown).
+read_watched_exit_code() {
+  e2e_wait_exit "$WATCH_PID" 600 || e2e_stop_pid "$WATCH_PID" 50
+  WATCH_PID=""
+  WATCHED_CODE="$(tr -d '\r' <"$WATCH_REPORT" 2>/dev/null | sed -n 's/^exit=\([0-9][0-9]*\)$/\1/p')"
+}
+
 # Ends the saver with input and checks that it goes away normally.
 end_saver() {
-  local label="$1" seconds="$2"
+  local label="$1" seconds="$2" status code
+  if [ "$MODE" = wine ]; then
+    start_exit_watch
+    if ! kill -0 "$APP_PID" 2>/dev/null; then
+      wait "$APP_PID" 2>/dev/null
+      fail "$label: the saver ended by itself (status $?) before input"
+      e2e_stop_pid "$WATCH_PID" 50
+      WATCH_PID=""
+      APP_PID=""
+      return
+    fi
+  fi
   # Moving the pointer well past the threshold and a key end the saver.
   for _ in 1 2 3; do
     xdotool mousemove 100 100 mousemove 600 500 key space >/dev/null 2>&1
@@ -117,13 +160,34 @@ end_saver() {
   if kill -0 "$APP_PID" 2>/dev/null && ! e2e_wait_exit "$APP_PID" 300; then
     fail "$label: the saver did not end on input"
     e2e_stop_pid "$APP_PID" 50
-  elif [ "$WAITED_STATUS" != 0 ]; then
-    fail "$label: exit status $WAITED_STATUS"
   else
-    echo "ok: $label ran about ${seconds} s and ended on input"
+    status="$WAITED_STATUS"
+    if [ "$MODE" = wine ]; then
+      read_watched_exit_code
+      code="$WATCHED_CODE"
+      if [ -z "$code" ] && grep -q '^found=1' "$WATCH_REPORT" 2>/dev/null; then
+        # The wine process is gone but the system still counts the program as running.
+        status="none (the program's process did not end)"
+      elif [ -z "$code" ]; then
+        note "$label: the helper did not find the program's process; going by the status of the wine process"
+      else
+        [ "$status" != 0 ] && note "$label: the wine process ended with status $status after the program" \
+          "had ended with exit code $code (Wine's server ends what is left of a process that has ended)"
+        status="$code"
+      fi
+    fi
+    if [ "$status" != 0 ]; then
+      fail "$label: exit status $status"
+    else
+      echo "ok: $label ran about ${seconds} s and ended on input"
+    fi
   fi
   APP_PID=""
-  if [ "$MODE" = wine ]; then timeout 30 wineserver -w; fi
+  if [ "$MODE" = wine ]; then
+    e2e_stop_pid "$WATCH_PID" 50
+    WATCH_PID=""
+    timeout 30 wineserver -w
+  fi
 }
 
 # 1. With the recording device: ~30 s, and up to 60 s more only while no ambient

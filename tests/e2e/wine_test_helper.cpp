@@ -12,9 +12,16 @@
 //            window, as a program the user switches to would.
 //   post     <window title> <message> <wParam>  posts one message to that window, as
 //            the system would send it.
+//   display  reports the display's mode now, the mode the system keeps as the desktop's
+//            own, and the id of the adapter that shows it.
+//   desktop  <width> <height>  makes that the display's mode and the desktop's own.
+//   exitcode <program file name> <wait ms>  finds the running process of that program,
+//            reports it, waits for it to end and reports the exit code the system
+//            gives it (what a Windows program that started it would read).
 #include <windows.h>
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -253,6 +260,90 @@ int Cursor() {
     return 0;
 }
 
+bool ModeOf(DWORD which, DEVMODEA* mode) {
+    *mode = {};
+    mode->dmSize = sizeof *mode;
+    return EnumDisplaySettingsA(nullptr, which, mode) != FALSE;
+}
+
+void ReportMode(const char* name, DWORD which) {
+    DEVMODEA mode;
+    if (ModeOf(which, &mode))
+        std::fprintf(report, "%s=%lux%lux%lu\n", name, mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel);
+    else
+        std::fprintf(report, "%s=unknown\n", name);
+}
+
+// The adapter id is made anew whenever the system rebuilds its records of the display.
+int Display() {
+    ReportMode("current", ENUM_CURRENT_SETTINGS);
+    ReportMode("registry", ENUM_REGISTRY_SETTINGS);
+    UINT32 paths = 0;
+    UINT32 modes = 0;
+    DISPLAYCONFIG_PATH_INFO path[4];
+    DISPLAYCONFIG_MODE_INFO mode[8];
+    if (GetDisplayConfigBufferSizes(QDC_ONLY_ACTIVE_PATHS, &paths, &modes) == ERROR_SUCCESS && paths >= 1 &&
+        paths <= 4 && modes <= 8 &&
+        QueryDisplayConfig(QDC_ONLY_ACTIVE_PATHS, &paths, path, &modes, mode, nullptr) == ERROR_SUCCESS &&
+        paths >= 1) {
+        std::fprintf(report, "adapter=%08lx%08lx\n", static_cast<unsigned long>(path[0].sourceInfo.adapterId.HighPart),
+                     static_cast<unsigned long>(path[0].sourceInfo.adapterId.LowPart));
+    } else {
+        std::fprintf(report, "adapter=unknown\n");
+    }
+    return 0;
+}
+
+int Desktop(DWORD width, DWORD height) {
+    DEVMODEA mode;
+    if (!ModeOf(ENUM_CURRENT_SETTINGS, &mode)) return 1;
+    mode.dmPelsWidth = width;
+    mode.dmPelsHeight = height;
+    mode.dmBitsPerPel = 32;
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+    const LONG result = ChangeDisplaySettingsA(&mode, CDS_UPDATEREGISTRY);
+    std::fprintf(report, "result=%ld\n", result);
+    return result == DISP_CHANGE_SUCCESSFUL ? 0 : 1;
+}
+
+DWORD FindProcess(const char* name) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    DWORD id = 0;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more && !id; more = Process32Next(snapshot, &entry))
+        if (lstrcmpiA(entry.szExeFile, name) == 0) id = entry.th32ProcessID;
+    CloseHandle(snapshot);
+    return id;
+}
+
+int ExitCode(const char* name, DWORD wait) {
+    HANDLE process = nullptr;
+    const DWORD give_up = GetTickCount() + 30000;
+    for (;;) {
+        const DWORD id = FindProcess(name);
+        if (id) process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+        if (process || static_cast<LONG>(give_up - GetTickCount()) <= 0) break;
+        Sleep(100);
+    }
+    if (!process) {
+        std::fprintf(report, "found=0\n");
+        return 1;
+    }
+    std::fprintf(report, "found=1\n");
+    std::fflush(report);
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(process, wait) != WAIT_OBJECT_0 || !GetExitCodeProcess(process, &code)) {
+        std::fprintf(report, "exit=running\n");
+        CloseHandle(process);
+        return 1;
+    }
+    std::fprintf(report, "exit=%lu\n", static_cast<unsigned long>(code));
+    CloseHandle(process);
+    return 0;
+}
+
 int Post(const char* title, UINT message, WPARAM wParam) {
     HWND w = FindWindowA(nullptr, title);
     std::fprintf(report, "window=%s\n", w ? "found" : "none");
@@ -280,6 +371,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         result = Cursor();
     else if (std::strcmp(mode, "activate") == 0 && __argc >= 4)
         result = Activate(static_cast<DWORD>(std::atol(__argv[3])));
+    else if (std::strcmp(mode, "exitcode") == 0 && __argc >= 5)
+        result = ExitCode(__argv[3], static_cast<DWORD>(std::atol(__argv[4])));
+    else if (std::strcmp(mode, "display") == 0)
+        result = Display();
+    else if (std::strcmp(mode, "desktop") == 0 && __argc >= 5)
+        result = Desktop(static_cast<DWORD>(std::atol(__argv[3])), static_cast<DWORD>(std::atol(__argv[4])));
     std::fclose(report);
     return result;
 }
