@@ -190,22 +190,26 @@ check "OK writes FPS 1 and the defaults" \
 xdotool mousemove 500 400
 start saver1 Zenthor3D.scr /s
 SAVER_PID=$LAST_PID
-# The loading frame is up only while the pack loads (well under a second): capture
-# quickly from the start until 40 frames after the window appeared, look afterwards.
-# Until the window is there only the last few captures are kept; a busy machine may
-# take most of a minute to get that far.
+# The loading frame is up only while the pack loads (well under a second on a quiet
+# machine): capture quickly from the start until 5 s and at least 40 frames after the
+# window appeared, look afterwards. Until the window is there only the last few
+# captures are kept; a busy machine may take most of a minute to get that far.
 mkdir -p "$WORK/early"
 GL_WINDOW=""
 after=0
 i=0
 capture_end=$(( $(e2e_now_ms) + 90000 ))
-while [ "$after" -lt 40 ]; do
+while [ "$after" -lt 40 ] || [ "$(e2e_now_ms)" -lt "$capture_end" ]; do
   i=$((i + 1))
   xwd -root -silent | gzip -1 >"$WORK/early/$i.xwd.gz"
   if [ -z "$GL_WINDOW" ]; then
     GL_WINDOW="$(window_of 'OpenGL Window')"
     rm -f "$WORK/early/$((i - 10)).xwd.gz"
-    [ "$(e2e_now_ms)" -ge "$capture_end" ] && break
+    if [ -n "$GL_WINDOW" ]; then
+      capture_end=$(( $(e2e_now_ms) + 5000 ))
+    elif [ "$(e2e_now_ms)" -ge "$capture_end" ]; then
+      break
+    fi
   else
     after=$((after + 1))
   fi
@@ -322,7 +326,62 @@ done
 screen_size() { xdpyinfo | awk '/dimensions:/ { print $2 }'; }
 wait_file() { e2e_until "$2" test -f "$1"; }  # wait_file <file> <seconds>
 DESKTOP_SIZE="$(screen_size)"
+
+# After a run in a mode of its own the saver gives the desktop's mode back; on a busy
+# machine the screen may follow late, so the check waits up to 30 s. Under load Wine
+# itself can lose the desktop's mode during the switch: the saver and Wine's desktop
+# process both rebuild Wine's records of the display after it, one finds the other's
+# half written and makes new ones (with a new adapter id), and those take the switched
+# mode as the desktop's own. Every program's restore then goes back to that mode. Such
+# a run shows nothing about the saver, so when the adapter id and the desktop's own mode
+# both changed during it, the desktop's mode is put back and the run is repeated, at most
+# twice; a saver that does not give the mode back still fails every time.
+#   desktop_given_back <description> <command that repeats the run>
+display_report() {
+  rm -f "$1"
+  timeout 60 wine wine_test_helper.exe display "$WIN_RUN\\$1" >/dev/null 2>&1
+}
+desktop_mode_back() { [ "$(screen_size)" = "$DESKTOP_SIZE" ]; }
+# True only on the evidence: both reports read, a new adapter id, and the system's own
+# mode changed to the size the screen is stuck in.
+wine_lost_desktop_mode() {
+  local before after own
+  [ -f display-before.txt ] && [ -f display-after.txt ] || return 1
+  before="$(field display-before.txt adapter)"
+  after="$(field display-after.txt adapter)"
+  own="$(field display-after.txt registry)"
+  [ -n "$before" ] && [ "$before" != unknown ] && [ -n "$after" ] && [ "$after" != unknown ] &&
+    [ "$after" != "$before" ] && [ -n "$own" ] && [ "$own" != unknown ] &&
+    [ "$own" != "$(field display-before.txt registry)" ] && [ "${own%x*}" = "$(screen_size)" ]
+}
+desktop_given_back() {
+  local what="$1" again="$2" repeats=0
+  while ! e2e_until 30 desktop_mode_back; do
+    display_report display-after.txt
+    if [ "$repeats" -ge 2 ] || ! wine_lost_desktop_mode; then
+      check "$what" false
+      note "screen $(screen_size); before the run: $(tr -d '\r' <display-before.txt 2>/dev/null | tr '\n' ' ')"
+      note "after it: $(tr -d '\r' <display-after.txt 2>/dev/null | tr '\n' ' ')"
+      return 1
+    fi
+    repeats=$((repeats + 1))
+    note "Wine rebuilt its display records during the switch (adapter $(field display-before.txt adapter) ->" \
+      "$(field display-after.txt adapter)) and took $(field display-after.txt registry) as the desktop's own mode;" \
+      "the desktop's mode is put back and the run repeated"
+    timeout 60 wine wine_test_helper.exe desktop "$WIN_RUN\\desktop-mode.txt" "${DESKTOP_SIZE%x*}" "${DESKTOP_SIZE#*x}" \
+      >/dev/null 2>&1
+    if ! e2e_until 30 desktop_mode_back; then
+      check "$what (the desktop's mode could not be put back after Wine lost it)" false
+      return 1
+    fi
+    display_report display-before.txt
+    $again
+  done
+  check "$what" true
+}
+
 reg_set Desktop 0; reg_set Width 800; reg_set Height 600; reg_set Depth 32
+display_report display-before.txt
 rm -f probe-*
 xdotool mousemove 500 400
 start probe Zenthor3DProbe.scr /s
@@ -360,17 +419,26 @@ else
 fi
 touch probe-teardown.go
 check_ends "the run ends after the password check" "$SAVER_PID"
-# The mode goes back through Wine's own desktop process, which may lag on a busy machine.
-desktop_mode_back() { [ "$(screen_size)" = "$DESKTOP_SIZE" ]; }
-check "the desktop is back in its own mode ($DESKTOP_SIZE)" e2e_until 30 desktop_mode_back
+# Repeated with the plain saver, which gives the mode back the same way.
+again_800x600() {
+  run_saver again800 1
+  check "800x600x32 (repeated): the screen is 800x600 during the run" [ "$(screen_size)" = 800x600 ]
+  xdotool key a
+  check_ends "800x600x32 (repeated): a key ends it" "$SAVER_PID"
+}
+desktop_given_back "the desktop is back in its own mode ($DESKTOP_SIZE)" again_800x600
 
 # A 16-bit mode on this 24-bit screen: the system offers it, the switch is real.
 reg_set Width 640; reg_set Height 480; reg_set Depth 16
-run_saver mode16 1
-check "640x480x16: the screen is 640x480 during the run" [ "$(screen_size)" = 640x480 ]
-xdotool key a
-check_ends "640x480x16: a key ends it" "$SAVER_PID"
-check "640x480x16: the desktop is back in its own mode" e2e_until 30 desktop_mode_back
+run_mode16() {
+  run_saver mode16 1
+  check "640x480x16: the screen is 640x480 during the run" [ "$(screen_size)" = 640x480 ]
+  xdotool key a
+  check_ends "640x480x16: a key ends it" "$SAVER_PID"
+}
+display_report display-before.txt
+run_mode16
+desktop_given_back "640x480x16: the desktop is back in its own mode" run_mode16
 reg_set Desktop 1
 
 # --- a mode the display cannot take ---------------------------------------------------
