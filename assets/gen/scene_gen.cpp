@@ -653,15 +653,16 @@ const SP3 BOOK_SHIFTS[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
 // The open book at the back right, where the swaying camera keeps it in view.
 const SP3 OPEN_BOOK_AT{5.0, 7.4, 0};
 const double OPEN_BOOK_TURN = 0.22;
-// Front left, well in front of the book stack and left of the dividers:
-// far enough forward and right that from the front its crown stays clear of
-// the books' corner and from the high right it stands well in front of them,
-// far enough left that from the low left it stays off the dividers; turned to
-// look at the camera's usual place. A full-sized head: well taller than the
-// ink bottle, about as long as the books are deep.
-const SP3 SKULL_AT{-5.3, -5.0, 0};
+// Front left, in front of the book stack and left of the dividers: far
+// enough right that from the front its crown stands clear of the books'
+// corner and from the high right well in front of them, far enough back that
+// the closest view from the front keeps its jaw in the picture, far enough
+// left that from the low right it stays off the dividers; turned to look at
+// the camera's usual place. A full-sized head: well taller than the ink
+// bottle, about as long as the books are deep.
+const SP3 SKULL_AT{-4.6, -3.7, 0};
 const double SKULL_TURN = 0.0, SKULL_SCALE = 1.12;
-const double DIVIDERS_AZIMUTH = -1.25;
+const double DIVIDERS_AZIMUTH = -1.2;
 struct SGemPlace {
     const char* name;
     const char* texture;
