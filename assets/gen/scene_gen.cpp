@@ -640,27 +640,28 @@ SMesh Gem(const char* name, const char* texture, SP3 at, double size, double tur
 
 // ---- where things stand ----------------------------------------------------
 
-// Stack of three books at the far left, behind the skull's shoulder: out of
+// Stack of three books at the far left, behind the skull's shoulder, a
+// little towards the front so the low left of the sway keeps them in: out of
 // the line through the bowl and its rising vapour from the high right of the
 // camera's sway, which hides whatever stands behind it. All three are turned with their
 // spines to the front, each a little askew, so from low down and from the
 // front the rounded backs with their gilt bands show rather than blocks of
 // page edges.
-const SP3 STACK_AT{-11.3, 4.4, 0};
+const SP3 STACK_AT{-11.0, 3.6, 0};
 const SBookSize BOOK_SIZES[] = {{6.4, 4.6, 1.15}, {5.8, 4.2, 1.0}, {5.2, 3.8, 0.9}};
 const double BOOK_TURNS[] = {PI / 2 - 0.35, PI / 2 - 0.08, PI / 2 + 0.12};
 const SP3 BOOK_SHIFTS[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
 // The open book at the back right, where the swaying camera keeps it in view.
 const SP3 OPEN_BOOK_AT{5.0, 7.4, 0};
 const double OPEN_BOOK_TURN = 0.22;
-// Front left, in front of the book stack and left of the dividers: far
-// enough right that from the front its crown stands clear of the books'
-// corner and from the high right well in front of them, far enough back that
-// the closest view from the front keeps its jaw in the picture, far enough
-// left that from the low right it stays off the dividers; turned to look at
-// the camera's usual place. A full-sized head: well taller than the ink
-// bottle, about as long as the books are deep.
-const SP3 SKULL_AT{-4.6, -3.7, 0};
+// Front left, in front of the book stack and left of the bowl's foot: far
+// enough left and back that from the low left of the sway it stands in front
+// of the bowl's foot instead of the line to the bottle, the candle and the
+// dividers; far enough right that from the front its crown stands clear of
+// the books' corner; turned to look at the camera's usual place. A
+// full-sized head: well taller than the ink bottle, about as long as the
+// books are deep.
+const SP3 SKULL_AT{-6.4, -2.2, 0};
 const double SKULL_TURN = 0.0, SKULL_SCALE = 1.12;
 const double DIVIDERS_AZIMUTH = -1.2;
 struct SGemPlace {

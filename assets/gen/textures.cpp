@@ -105,7 +105,7 @@ SImage Flare() {
 // of density that reaches nothing well inside the quad's edge, its outline
 // pushed about by a slow warp so it is never a disc, with curling strands of
 // thicker smoke and thin gaps between them, so overlapping puffs read as
-// rising wisps and a candle's particles run together into one thin flame.
+// rising wisps and a candle's particles run together into one short glow.
 SImage Smoke() {
     return Paint(128, 1, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r = std::sqrt(x * x + y * y);
@@ -117,11 +117,14 @@ SImage Smoke() {
         double ridge = 1 - std::fabs(2 * n - 1);
         double strands = std::pow(ridge, 4.0);
         double fine = TileFbm(u + 0.3 * wy, v - 0.3 * wx, 6, 3, 76);
-        // a soft core taller than it is wide, so a column of small puffs
-        // joins into one thin rising streak and a big one into a rising wisp
+        // a faint soft core taller than it is wide: the candle's small puffs
+        // stack up on one another, so a dense core sums to a bright streak
+        // above the flame; kept faint it joins them into a dim glow that dies
+        // away just above the flame, while the bowl's big puffs still show it
+        // as the body of a rising wisp
         double cx = x + 0.25 * wx, cy = y + 0.25 * wy;
         double core = std::exp(-std::pow(cx / 0.22, 2) - std::pow(cy / 0.5, 2));
-        double density = 0.65 * core * (0.85 + 0.3 * fine) + 0.55 * bell * (0.05 + 0.9 * strands) * (0.7 + 0.6 * fine);
+        double density = 0.18 * core * (0.85 + 0.3 * fine) + 0.5 * bell * (0.05 + 0.9 * strands) * (0.7 + 0.6 * fine);
         return Grey(Clamp01(density));
     });
 }
