@@ -663,6 +663,8 @@ const double OPEN_BOOK_TURN = 0.22;
 // books are deep.
 const SP3 SKULL_AT{-6.4, -2.2, 0};
 const double SKULL_TURN = 0.0, SKULL_SCALE = 1.12;
+// the cranium a little lower than it is long, so the head reads round, not tall
+const double SKULL_HEIGHT = 0.92;
 const double DIVIDERS_AZIMUTH = -1.2;
 struct SGemPlace {
     const char* name;
@@ -726,7 +728,7 @@ std::vector<SMesh> BuildDeskScene() {
         for (SMeshVertex& v : skull.vertices) {
             v.x *= float(SKULL_SCALE);
             v.y *= float(SKULL_SCALE);
-            v.z *= float(SKULL_SCALE);
+            v.z *= float(SKULL_SCALE * SKULL_HEIGHT);
         }
         skull.Place(SKULL_TURN, SKULL_AT + SP3{0, 0, DESK_TOP});
         objects.push_back(skull);
