@@ -18,6 +18,19 @@
 
 namespace {
 
+// Every field of the loaded settings against what a case expects.
+void ExpectSettings(const SSettings& want) {
+    EXPECT_EQ(Settings.width, want.width);
+    EXPECT_EQ(Settings.height, want.height);
+    EXPECT_EQ(Settings.depth, want.depth);
+    EXPECT_EQ(Settings.desktop, want.desktop);
+    EXPECT_EQ(Settings.sounds, want.sounds);
+    EXPECT_EQ(Settings.fps, want.fps);
+    EXPECT_EQ(Settings.demon, want.demon);
+    EXPECT_EQ(Settings.cameraTime, want.cameraTime);
+    EXPECT_EQ(Settings.path, want.path);
+}
+
 const char* const SETTINGS_FOLDER = "Korvello Software/Zenthor 3D Screensaver";
 
 std::string MakeTempDir() {
@@ -119,15 +132,7 @@ protected:
 TEST_P(SettingsRules, NoKeyGivesDefaultsAndCreatesTheKeyEmpty) {
     EXPECT_EQ(store->OpenKey(SETTINGS_SUBKEY), 0u);
     app.LoadSettings();
-    EXPECT_EQ(Settings.width, 640);
-    EXPECT_EQ(Settings.height, 480);
-    EXPECT_EQ(Settings.depth, 16);
-    EXPECT_EQ(Settings.desktop, 1);
-    EXPECT_EQ(Settings.sounds, 1);
-    EXPECT_EQ(Settings.fps, 0);
-    EXPECT_EQ(Settings.demon, 1);
-    EXPECT_EQ(Settings.cameraTime, 100);
-    EXPECT_EQ(Settings.path, ".\\");
+    ExpectSettings({640, 480, 16, 1, 1, 0, 1, 100, ".\\"});
     KeyHandle key = store->OpenKey(SETTINGS_SUBKEY);
     EXPECT_NE(key, 0u);
     if (key) store->CloseKey(key);
@@ -210,15 +215,7 @@ TEST_P(SettingsRules, SaveWritesEightDwordsAndNeverPath) {
 
     SetDefaultSettings();
     app.LoadSettings();
-    EXPECT_EQ(Settings.width, 1024);
-    EXPECT_EQ(Settings.height, 768);
-    EXPECT_EQ(Settings.depth, 32);
-    EXPECT_EQ(Settings.desktop, 0);
-    EXPECT_EQ(Settings.sounds, 0);
-    EXPECT_EQ(Settings.fps, 1);
-    EXPECT_EQ(Settings.demon, 0);
-    EXPECT_EQ(Settings.cameraTime, 10);
-    EXPECT_EQ(Settings.path, ".\\");
+    ExpectSettings({1024, 768, 32, 0, 0, 1, 0, 10, ".\\"});
 }
 
 TEST_P(SettingsRules, SaveLeavesAStoredPathAlone) {
@@ -449,15 +446,7 @@ TEST_F(KeyFileStore, EarlierFilesAreRewrittenPlainAtTheNextSave) {
           "]\nWidth=4:20030000\nHeight=4:58020000\nDepth=4:20000000\nDesktop=4:00000000\nSounds=4:00000000\n"
           "FPS=4:01000000\nDemon=4:00000000\nCameraTime=4:32000000\nPath=1:443a5c00\nBlob=3:0102\n");
     app.LoadSettings();
-    EXPECT_EQ(Settings.width, 800);
-    EXPECT_EQ(Settings.height, 600);
-    EXPECT_EQ(Settings.depth, 32);
-    EXPECT_EQ(Settings.desktop, 0);
-    EXPECT_EQ(Settings.sounds, 0);
-    EXPECT_EQ(Settings.fps, 1);
-    EXPECT_EQ(Settings.demon, 0);
-    EXPECT_EQ(Settings.cameraTime, 50);
-    EXPECT_EQ(Settings.path, "D:\\");
+    ExpectSettings({800, 600, 32, 0, 0, 1, 0, 50, "D:\\"});
     app.SaveSettings();
     const std::string text = Read();
     for (const char* line : {"\nWidth=800\n", "\nHeight=600\n", "\nDepth=32\n", "\nDesktop=0\n", "\nSounds=0\n",
