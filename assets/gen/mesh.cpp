@@ -1,5 +1,6 @@
 #include "assets/gen/mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -147,6 +148,31 @@ void AddPrism(SMesh& m, const std::vector<std::array<double, 2>>& poly, double z
     }
 }
 
+namespace {
+
+// A few Newton steps from p along the field's numerical gradient towards the
+// zero level, kept inside the cell lo .. hi: the mean of a cell's crossings
+// lies off a curved surface, and on coarse cells that reads as facets and lumps.
+SP3 OntoSurface(const std::function<double(SP3)>& field, SP3 p, SP3 lo, SP3 hi) {
+    const double h = 0.05 * std::min(hi.x - lo.x, std::min(hi.y - lo.y, hi.z - lo.z));
+    for (int step = 0; step < 4; ++step) {
+        double f = field(p);
+        SP3 g{field({p.x + h, p.y, p.z}) - field({p.x - h, p.y, p.z}),
+              field({p.x, p.y + h, p.z}) - field({p.x, p.y - h, p.z}),
+              field({p.x, p.y, p.z + h}) - field({p.x, p.y, p.z - h})};
+        g = g * (1 / (2 * h));
+        double gg = Dot(g, g);
+        if (gg < 1e-12) break;
+        p = p - g * (f / gg);
+        p = {std::min(hi.x, std::max(lo.x, p.x)), std::min(hi.y, std::max(lo.y, p.y)),
+             std::min(hi.z, std::max(lo.z, p.z))};
+        if (std::fabs(f) < 1e-6) break;
+    }
+    return p;
+}
+
+}  // namespace
+
 std::vector<double> GradedAxis(double lo, double hi, const std::function<double(double)>& spacing) {
     std::vector<double> out{lo};
     while (out.back() < hi) out.push_back(out.back() + spacing(out.back()));
@@ -163,9 +189,19 @@ void AddImplicit(SMesh& m, const std::function<double(SP3)>& field, SP3 lo, SP3 
 void AddImplicitGrid(SMesh& m, const std::function<double(SP3)>& field, const std::vector<double>& xs,
                      const std::vector<double>& ys, const std::vector<double>& zs,
                      const std::function<std::array<double, 2>(SP3)>& uv) {
+    AddImplicitGrid(m, field, xs, ys, zs, uv, [](SP3 p) { return p; });
+}
+
+void AddImplicitGrid(SMesh& m, const std::function<double(SP3)>& field, const std::vector<double>& xs,
+                     const std::vector<double>& ys, const std::vector<double>& zs,
+                     const std::function<std::array<double, 2>(SP3)>& uv, const std::function<SP3(SP3)>& warp) {
     const int nx = int(xs.size()), ny = int(ys.size()), nz = int(zs.size());
     auto at = [&](int i, int j, int k) { return (size_t(k) * ny + j) * nx + i; };
-    auto pos = [&](int i, int j, int k) { return SP3{xs[i], ys[j], zs[k]}; };
+    std::vector<SP3> points(size_t(nx) * ny * nz);
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) points[at(i, j, k)] = warp({xs[i], ys[j], zs[k]});
+    auto pos = [&](int i, int j, int k) { return points[at(i, j, k)]; };
     std::vector<double> f(size_t(nx) * ny * nz);
     for (int k = 0; k < nz; ++k)
         for (int j = 0; j < ny; ++j)
@@ -173,7 +209,8 @@ void AddImplicitGrid(SMesh& m, const std::function<double(SP3)>& field, const st
                 double v = field(pos(i, j, k));
                 f[at(i, j, k)] = v == 0 ? 1e-9 : v;  // keep every sample strictly on one side
             }
-    // One vertex per cell that the surface crosses, at the mean of its edge crossings.
+    // One vertex per cell that the surface crosses: the mean of its edge
+    // crossings, then pulled onto the zero level inside the cell.
     std::vector<int> cellVertex(size_t(nx) * ny * nz, -1);
     static const int corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
     static const int edge[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
@@ -194,7 +231,13 @@ void AddImplicitGrid(SMesh& m, const std::function<double(SP3)>& field, const st
                     ++count;
                 }
                 if (!count) continue;
-                SP3 p = sum * (1.0 / count);
+                SP3 lo = pos(i, j, k), hi = lo;
+                for (const auto& c : corner) {
+                    SP3 q = pos(i + c[0], j + c[1], k + c[2]);
+                    lo = {std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z)};
+                    hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
+                }
+                SP3 p = OntoSurface(field, sum * (1.0 / count), lo, hi);
                 auto t = uv(p);
                 cellVertex[at(i, j, k)] = m.AddVertex(p, t[0], t[1]);
             }

@@ -70,5 +70,11 @@ std::vector<double> GradedAxis(double lo, double hi, const std::function<double(
 void AddImplicitGrid(SMesh& m, const std::function<double(SP3)>& field, const std::vector<double>& xs,
                      const std::vector<double>& ys, const std::vector<double>& zs,
                      const std::function<std::array<double, 2>(SP3)>& uv);
+// The same with every grid point moved by `warp`, which must keep the cells
+// in order (one to one, no cell turned inside out): coarser cells where the
+// shape is plain, finer where it has detail.
+void AddImplicitGrid(SMesh& m, const std::function<double(SP3)>& field, const std::vector<double>& xs,
+                     const std::vector<double>& ys, const std::vector<double>& zs,
+                     const std::function<std::array<double, 2>(SP3)>& uv, const std::function<SP3(SP3)>& warp);
 void AddImplicit(SMesh& m, const std::function<double(SP3)>& field, SP3 lo, SP3 hi, double cell,
                  const std::function<std::array<double, 2>(SP3)>& uv);

@@ -333,114 +333,133 @@ double SMin(double a, double b, double k) {
 double SMax(double a, double b, double k) { return -SMin(-a, -b, k); }
 
 // The skull faces -y, z up, its lowest point at z = 0, in world units. It
-// sits on its lower jaw: the cranium and face stand SKULL_LIFT above it, so
-// the chin, the jaw's sides and the gap between the two rows of teeth show.
-// The mouth is carved, its walls given the dark end of the bone picture. The
-// eye sockets and the nose are not: a hole a few grid cells wide comes out
-// ragged, so each is a dark inlay laid over the face with a smooth rim
-// (SkullInlay).
-const double SKULL_LIFT = 0.4;
+// rests on the lower edge of its jaw and on the back of its base, cut flat
+// where it meets the desk. The sockets, the nose and the slot between the
+// rows of teeth are carved into the bone; their walls take the dark end of
+// the bone picture, deeper ones darker. The teeth are separate small shells
+// set into the slot, with gaps between them.
 
-double SkullCavities(SP3 q) { return Ellipsoid(q, {0.0, -0.98, 0.6}, {0.36, 0.32, 0.13}); }  // mouth behind the teeth
+// Eye sockets, nasal opening and the slot behind the teeth: negative inside.
+double SkullCavities(SP3 q) {
+    // Sockets: rounded, a little wider than high, tipped outwards and down at
+    // the outer corner, running deep back into the head.
+    SP3 s{q.x - 0.37, q.y + 0.9, q.z - 1.5};
+    SP3 t{0.94 * s.x + 0.34 * s.z, s.y, -0.34 * s.x + 0.94 * s.z};
+    double sockets = Ellipsoid({t.x, t.y, t.z}, {0, -0.22, 0}, {0.25, 0.55, 0.21});
+    // Nasal opening: an upturned pear, broad at the bottom and pointed at the top.
+    double nose = Ellipsoid(q, {0, -1.0, 1.02}, {0.13, 0.4, 0.12});
+    nose = SMin(nose, Capsule(q, {0, -1.05, 1.06}, {0, -1.05, 1.3}, 0.035), 0.08);
+    // Between the jaws, behind the teeth.
+    double mouth = Ellipsoid(q, {0, -0.72, 0.56}, {0.5, 0.38, 0.11});
+    return std::min(sockets, std::min(nose, mouth));
+}
+
+// The bone before the cavities are carved into it.
+double SkullBone(SP3 q) {
+    // Brain case: long and round, widest behind the ears; the forehead rises
+    // steeply over the brow; the base goes down to the desk at the back.
+    double d = Ellipsoid(q, {0, 0.25, 1.9}, {0.96, 1.22, 0.98});
+    d = SMin(d, Ellipsoid(q, {0, -0.45, 1.92}, {0.78, 0.62, 0.8}), 0.2);        // forehead
+    d = SMin(d, Ellipsoid(q, {0, 0.5, 1.0}, {0.6, 0.8, 1.0}), 0.3);             // base and the back of the head
+    // Face: the middle of it, brow ridge, cheekbones and their arches back to the ears.
+    d = SMin(d, Ellipsoid(q, {0, -0.7, 1.2}, {0.58, 0.42, 0.56}), 0.18);
+    d = SMin(d, Capsule(q, {0.1, -1.0, 1.8}, {0.62, -0.92, 1.79}, 0.1), 0.1);   // brow ridge
+    d = SMin(d, Ellipsoid(q, {0.58, -0.8, 1.22}, {0.2, 0.2, 0.17}), 0.1);        // cheekbones
+    d = SMin(d, Capsule(q, {0.64, -0.72, 1.18}, {0.8, -0.05, 1.18}, 0.1), 0.12);  // arches
+    d = SMin(d, Ellipsoid(q, {0.5, -0.5, 0.85}, {0.2, 0.3, 0.3}), 0.12);          // the upper jaw's back, behind the cheeks
+    d = SMin(d, Ellipsoid(q, {0, -0.84, 0.86}, {0.42, 0.24, 0.17}), 0.1);        // upper jaw over the teeth
+    // Lower jaw: a plate from the chin round to the angles, its lower edge
+    // thicker, then the rami up under the arches to the joints.
+    double jaw = Capsule(q, {0.0, -0.95, 0.12}, {0.44, -0.77, 0.12}, 0.12);
+    jaw = SMin(jaw, Capsule(q, {0.44, -0.77, 0.12}, {0.64, -0.1, 0.12}, 0.12), 0.05);
+    double ridge = Capsule(q, {0.0, -0.91, 0.34}, {0.4, -0.73, 0.34}, 0.09);
+    ridge = SMin(ridge, Capsule(q, {0.4, -0.73, 0.34}, {0.58, -0.3, 0.34}, 0.09), 0.05);
+    jaw = SMin(jaw, ridge, 0.14);
+    jaw = SMin(jaw, Ellipsoid(q, {0, -1.0, 0.14}, {0.22, 0.1, 0.14}), 0.06);     // chin
+    double ramus = Capsule(q, {0.62, -0.34, 0.25}, {0.7, -0.3, 0.98}, 0.07);    // front edge, up under the arch
+    ramus = SMin(ramus, Capsule(q, {0.66, -0.06, 0.1}, {0.74, 0.0, 0.98}, 0.08), 0.05);  // back edge to the joint
+    ramus = SMin(ramus, Ellipsoid(q, {0.68, -0.18, 0.52}, {0.07, 0.17, 0.42}), 0.1);
+    jaw = SMin(jaw, ramus, 0.08);
+    d = SMin(d, jaw, 0.05);
+    return SMax(d, -Ellipsoid(q, {1.12, -0.35, 1.45}, {0.3, 0.42, 0.38}), 0.14);  // temples
+}
 
 double SkullField(SP3 p) {
-    const double l = SKULL_LIFT;
     SP3 q{std::fabs(p.x), p.y, p.z};
-    double d = Ellipsoid(q, {0, 0.3, 1.8 + l}, {1.0, 1.22, 0.94});                      // cranium
-    d = SMin(d, Ellipsoid(q, {0, 0.45, 1.25}, {0.84, 0.95, 1.25}), 0.3);                  // base, down to the desk
-    d = SMin(d, Ellipsoid(q, {0, -0.72, 1.08 + l}, {0.66, 0.5, 0.64}), 0.25);            // face
-    d = SMin(d, Capsule(q, {0.0, -1.06, 1.62 + l}, {0.66, -0.9, 1.6 + l}, 0.19), 0.14);   // brow ridge
-    d = SMin(d, Capsule(q, {0.58, -0.95, 0.98 + l}, {0.98, -0.25, 1.08 + l}, 0.16), 0.12);  // cheekbones and arches
-    d = SMin(d, Ellipsoid(q, {0, -0.86, 0.86}, {0.52, 0.38, 0.26}), 0.14);                // upper jaw
-    d = SMin(d, Ellipsoid(q, {0.46, -0.55, 0.95 + 0.5 * l}, {0.3, 0.45, 0.42}), 0.12);     // upper jaw's sides, under the cheekbones
-    d = SMin(d, Ellipsoid(q, {0, -0.2, 0.62}, {0.7, 0.6, 0.36}), 0.12);                   // the mouth's back and the skull's floor
-    // Lower jaw: a square chin forward, a U round to the angles, rami up to the arches.
-    double jaw = Capsule(q, {0.0, -1.04, 0.26}, {0.5, -0.8, 0.28}, 0.2);
-    jaw = SMin(jaw, Ellipsoid(q, {0, -1.12, 0.16}, {0.3, 0.16, 0.16}), 0.06);
-    jaw = SMin(jaw, Capsule(q, {0.5, -0.8, 0.3}, {0.76, -0.1, 0.34}, 0.22), 0.1);
-    jaw = SMin(jaw, Capsule(q, {0.76, -0.1, 0.34}, {0.8, -0.02, 1.1 + l}, 0.18), 0.1);
-    d = std::min(d, jaw);
-    d = SMax(d, -SkullCavities(q), 0.05);
-    d = SMax(d, -Ellipsoid(q, {1.2, -0.2, 1.2 + l}, {0.3, 0.5, 0.4}), 0.15);              // temples
-    d = SMax(d, -(p.z - 0.0), 0.05);                                                       // rests flat
-    return d;
+    double d = SMax(SkullBone(q), -SkullCavities(q), 0.05);
+    return SMax(d, -p.z, 0.03);  // rests flat
 }
 
 // Bone picture layout: the bone itself across u 0.05 .. 0.8, darkening to near
 // black towards u = 1 for the cavity walls.
 const double SKULL_DARK_U = 0.97;
+const double SKULL_TOP = 3.0;  // v runs up the skull to here
 
 std::array<double, 2> SkullUv(SP3 p) {
     SP3 q{std::fabs(p.x), p.y, p.z};
-    double cav = SkullCavities(q);
     double u = 0.42 + p.x / 4.0;
-    if (cav < 0.012) u = SKULL_DARK_U;
-    return {u, p.z / (3.2 + SKULL_LIFT)};
-}
-
-// Where the bone's front surface is at (x, z), searching from in front of the face.
-double SkullFrontY(double x, double z) {
-    double out = -1.9, in = -0.6;
-    for (int i = 0; i < 40; ++i) {
-        double mid = 0.5 * (out + in);
-        (SkullField({x, mid, z}) < 0 ? in : out) = mid;
+    // Down a cavity's wall the bone darkens from the rim inwards.
+    if (SkullCavities(q) < 0.04) {
+        double t = std::max(0.0, std::min(1.0, (-SkullBone(q) - 0.01) / 0.12));
+        u += (SKULL_DARK_U - u) * t * (2 - t);
     }
-    return 0.5 * (out + in);
+    return {u, p.z / SKULL_TOP};
 }
 
-// A dark inlay over the face: a closed shell whose front follows the bone
-// just proud of it, out to a smooth rim, its back buried in the bone, so the
-// outline is the rim's curve rather than the grid's cells. `rim` gives the
-// rim point's offset (x, z) from the centre for each angle.
-void SkullInlay(SMesh& m, double cx, double cz, int around, const std::function<SP3(double)>& rim) {
-    // Rows: the buried back, the rim, a ring halfway in, the centre.
-    const double ring[] = {0.0, 1.0, 0.5, 0.0};
-    AddSurface(m, around, 3, [&](double a, double b) {
-        int k = int(std::lround(b * 3));
-        SP3 r = rim((a < 1 ? a : 0) * 2 * PI);
-        double x = cx + r.x * ring[k], z = cz + r.z * ring[k];
-        double y = k == 0 ? SkullFrontY(cx, cz) + 0.3 : SkullFrontY(x, z) - 0.035;
-        return SSurfacePoint{{x, y, z}, SKULL_DARK_U, z / (3.2 + SKULL_LIFT)};
-    });
-}
-
-void SkullSockets(SMesh& m) {
-    const double cz = 1.5 + SKULL_LIFT;
-    for (double cx : {-0.42, 0.42})
-        SkullInlay(m, cx, cz, 16, [](double ang) { return SP3{0.25 * std::cos(ang), 0, 0.22 * std::sin(ang)}; });
-    // The nose: a rounded point upwards, two lobes wide at the bottom.
-    SkullInlay(m, 0.0, 0.74 + SKULL_LIFT, 12, [](double ang) {
+// A tooth: a rounded column of half sizes `half` (x across, y front to back,
+// z up) at `at`, turned by `angle` about z, its biting edge blunt and its root
+// end (`root` = +1 up, -1 down) set into the jaw.
+void SkullTooth(SMesh& m, SP3 at, SP3 half, double angle, double root) {
+    const int around = 6;
+    // (ring radius, height) from the biting edge to the root.
+    const double ring[4][2] = {{0.0, -1.0}, {0.8, -0.82}, {1.0, 0.35}, {0.0, 1.0}};
+    SMesh tooth;
+    AddSurface(tooth, around, 3, [&](double a, double b) {
+        const double* r = ring[std::lround(b * 3)];
+        double ang = (a < 1 ? a : 0) * 2 * PI;
         double c = std::cos(ang), s = std::sin(ang);
-        double up = s > 0 ? 1.0 : 0.0;
-        return SP3{0.15 * c * (1 - 0.55 * up * s), 0, (0.2 + 0.06 * up) * s};
+        // Squarer than round, so the front reads flat.
+        auto sq = [](double v) { return std::copysign(std::pow(std::fabs(v), 0.6), v); };
+        SP3 p{half.x * r[0] * sq(c), half.y * r[0] * sq(s), half.z * r[1] * root};
+        return SSurfacePoint{p, 0.3, 0};
     });
+    if (root < 0)  // mirrored upside down: keep the front faces outwards
+        for (auto& t : tooth.triangles) std::swap(t[1], t[2]);
+    tooth.Place(angle, at);
+    for (SMeshVertex& v : tooth.vertices) {
+        v.u = float(0.25 + 0.04 * v.x);
+        v.v = float(v.z / SKULL_TOP);
+    }
+    m.Append(tooth);
 }
 
 SMesh Skull() {
     SMesh m = Named("Skull", "skull.jpg");
-    // Fine cells where the face is, coarse ones over the smooth back and crown.
-    auto xs = GradedAxis(-1.45, 1.45, [](double x) { return std::fabs(x) < 0.7 ? 0.17 : 0.24; });
-    auto ys = GradedAxis(-1.6, 1.9, [](double y) { return y < 0.15 ? 0.15 : 0.36; });
-    auto zs = GradedAxis(-0.25, 3.2 + SKULL_LIFT, [](double z) { return z < 1.9 + SKULL_LIFT ? 0.15 : 0.32; });
-    AddImplicitGrid(m, SkullField, xs, ys, zs, SkullUv);
-    // Teeth: small blocks along the front of both jaws, finer than the grid.
-    for (int row = 0; row < 2; ++row)
-        for (int i = -4; i < 4; ++i) {
-            double a = (i + 0.5) * 0.24;
-            double r = 0.57;  // both rows on one arc, the lower one meeting the upper
-            SP3 c{r * std::sin(a), -0.52 - r * std::cos(a), row ? 0.5 : 0.67};
-            double hw = 0.05, hd = 0.05, hh = row ? 0.075 : 0.095;
-            SMesh tooth;
-            AddBox(tooth, {-hw, -hd, -hh}, {hw, hd, hh}, 1.0, 1);
-            tooth.Place(a, c);
-            for (SMeshVertex& v : tooth.vertices) {
-                auto uv = SkullUv({v.x, v.y, v.z});
-                v.u = float(0.42 + v.x / 4.0);
-                v.v = float(uv[1]);
-            }
-            m.Append(tooth);
+    // Fine cells over the face, the sockets and the jaws; coarse ones over the
+    // smooth back and crown.
+    auto xs = GradedAxis(-1.2, 1.2, [](double x) { return std::fabs(x) < 0.9 ? 0.14 : 0.24; });
+    auto ys = GradedAxis(-1.3, 1.7, [](double y) { return y < -0.5 ? 0.13 : (y < 0.1 ? 0.26 : 0.34); });
+    auto zs = GradedAxis(-0.2, SKULL_TOP + 0.15, [](double z) { return z < 1.95 ? 0.13 : 0.34; });
+    // Towards the back the cells widen across and up: the back of the head is plain.
+    AddImplicitGrid(m, SkullField, xs, ys, zs, SkullUv, [](SP3 g) {
+        double t = std::max(0.0, std::min(1.0, g.y / 1.2));
+        double s = 1 + 0.8 * t * t * (3 - 2 * t);
+        return SP3{g.x * s, g.y, 1.5 + (g.z - 1.5) * s};
+    });
+    // Teeth along the arc of the jaws, ten above and eight below, meeting in
+    // the middle of the slot with narrow gaps between them.
+    const double arcY = -0.46, arcR = 0.5, bite = 0.55, step = 0.2;
+    for (int row = 0; row < 2; ++row) {
+        const int half = row ? 4 : 5;
+        for (int i = -half; i < half; ++i) {
+            double a = (i + 0.5) * step;
+            double side = std::fabs(i + 0.5);
+            double w = row ? 0.036 : 0.04, hh = (row ? 0.1 : 0.125) - 0.01 * side;
+            double z = row ? bite - hh : bite + hh;
+            SP3 c{arcR * std::sin(a), arcY - arcR * std::cos(a), z};
+            SkullTooth(m, c, {w, 0.05, hh}, a, row ? -1 : 1);
         }
-    SkullSockets(m);
+    }
     return m;
 }
 
