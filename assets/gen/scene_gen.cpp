@@ -350,7 +350,7 @@ double SkullCavities(SP3 q) {
     double nose = Ellipsoid(q, {0, -1.0, 1.02}, {0.13, 0.4, 0.12});
     nose = SMin(nose, Capsule(q, {0, -1.05, 1.06}, {0, -1.05, 1.3}, 0.035), 0.08);
     // Between the jaws, behind the teeth.
-    double mouth = Ellipsoid(q, {0, -0.72, 0.56}, {0.5, 0.38, 0.11});
+    double mouth = Ellipsoid(q, {0, -0.74, 0.56}, {0.42, 0.34, 0.1});
     return std::min(sockets, std::min(nose, mouth));
 }
 
@@ -363,30 +363,30 @@ double SkullBone(SP3 q) {
     d = SMin(d, Ellipsoid(q, {0, 0.5, 1.0}, {0.6, 0.8, 1.0}), 0.3);             // base and the back of the head
     // Face: the middle of it, brow ridge, cheekbones and their arches back to the ears.
     d = SMin(d, Ellipsoid(q, {0, -0.7, 1.2}, {0.58, 0.42, 0.56}), 0.18);
-    d = SMin(d, Capsule(q, {0.1, -1.0, 1.8}, {0.62, -0.92, 1.79}, 0.1), 0.1);   // brow ridge
-    d = SMin(d, Ellipsoid(q, {0.58, -0.8, 1.22}, {0.2, 0.2, 0.17}), 0.1);        // cheekbones
-    d = SMin(d, Capsule(q, {0.64, -0.72, 1.18}, {0.8, -0.05, 1.18}, 0.1), 0.12);  // arches
-    d = SMin(d, Ellipsoid(q, {0.5, -0.5, 0.85}, {0.2, 0.3, 0.3}), 0.12);          // the upper jaw's back, behind the cheeks
+    d = SMin(d, Capsule(q, {0.1, -1.0, 1.8}, {0.55, -0.93, 1.79}, 0.1), 0.14);  // brow ridge
+    d = SMin(d, Ellipsoid(q, {0.58, -0.8, 1.22}, {0.2, 0.2, 0.17}), 0.14);       // cheekbones
+    d = SMin(d, Capsule(q, {0.62, -0.74, 1.2}, {0.8, -0.1, 1.16}, 0.095), 0.16);  // arches
+    d = SMin(d, Ellipsoid(q, {0.5, -0.5, 0.8}, {0.2, 0.32, 0.34}), 0.14);          // the upper jaw's back, behind the cheeks
     d = SMin(d, Ellipsoid(q, {0, -0.84, 0.86}, {0.42, 0.24, 0.17}), 0.1);        // upper jaw over the teeth
     // Lower jaw: a plate from the chin round to the angles, its lower edge
     // thicker, then the rami up under the arches to the joints.
     double jaw = Capsule(q, {0.0, -0.95, 0.12}, {0.44, -0.77, 0.12}, 0.12);
-    jaw = SMin(jaw, Capsule(q, {0.44, -0.77, 0.12}, {0.64, -0.1, 0.12}, 0.12), 0.05);
+    jaw = SMin(jaw, Capsule(q, {0.44, -0.77, 0.12}, {0.64, -0.1, 0.12}, 0.12), 0.1);
     double ridge = Capsule(q, {0.0, -0.91, 0.34}, {0.4, -0.73, 0.34}, 0.09);
-    ridge = SMin(ridge, Capsule(q, {0.4, -0.73, 0.34}, {0.58, -0.3, 0.34}, 0.09), 0.05);
-    jaw = SMin(jaw, ridge, 0.14);
+    ridge = SMin(ridge, Capsule(q, {0.4, -0.73, 0.34}, {0.58, -0.3, 0.36}, 0.1), 0.1);
+    jaw = SMin(jaw, ridge, 0.18);
     jaw = SMin(jaw, Ellipsoid(q, {0, -1.0, 0.14}, {0.22, 0.1, 0.14}), 0.06);     // chin
     double ramus = Capsule(q, {0.62, -0.34, 0.25}, {0.7, -0.3, 0.98}, 0.07);    // front edge, up under the arch
-    ramus = SMin(ramus, Capsule(q, {0.66, -0.06, 0.1}, {0.74, 0.0, 0.98}, 0.08), 0.05);  // back edge to the joint
-    ramus = SMin(ramus, Ellipsoid(q, {0.68, -0.18, 0.52}, {0.07, 0.17, 0.42}), 0.1);
-    jaw = SMin(jaw, ramus, 0.08);
+    ramus = SMin(ramus, Capsule(q, {0.66, -0.06, 0.1}, {0.74, 0.0, 0.98}, 0.09), 0.1);  // back edge to the joint
+    ramus = SMin(ramus, Ellipsoid(q, {0.68, -0.18, 0.52}, {0.09, 0.18, 0.42}), 0.12);
+    jaw = SMin(jaw, ramus, 0.12);
     d = SMin(d, jaw, 0.05);
-    return SMax(d, -Ellipsoid(q, {1.12, -0.35, 1.45}, {0.3, 0.42, 0.38}), 0.14);  // temples
+    return SMax(d, -Ellipsoid(q, {1.24, -0.3, 1.45}, {0.3, 0.42, 0.4}), 0.2);  // temples
 }
 
 double SkullField(SP3 p) {
     SP3 q{std::fabs(p.x), p.y, p.z};
-    double d = SMax(SkullBone(q), -SkullCavities(q), 0.05);
+    double d = SMax(SkullBone(q), -SkullCavities(q), 0.11);
     return SMax(d, -p.z, 0.03);  // rests flat
 }
 
@@ -397,7 +397,8 @@ const double SKULL_TOP = 3.0;  // v runs up the skull to here
 
 std::array<double, 2> SkullUv(SP3 p) {
     SP3 q{std::fabs(p.x), p.y, p.z};
-    double u = 0.42 + p.x / 4.0;
+    // Across the face and round the sides, so the stains do not run in streaks along the head.
+    double u = 0.42 + 0.2 * p.x + 0.12 * std::sin(1.8 * p.y);
     // Down a cavity's wall the bone darkens from the rim inwards.
     if (SkullCavities(q) < 0.04) {
         double t = std::max(0.0, std::min(1.0, (-SkullBone(q) - 0.01) / 0.12));
