@@ -397,14 +397,15 @@ const double SKULL_TOP = 3.0;  // v runs up the skull to here
 
 std::array<double, 2> SkullUv(SP3 p) {
     SP3 q{std::fabs(p.x), p.y, p.z};
-    // Across the face and round the sides, so the stains do not run in streaks along the head.
-    double u = 0.42 + 0.2 * p.x + 0.12 * std::sin(1.8 * p.y);
+    // About as many stains per unit across, along and up the head, so they
+    // do not run in streaks; mirrored about the middle.
+    double u = 0.1 + 0.2 * q.x + 0.16 * (q.y + 1.3);
     // Down a cavity's wall the bone darkens from the rim inwards.
     if (SkullCavities(q) < 0.04) {
         double t = std::max(0.0, std::min(1.0, (-SkullBone(q) - 0.01) / 0.12));
         u += (SKULL_DARK_U - u) * t * (2 - t);
     }
-    return {u, p.z / SKULL_TOP};
+    return {u, 0.5 * p.z / SKULL_TOP};
 }
 
 // A tooth: a rounded column of half sizes `half` (x across, y front to back,
@@ -429,7 +430,7 @@ void SkullTooth(SMesh& m, SP3 at, SP3 half, double angle, double root) {
     tooth.Place(angle, at);
     for (SMeshVertex& v : tooth.vertices) {
         v.u = float(0.25 + 0.04 * v.x);
-        v.v = float(v.z / SKULL_TOP);
+        v.v = float(0.5 * v.z / SKULL_TOP);
     }
     m.Append(tooth);
 }
