@@ -102,11 +102,15 @@ SMesh BowlFoot() {
 // ---- candle --------------------------------------------------------------
 
 const SP3 CANDLE_AXIS{9.75, 0.05, 0};
+const double CANDLE_DISH = 1.25;  // the holder's rim radius
 
 SMesh CandleHolder() {
     SMesh m = Named("CandleHolder", "copr.jpg");
-    std::vector<SProfilePoint> p = {{0.0, DESK_TOP}, {1.75, DESK_TOP}, {1.9, -5.38}, {1.86, -5.22}, {1.7, -5.2},
-                                    {1.2, -5.28}, {0.82, -5.24}, {0.74, -5.1}, {0.7, -4.86}, {0.62, -4.82},
+    // A small dish, not much wider than the candle's drips, so it stays in the
+    // picture when the camera comes closest on the candle's side.
+    std::vector<SProfilePoint> p = {{0.0, DESK_TOP}, {CANDLE_DISH - 0.12, DESK_TOP}, {CANDLE_DISH, -5.38},
+                                    {CANDLE_DISH - 0.03, -5.22}, {CANDLE_DISH - 0.14, -5.2}, {0.92, -5.27},
+                                    {0.82, -5.24}, {0.74, -5.1}, {0.7, -4.86}, {0.62, -4.82},
                                     {0.58, -4.95}, {0.0, -4.95}};
     AddLathe(m, p, 24, CANDLE_AXIS, 2.0, 0.5);
     return m;
@@ -267,9 +271,12 @@ void AddBook(SMesh& cover, SMesh& pages, SBookSize s) {
 }
 
 // The open book: two page stacks that rise from the gutter and fall to the fore
-// edges, on an open cover.
+// edges, on an open cover. A small volume, so it can lie near the front of the
+// desk and stay in the picture when the camera comes close.
+const double OPEN_BOOK_PAGE = 2.7, OPEN_BOOK_DEPTH = 3.6;  // one page's width, the pages' height
+
 void AddOpenBook(SMesh& cover, SMesh& pages) {
-    const double w = 3.4, d = 4.6;
+    const double w = OPEN_BOOK_PAGE, d = OPEN_BOOK_DEPTH;
     static const double board = 0.08;
     auto pageTop = [](double s) {  // s = distance from the gutter / page width
         return board + 0.05 + 0.2 * std::sin(PI * std::min(1.0, s * 1.6 + 0.08)) * (1 - 0.35 * s) * (s < 0.03 ? s / 0.03 : 1.0);
@@ -481,7 +488,7 @@ struct SDividers {
     SP3 Axis() const { return Unit(rest - foot); }
     SP3 Head() const;
 };
-const double DIVIDER_SPREAD = 1.9;
+const double DIVIDER_SPREAD = 1.5;
 const double DIVIDER_HANDLE = 1.15;  // from the hinge to the knob's tip
 SP3 SDividers::Head() const { return rest - Axis() * DIVIDER_HANDLE; }
 
@@ -546,7 +553,7 @@ SMesh CaliperPivot(const SDividers& dv) {
 // from the low end of the camera's sway the bottle stands between the bowl and
 // the candle, not in front of the candle, and it stays inside the picture when
 // the camera is closest.
-const SP3 INK_POT{5.6, -2.6, 0};
+const SP3 INK_POT{6.2, -2.0, 0};
 const double INK_NECK_TOP = DESK_TOP + 3.16;
 const double INK_FACE = -PI / 2 + 0.2;  // one face towards the camera's side of the desk
 const double INK_HALF = 0.95;            // half the body's width across its faces
@@ -661,20 +668,22 @@ SMesh Gem(const char* name, const char* texture, SP3 at, double size, double tur
 
 // ---- where things stand ----------------------------------------------------
 
-// Stack of three books at the far left, behind the skull's shoulder, a
-// little towards the front so the low left of the sway keeps them in: out of
-// the line through the bowl and its rising vapour from the high right of the
-// camera's sway, which hides whatever stands behind it. All three are turned with their
+// Stack of three books at the back left, behind the skull's shoulder and far
+// enough in from the desk's left side that the low left of the sway keeps
+// them in: out of the line through the bowl and its rising vapour from the
+// high right of the camera's sway, which hides whatever stands behind it. All three are turned with their
 // spines to the front, each a little askew, so from low down and from the
 // front the rounded backs with their gilt bands show rather than blocks of
 // page edges.
-const SP3 STACK_AT{-11.0, 3.6, 0};
+const SP3 STACK_AT{-9.9, 4.8, 0};
 const SBookSize BOOK_SIZES[] = {{6.4, 4.6, 1.15}, {5.8, 4.2, 1.0}, {5.2, 3.8, 0.9}};
 const double BOOK_TURNS[] = {PI / 2 - 0.35, PI / 2 - 0.08, PI / 2 + 0.12};
 const SP3 BOOK_SHIFTS[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
-// The open book at the back right, where the swaying camera keeps it in view.
-const SP3 OPEN_BOOK_AT{5.0, 7.4, 0};
-const double OPEN_BOOK_TURN = 0.22;
+// The open book near the front, left of the dividers' points and right of the
+// skull's jaw, its pages turned up to the camera: from the start of the path
+// it fills the front of the desk, and lying flat it hides nothing behind it.
+const SP3 OPEN_BOOK_AT{-1.5, -6.0, 0};
+const double OPEN_BOOK_TURN = 0.06;
 // Front left, in front of the book stack and left of the bowl's foot: far
 // enough left and back that from the low left of the sway it stands in front
 // of the bowl's foot instead of the line to the bottle, the candle and the
@@ -686,20 +695,23 @@ const SP3 SKULL_AT{-6.4, -2.2, 0};
 const double SKULL_TURN = 0.0, SKULL_SCALE = 1.12;
 // the cranium a little lower than it is long, so the head reads round, not tall
 const double SKULL_HEIGHT = 0.92;
-const double DIVIDERS_AZIMUTH = -1.2;
+// Right of the bowl's middle, between its foot and the bottle: from the low
+// right of the sway, where the camera looks past them at the skull, they
+// stand off to its right rather than across its face.
+const double DIVIDERS_AZIMUTH = -0.8;
 struct SGemPlace {
     const char* name;
     const char* texture;
     SP3 at;
     double size, turn;
 };
-// Scattered in front of the bowl, either side of the dividers' points and
-// right of the bottle, off the lines from the low end of the sway through the
-// bottle and the candle, so they never gather round either base.
-const SGemPlace GEMS[] = {{"GemBlue", "blue_e.jpg", {2.0, -7.3, 0}, 0.8, 0.3},
-                          {"GemRed", "red_e.jpg", {7.0, -6.6, 0}, 0.65, 1.1},
-                          {"GemRed2", "red_e.jpg", {-1.0, -7.6, 0}, 0.55, 0.2},
-                          {"GemAmber", "yell_e.jpg", {4.2, -8.2, 0}, 0.6, 2.0}};
+// Scattered over the front of the desk, two right of the open book in front of
+// the dividers' points and two left of it in front of the skull, none so far
+// forward that the closest views lose them.
+const SGemPlace GEMS[] = {{"GemBlue", "blue_e.jpg", {2.5, -7.2, 0}, 0.8, 0.3},
+                          {"GemRed", "red_e.jpg", {3.3, -6.2, 0}, 0.65, 1.1},
+                          {"GemRed2", "red_e.jpg", {-5.9, -7.0, 0}, 0.55, 0.2},
+                          {"GemAmber", "yell_e.jpg", {-7.4, -5.5, 0}, 0.6, 2.0}};
 
 }  // namespace
 
@@ -785,14 +797,14 @@ const std::vector<SDeskShadow>& DeskShadows() {
         };
         // The bowl's foot, and round it the wide shade of the bowl hanging over it.
         disc({0, 0, 0}, 2.55, 0.5, 2.2, 1.0, 0.9);
-        disc(CANDLE_AXIS, 1.85, 0.5, 1.4, 0, 0.9);
+        disc(CANDLE_AXIS, CANDLE_DISH - 0.05, 0.5, 1.4, 0, 0.9);
         list.push_back({INK_POT.x, INK_POT.y, INK_FACE, 0.75, 0.75, 0.2, 0.45, 1.5, 1.2, 0.9});
         // The skull rests on its jaw and the back of its skull: a long oval.
         disc(SKULL_AT + SP3{0, 0.35 * SKULL_SCALE, 0}, 1.0 * SKULL_SCALE, 0.5, 1.9, 1.3, 0.9);
         list.back().halfLong = 0.75 * SKULL_SCALE;
         list.back().turn = SKULL_TURN + PI / 2;
-        book(STACK_AT + BOOK_SHIFTS[0], BOOK_TURNS[0], BOOK_SIZES[0].width, BOOK_SIZES[0].depth, 1.0, 0.9);
-        book(OPEN_BOOK_AT, OPEN_BOOK_TURN, 7.0, 4.8, 0.3, 0.6);
+        book(STACK_AT + BOOK_SHIFTS[0], BOOK_TURNS[0], BOOK_SIZES[0].width, BOOK_SIZES[0].depth, 1.0, 0.95);
+        book(OPEN_BOOK_AT, OPEN_BOOK_TURN, 2 * OPEN_BOOK_PAGE + 0.2, OPEN_BOOK_DEPTH + 0.2, 0.3, 0.6);
         for (const SGemPlace& g : GEMS) disc(g.at, 0.4 * g.size, 0.2, 0.6, 0.3, 0.8);
         // Each of the dividers' legs darkens the wood most at its point, less
         // towards the hinge head high above the desk.

@@ -131,9 +131,12 @@ SImage Smoke() {
 
 // A skull seen from the front, as how much of the smoke behind it is darkened:
 // the bone a thin veil that thickens towards its outline, so the head reads
-// round; deep black sockets, nose and mouth; hollows under the cheekbones and
-// at the temples; a jaw with the notch where it meets the cheek, and two rows
-// of separate teeth. x to the right, y downwards, the skull within -1 .. 1.
+// round; deep sockets and nose; hollows under the cheekbones and at the
+// temples; a jaw with the notch where it meets the cheek, and a shadowed mouth
+// in which a few broad teeth show as lighter rounded blocks. x to the right, y
+// downwards, the skull within -1 .. 1. Everything is soft: drawn over the bare
+// sky before any vapour has risen it is only a faint shading, with no outline
+// or fine stripes to catch the eye.
 double SkullShade(double x, double y) {
     auto ell = [](double px, double py, double cx, double cy, double rx, double ry) {
         double dx = (px - cx) / rx, dy = (py - cy) / ry;
@@ -147,7 +150,7 @@ double SkullShade(double x, double y) {
     double jawLow = ell(ax, y, 0, 0.66, 0.36 - 0.1 * SmoothStep(0.5, 0.9, y), 0.27);
     double ramus = ell(ax, y, 0.4, 0.42, 0.11, 0.28);
     double d = std::min(std::min(cranium, cheek), std::min(face, std::min(jawLow, ramus)));
-    double bone = SmoothStep(1.08, 0.9, d);
+    double bone = SmoothStep(1.14, 0.84, d);
     // the notch between the jaw and the cheekbone shows the smoke through
     bone *= SmoothStep(0.7, 1.0, ell(ax, y, 0.5, 0.36, 0.08, 0.07));
     if (bone <= 0) return 0;
@@ -163,32 +166,52 @@ double SkullShade(double x, double y) {
     double ny = (y - 0.27) / 0.13;
     double nw = 0.1 * Clamp01(0.35 + 0.65 * (ny + 1) / 2);
     if (ny > -1.1 && ny < 1.0) k = std::max(k, SmoothStep(1.0, 0.6, ax / std::max(0.01, nw)) * SmoothStep(-1.1, -0.7, ny) * SmoothStep(1.0, 0.8, ny));
-    // the teeth: two rows of rounded blocks with dark gaps, the mouth between them
-    for (int row = 0; row < 2; ++row) {
-        double top = row ? 0.56 : 0.44, bottom = row ? 0.66 : 0.55;
-        if (y < top - 0.03 || y > bottom + 0.03 || ax > 0.32) continue;
-        double cell = 0.1, along = std::fmod(ax + (row ? 0.0 : cell / 2), cell) / cell;  // 0 .. 1 across a tooth
-        double gap = std::exp(-std::pow((along < 0.5 ? along : 1 - along) / 0.14, 2));
-        double in = SmoothStep(top - 0.03, top + 0.01, y) * SmoothStep(bottom + 0.03, bottom - 0.01, y) *
-                    SmoothStep(0.32, 0.26, ax);
-        k = k * (1 - in) + in * (0.12 + 0.85 * gap);
+    // the mouth: a shadowed band across the jaws, in which broad rounded
+    // teeth, three each side of the middle, stand lighter than the gaps
+    // between them; the bite between the rows a soft darker line
+    double mouth = SmoothStep(0.38, 0.47, y) * SmoothStep(0.7, 0.62, y) * SmoothStep(0.34, 0.24, ax);
+    if (mouth > 0) {
+        double cell = 0.125, along = std::fmod(ax + cell / 2, cell) / cell;  // 0 .. 1 across a tooth
+        double gap = std::exp(-std::pow((along < 0.5 ? along : 1 - along) / 0.2, 2));
+        double bite = std::exp(-std::pow((y - 0.555) / 0.035, 2));
+        k = k * (1 - mouth) + mouth * (0.2 + 0.5 * gap + 0.2 * bite);
     }
-    k = std::max(k, 0.9 * std::exp(-std::pow((y - 0.555) / 0.015, 2)) * SmoothStep(0.3, 0.2, ax));  // the bite
-    k = std::max(k, 0.85 * std::exp(-std::pow(ell(ax, y, 0.3, 0.5, 0.05, 0.1), 2)));               // mouth corners
+    k = std::max(k, 0.6 * std::exp(-std::pow(ell(ax, y, 0.3, 0.52, 0.07, 0.12), 2)));  // mouth corners
     return Clamp01(k) * bone;
 }
 
+// The silhouette as the skull's shading, sampled finely and then blurred a
+// little, so no edge in it is sharper than the smoke it darkens; nothing
+// reaches the picture's outermost pixels.
 SImage SkullSilhouette() {
-    SImage img(64, 64, 1);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
+    const int n = 64;
+    std::vector<double> sharp(size_t(n) * n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
             double acc = 0;
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) {
-                    double u = (x + (sx + 0.5) / 4) / 64.0, v = (y + (sy + 0.5) / 4) / 64.0;
+                    double u = (x + (sx + 0.5) / 4) / n, v = (y + (sy + 0.5) / 4) / n;
                     acc += SkullShade((u - 0.5) * 2.25, (v - 0.5) * 2.25);
                 }
-            img.At(x, y)[0] = float(acc / 16.0);
+            sharp[size_t(y) * n + x] = acc / 16.0;
+        }
+    const int reach = 3;
+    double kernel[2 * reach + 1], total = 0;
+    for (int i = -reach; i <= reach; ++i) total += kernel[i + reach] = std::exp(-0.5 * std::pow(i / 0.9, 2));
+    for (double& w : kernel) w /= total;
+    std::vector<double> across(sharp.size(), 0.0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            for (int i = -reach; i <= reach; ++i)
+                if (x + i >= 0 && x + i < n) across[size_t(y) * n + x] += kernel[i + reach] * sharp[size_t(y) * n + x + i];
+    SImage img(n, n, 1);
+    for (int y = 1; y < n - 1; ++y)
+        for (int x = 1; x < n - 1; ++x) {
+            double acc = 0;
+            for (int i = -reach; i <= reach; ++i)
+                if (y + i >= 0 && y + i < n) acc += kernel[i + reach] * across[size_t(y + i) * n + x];
+            img.At(x, y)[0] = float(Clamp01(acc));
         }
     return img;
 }

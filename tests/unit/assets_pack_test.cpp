@@ -2,6 +2,8 @@
 // program's own decoders, the font grid, the sounds through its WAV reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -153,6 +155,19 @@ TEST_F(ShippedPack, SkullMaskIsAVeilOfBoneWithDarkSocketsAndNoEdge) {
     EXPECT_GT(AlphaAt(img, 39, 33), 220) << "right socket";
     EXPECT_GT(AlphaAt(img, 32, 39), 200) << "nose";
     EXPECT_LT(AlphaAt(img, 32, 33), 120) << "bone between the sockets";
+    // It is drawn over the bare sky too, before any vapour has risen, so it has
+    // no hard edge anywhere, and the mouth (rows 43 to 55) shows its teeth as
+    // broad soft blocks, not as a row of thin dark stripes.
+    int steepest = 0, mouthSteepest = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 63; ++x) {
+            int across = std::abs(AlphaAt(img, x + 1, y) - AlphaAt(img, x, y));
+            int down = y < 63 ? std::abs(AlphaAt(img, x, y + 1) - AlphaAt(img, x, y)) : 0;
+            steepest = std::max(steepest, std::max(across, down));
+            if (y >= 43 && y <= 55) mouthSteepest = std::max(mouthSteepest, across);
+        }
+    EXPECT_LT(steepest, 110) << "a hard edge";
+    EXPECT_LT(mouthSteepest, 45) << "stripes across the mouth";
 }
 
 // Coverage inside one font cell: code c at row c / 16 from the top, column c % 16.

@@ -305,4 +305,36 @@ TEST_F(ShippedScene, WoodIsDarkRightRoundWhatStandsOnTheDesk) {
     }
 }
 
+// Whatever stands on the desk stands clear of everything else there: the
+// boxes round each object's points on the wood are apart by a finger's width,
+// so a moved object never lands in another's foot, a book or a gem.
+TEST_F(ShippedScene, WhatStandsOnTheDeskStandsApart) {
+    const float deskTop = -5.5f, gap = 0.2f, low = 0.5f;  // a gem's widest ring is that high
+    struct SFoot {
+        const char* name;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    };
+    std::vector<SFoot> feet;
+    for (const char* name : {"BowlFoot", "CandleHolder", "InkPot", "Skull", "BookCover1", "OpenBookCover", "Calipers",
+                             "GemBlue", "GemRed", "GemRed2", "GemAmber"}) {
+        SFoot f;
+        f.name = name;
+        for (const SVertex& v : Object(name).object.vertices)
+            if (v.z < deskTop + low) {
+                f.x0 = std::min(f.x0, v.x);
+                f.y0 = std::min(f.y0, v.y);
+                f.x1 = std::max(f.x1, v.x);
+                f.y1 = std::max(f.y1, v.y);
+            }
+        ASSERT_LT(f.x0, f.x1) << name << " stands on the desk";
+        feet.push_back(f);
+    }
+    for (size_t i = 0; i < feet.size(); ++i)
+        for (size_t j = i + 1; j < feet.size(); ++j) {
+            const SFoot &a = feet[i], &b = feet[j];
+            bool apart = a.x1 + gap <= b.x0 || b.x1 + gap <= a.x0 || a.y1 + gap <= b.y0 || b.y1 + gap <= a.y0;
+            EXPECT_TRUE(apart) << a.name << " and " << b.name << " touch on the desk";
+        }
+}
+
 }  // namespace
