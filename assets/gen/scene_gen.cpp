@@ -474,13 +474,15 @@ SMesh Skull() {
 
 // ---- calipers, ink pot, quill, gems -----------------------------------------
 
-// Dividers leaning open against the bowl: two round polished steel legs ending
+// Dividers standing open on their points: two round polished steel legs ending
 // in needle points splayed on the desk, a brass hinge head with a steel pin
-// where they meet, and a slim handle whose cap rests on the bowl's wall, in
-// front of the bowl a little right of its middle, well clear of the skull and
-// left of the ink bottle, so the head shows against the bowl's foot. The legs open along x, square to
-// the camera's view from every point of its sway, so they read as a leaning V
-// from low down and as two bars meeting at the head from above.
+// where they meet, and a slim handle above it, tipped a little towards the
+// bowl. They stand out at the front right of the bowl, well in front of its
+// foot, so from every point of the sway a strip of wood shows between them and
+// the foot, and left of the line from the camera to the candle. The legs open
+// along x, square to the camera's view from every point of its sway, so they
+// read as an upright V from low down and as two bars meeting at the head from
+// above.
 struct SDividers {
     SP3 foot;    // on the desk, midway between the points
     SP3 rest;    // the knob's tip, on the bowl's wall
@@ -488,15 +490,15 @@ struct SDividers {
     SP3 Axis() const { return Unit(rest - foot); }
     SP3 Head() const;
 };
-const double DIVIDER_SPREAD = 1.5;
+const double DIVIDER_SPREAD = 1.1;
 const double DIVIDER_HANDLE = 1.15;  // from the hinge to the knob's tip
 SP3 SDividers::Head() const { return rest - Axis() * DIVIDER_HANDLE; }
 
-SDividers DividersAt(double azimuth) {
-    const SP3 out{std::cos(azimuth), std::sin(azimuth), 0};
+SDividers DividersAt(SP3 foot, double leanAzimuth) {
+    const SP3 out{std::cos(leanAzimuth), std::sin(leanAzimuth), 0};
     SDividers d;
-    d.foot = out * 5.0 + SP3{0, 0, DESK_TOP};
-    d.rest = out * 4.6 + SP3{0, 0, -2.2};
+    d.foot = SP3{foot.x, foot.y, DESK_TOP};
+    d.rest = SP3{foot.x, foot.y, -2.2} - out * 0.4;
     d.across = {1, 0, 0};
     return d;
 }
@@ -526,7 +528,7 @@ SMesh CaliperLegs(const SDividers& dv) {
         });
     }
     // the slim handle over the head, turned with fine grip rings and ending in a
-    // flat cap against the bowl: it makes the instrument's outline from any side
+    // flat cap: it makes the instrument's outline from any side
     const SP3 axis = dv.Axis();
     AddTube(
         m, [&](double s) { return head + axis * (0.3 + (DIVIDER_HANDLE - 0.3) * s); },
@@ -549,11 +551,11 @@ SMesh CaliperPivot(const SDividers& dv) {
     return m;
 }
 
-// Right of the bowl's foot, in front of it and right of the dividers: seen
-// from the low end of the camera's sway the bottle stands between the bowl and
-// the candle, not in front of the candle, and it stays inside the picture when
-// the camera is closest.
-const SP3 INK_POT{6.2, -2.0, 0};
+// At the front, left of the bowl's middle and right of the skull's jaw, far
+// from the candle: from the whole sway the bottle and its quill stand against
+// the bowl's copper or the wood, never in the candle's light or behind the
+// bowl's rim, where the high views lose what stands just behind the bowl.
+const SP3 INK_POT{-1.5, -6.5, 0};
 const double INK_NECK_TOP = DESK_TOP + 3.16;
 const double INK_FACE = -PI / 2 + 0.2;  // one face towards the camera's side of the desk
 const double INK_HALF = 0.95;            // half the body's width across its faces
@@ -607,13 +609,12 @@ SMesh InkLabel() {
 SMesh Quill() {
     SMesh m = Named("Quill", "pero.jpg");
     // Standing in the neck nearly upright, leaning a little back and to the
-    // left, towards the bowl and away from the candle, so from every point of
-    // the camera's sway it rises clear of the candle against the bowl or the
-    // sky; its shaft curves down in the plane of the vane; about two thirds of
-    // the candle's height.
-    const SP3 base{INK_POT.x - 0.02, INK_POT.y + 0.02, INK_NECK_TOP - 0.35};
-    const SP3 dir = Unit({0.35, 0.25, 0.9});
-    const double len = 3.5;
+    // left, so from every point of the camera's sway it rises against the
+    // bowl, clear of the skull and far from the candle; its shaft curves down
+    // in the plane of the vane; about two thirds of the candle's height.
+    const SP3 base{INK_POT.x + 0.02, INK_POT.y + 0.02, INK_NECK_TOP - 0.35};
+    const SP3 dir = Unit({-0.2, 0.15, 1});
+    const double len = 3.05;
     // Turned up towards the light above the bowl, and to the front.
     const SP3 toViewer{-0.1, -0.75, 1};
     const SP3 face = Unit(toViewer - dir * Dot(toViewer, dir));
@@ -621,7 +622,9 @@ SMesh Quill() {
     if (side.z > 0) side = side * -1;  // the side of the vane that hangs down
     auto spine = [&](double s) { return base + dir * (len * s) + side * (0.55 * s * s); };
     SMesh shaft;
-    AddTube(shaft, spine, [](double s) { return 0.07 * (1 - 0.7 * s); }, 6, 12, 1, 1);
+    // A stout pale shaft, proud of the vane on both faces, so edge-on the
+    // feather still shows as a round quill and not a line.
+    AddTube(shaft, spine, [](double s) { return 0.095 * (1 - 0.65 * s); }, 6, 12, 1, 1);
     for (SMeshVertex& v : shaft.vertices) v.u = 0.5f;  // the pale rachis of the picture
     m.Append(shaft);
     // The vane: a gently cupped blade along the upper two thirds, both faces,
@@ -640,14 +643,18 @@ SMesh Quill() {
         if (wide) return row == 9 || row == 14 ? 0.4 : 1.0;
         return row == 12 ? 0.35 : 1.0;
     };
+    // The vane has body: thickest along the shaft, thinning to its edges, and
+    // cupped deeply across, so seen edge-on it is a curved blade with the
+    // shaft standing out of it, never a flat strip.
     for (int f = 0; f < 2; ++f) {
-        double off = f ? 0.012 : -0.012;
+        double sign = f ? 1 : -1;
         AddSurface(m, 4, rows, [&](double a, double b) {
             int row = int(std::lround(b * rows));
             double across = (f ? a : 1 - a) * 2 - 1;  // -1 .. 1, flipped for the back
             double s = std::min(1.0, 0.3 + 0.7 * b + 0.05 * std::fabs(across));
             double w = width(s) * (across < 0 ? 0.6 : 1.0) * split(row, across > 0);
-            double cup = -0.08 * across * across;
+            double off = sign * (0.012 + 0.05 * (1 - across * across) * (1 - 0.6 * s));
+            double cup = -0.2 * across * across;
             // the tangent of the curved spine, so the vane follows the curve
             SP3 p = spine(s) + side * (across * w) + face * (cup + off);
             return SSurfacePoint{p, 0.5 + 0.5 * across, b};
@@ -669,20 +676,20 @@ SMesh Gem(const char* name, const char* texture, SP3 at, double size, double tur
 // ---- where things stand ----------------------------------------------------
 
 // Stack of three books at the back left, behind the skull's shoulder and far
-// enough in from the desk's left side that the low left of the sway keeps
-// them in: out of the line through the bowl and its rising vapour from the
+// enough in from the desk's left side that the left of the sway keeps them
+// in (the frame cuts them in about a tenth of the cycle), yet out of the line through the bowl and its rising vapour from the
 // high right of the camera's sway, which hides whatever stands behind it. All three are turned with their
 // spines to the front, each a little askew, so from low down and from the
 // front the rounded backs with their gilt bands show rather than blocks of
 // page edges.
-const SP3 STACK_AT{-9.9, 4.8, 0};
+const SP3 STACK_AT{-9.0, 5.0, 0};
 const SBookSize BOOK_SIZES[] = {{6.4, 4.6, 1.15}, {5.8, 4.2, 1.0}, {5.2, 3.8, 0.9}};
 const double BOOK_TURNS[] = {PI / 2 - 0.35, PI / 2 - 0.08, PI / 2 + 0.12};
 const SP3 BOOK_SHIFTS[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
-// The open book near the front, left of the dividers' points and right of the
-// skull's jaw, its pages turned up to the camera: from the start of the path
-// it fills the front of the desk, and lying flat it hides nothing behind it.
-const SP3 OPEN_BOOK_AT{-1.5, -6.0, 0};
+// The open book at the front right, in front of the dividers' points and
+// left of the candle's line from the front, its pages turned up to the
+// camera: lying flat it hides nothing behind it.
+const SP3 OPEN_BOOK_AT{5.0, -6.0, 0};
 const double OPEN_BOOK_TURN = 0.06;
 // Front left, in front of the book stack and left of the bowl's foot: far
 // enough left and back that from the low left of the sway it stands in front
@@ -695,21 +702,22 @@ const SP3 SKULL_AT{-6.4, -2.2, 0};
 const double SKULL_TURN = 0.0, SKULL_SCALE = 1.12;
 // the cranium a little lower than it is long, so the head reads round, not tall
 const double SKULL_HEIGHT = 0.92;
-// Right of the bowl's middle, between its foot and the bottle: from the low
-// right of the sway, where the camera looks past them at the skull, they
-// stand off to its right rather than across its face.
-const double DIVIDERS_AZIMUTH = -0.8;
+// Right of the bowl and in front of it, between the bowl and the candle, a
+// wide strip of wood from the bowl's foot and behind the open book: the thin
+// legs, not the bottle, are what the far left of the sway sees by the candle.
+const SP3 DIVIDERS_AT{6.0, -1.5, 0};
+const double DIVIDERS_LEAN = -0.8;
 struct SGemPlace {
     const char* name;
     const char* texture;
     SP3 at;
     double size, turn;
 };
-// Scattered over the front of the desk, two right of the open book in front of
-// the dividers' points and two left of it in front of the skull, none so far
+// Scattered over the front of the desk, two between the ink bottle and the
+// open book and two left of the bottle in front of the skull, none so far
 // forward that the closest views lose them.
-const SGemPlace GEMS[] = {{"GemBlue", "blue_e.jpg", {2.5, -7.2, 0}, 0.8, 0.3},
-                          {"GemRed", "red_e.jpg", {3.3, -6.2, 0}, 0.65, 1.1},
+const SGemPlace GEMS[] = {{"GemBlue", "blue_e.jpg", {0.3, -7.6, 0}, 0.8, 0.3},
+                          {"GemRed", "red_e.jpg", {1.0, -6.3, 0}, 0.65, 1.1},
                           {"GemRed2", "red_e.jpg", {-5.9, -7.0, 0}, 0.55, 0.2},
                           {"GemAmber", "yell_e.jpg", {-7.4, -5.5, 0}, 0.6, 2.0}};
 
@@ -766,7 +774,7 @@ std::vector<SMesh> BuildDeskScene() {
         skull.Place(SKULL_TURN, SKULL_AT + SP3{0, 0, DESK_TOP});
         objects.push_back(skull);
     }
-    const SDividers dividers = DividersAt(DIVIDERS_AZIMUTH);
+    const SDividers dividers = DividersAt(DIVIDERS_AT, DIVIDERS_LEAN);
     objects.push_back(CaliperLegs(dividers));
     objects.push_back(CaliperPivot(dividers));
     objects.push_back(InkPot());
@@ -808,7 +816,7 @@ const std::vector<SDeskShadow>& DeskShadows() {
         for (const SGemPlace& g : GEMS) disc(g.at, 0.4 * g.size, 0.2, 0.6, 0.3, 0.8);
         // Each of the dividers' legs darkens the wood most at its point, less
         // towards the hinge head high above the desk.
-        const SDividers dv = DividersAt(DIVIDERS_AZIMUTH);
+        const SDividers dv = DividersAt(DIVIDERS_AT, DIVIDERS_LEAN);
         const SP3 head = dv.Head();
         for (int side = 0; side < 2; ++side) {
             SP3 point = dv.foot + dv.across * (side ? DIVIDER_SPREAD : -DIVIDER_SPREAD);

@@ -1,0 +1,251 @@
+// Measures the desk's layout over the camera's whole sway: the eye follows the
+// drawer's path (azimuth, elevation and distance from the animation time,
+// looking at the origin through a 60 degree lens), every object's vertices are
+// projected at 4:3 and 16:9, and the tool prints, per object, the share of the
+// cycle in which the frame's edge cuts it, and per pair the share in which the
+// nearer hides a large part of the farther or their outlines meet.
+//
+//   layout_check [--step SECONDS] [--pairs all] [--move OBJECT DX DY]... [--score]
+//
+// --move shifts an object on the desk before measuring, to try a place
+// without rebuilding; --score prints only one figure, the sum of the cut
+// shares of the objects and the crowding shares among the small ones at the
+// front, for comparing places.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "assets/gen/scene_gen.h"
+
+namespace {
+
+struct SPt {
+    double x, y;
+};
+struct SObject {
+    std::string name;
+    std::vector<SP3> points;
+};
+
+// The objects a viewer names, each made of one or more meshes of the scene.
+std::string GroupOf(const std::string& mesh) {
+    if (mesh.rfind("BookCover", 0) == 0 || mesh.rfind("BookPages", 0) == 0) return "Books";
+    if (mesh.rfind("OpenBook", 0) == 0) return "OpenBook";
+    if (mesh == "Calipers" || mesh == "CaliperPivot") return "Dividers";
+    if (mesh == "InkPot" || mesh == "InkLabel") return "Bottle";
+    if (mesh == "Candle" || mesh == "CandleHolder" || mesh == "Wick") return "Candle";
+    if (mesh == "Desk") return "";
+    return mesh;
+}
+
+double Cross(SPt o, SPt a, SPt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+std::vector<SPt> Hull(std::vector<SPt> p) {
+    std::sort(p.begin(), p.end(), [](SPt a, SPt b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (p.size() < 3) return p;
+    std::vector<SPt> h(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && Cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+        h[k++] = p[i - 1];
+    }
+    h.resize(k - 1);
+    return h;
+}
+
+double Area(const std::vector<SPt>& h) {
+    double a = 0;
+    for (size_t i = 0; i < h.size(); ++i) {
+        const SPt &p = h[i], &q = h[(i + 1) % h.size()];
+        a += p.x * q.y - q.x * p.y;
+    }
+    return std::fabs(a) / 2;
+}
+
+// Both hulls counter-clockwise and convex: clip one by the other's edges.
+std::vector<SPt> Clip(std::vector<SPt> subject, const std::vector<SPt>& by) {
+    for (size_t i = 0; i < by.size() && !subject.empty(); ++i) {
+        SPt a = by[i], b = by[(i + 1) % by.size()];
+        std::vector<SPt> out;
+        for (size_t j = 0; j < subject.size(); ++j) {
+            SPt p = subject[j], q = subject[(j + 1) % subject.size()];
+            double cp = Cross(a, b, p), cq = Cross(a, b, q);
+            if (cp >= 0) out.push_back(p);
+            if ((cp >= 0) != (cq >= 0)) {
+                double t = cp / (cp - cq);
+                out.push_back({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t});
+            }
+        }
+        subject = out;
+    }
+    return subject;
+}
+
+double SegmentDistance(SPt p, SPt a, SPt b) {
+    double dx = b.x - a.x, dy = b.y - a.y, l = dx * dx + dy * dy;
+    double t = l > 0 ? std::max(0.0, std::min(1.0, ((p.x - a.x) * dx + (p.y - a.y) * dy) / l)) : 0;
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+// The gap between two disjoint hulls (0 when they overlap).
+double Gap(const std::vector<SPt>& a, const std::vector<SPt>& b) {
+    double d = 1e9;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = 0; j < b.size(); ++j) {
+            d = std::min(d, SegmentDistance(a[i], b[j], b[(j + 1) % b.size()]));
+            d = std::min(d, SegmentDistance(b[j], a[i], a[(i + 1) % a.size()]));
+        }
+    return d;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double step = 0.25;
+    bool allPairs = false, scoreOnly = false;
+    std::map<std::string, SP3> moves;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--step") && i + 1 < argc) step = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--pairs") && i + 1 < argc) allPairs = !std::strcmp(argv[++i], "all");
+        else if (!std::strcmp(argv[i], "--score")) scoreOnly = true;
+        else if (!std::strcmp(argv[i], "--move") && i + 3 < argc) {
+            moves[argv[i + 1]] = {std::atof(argv[i + 2]), std::atof(argv[i + 3]), 0};
+            i += 3;
+        } else {
+            std::fprintf(stderr, "usage: layout_check [--step SECONDS] [--pairs all] [--move OBJECT DX DY]... [--score]\n");
+            return 2;
+        }
+    }
+    if (!(step > 0.001)) step = 0.25;
+
+    std::vector<SObject> objects;
+    std::map<std::string, size_t> index;
+    for (const SMesh& m : BuildDeskScene()) {
+        std::string g = GroupOf(m.name);
+        if (g.empty()) continue;
+        if (!index.count(g)) {
+            index[g] = objects.size();
+            objects.push_back({g, {}});
+        }
+        SP3 shift = moves.count(g) ? moves[g] : SP3{0, 0, 0};
+        for (const SMeshVertex& v : m.vertices)
+            objects[index[g]].points.push_back({v.x + shift.x, v.y + shift.y, v.z + shift.z});
+    }
+    const size_t n = objects.size();
+    const double cycle = 60 * 3.14159265358979323846;
+    const double aspects[] = {4.0 / 3.0, 16.0 / 9.0};
+    const double tanHalf = std::tan(30.0 * 3.14159265358979323846 / 180.0);
+    // A gap under this share of the frame's height reads as touching.
+    const double touchGap = 0.012 * 2;
+    const double hideShare = 0.3;
+
+    std::vector<int> cut(n, 0), out(n, 0);
+    std::vector<std::vector<int>> hides(n, std::vector<int>(n, 0)), touch(n, std::vector<int>(n, 0));
+    int frames = 0;
+    for (double aspect : aspects) {
+        for (double t = 0; t < cycle; t += step) {
+            ++frames;
+            double distance = 5 * std::sin(t * 0.5) + 20;
+            double elevation = 0.4 * std::sin(t / 5) + 0.2;
+            double azimuth = std::sin(t / 3) - 1.570795;
+            SP3 e{distance * std::cos(azimuth) * std::cos(elevation), distance * std::sin(azimuth) * std::cos(elevation),
+                  distance * std::sin(elevation)};
+            SP3 f = Unit(SP3{-e.x, -e.y, -e.z});
+            SP3 s = Unit(CrossP(f, SP3{0, 0, 1}));
+            SP3 u = CrossP(s, f);
+            std::vector<std::vector<SPt>> hull(n);
+            std::vector<double> depth(n);
+            for (size_t i = 0; i < n; ++i) {
+                std::vector<SPt> pts;
+                bool inside = false, outside = false;
+                double dsum = 0;
+                for (const SP3& p : objects[i].points) {
+                    SP3 d = p - e;
+                    double z = Dot(d, f);
+                    dsum += z;
+                    if (z < 0.5) {
+                        outside = true;
+                        continue;
+                    }
+                    SPt q{Dot(d, s) / (z * tanHalf * aspect), Dot(d, u) / (z * tanHalf)};
+                    bool in = std::fabs(q.x) <= 1 && std::fabs(q.y) <= 1;
+                    inside |= in;
+                    outside |= !in;
+                    // measured in the frame's height: x scaled back by the aspect
+                    pts.push_back({q.x * aspect, q.y});
+                }
+                depth[i] = dsum / objects[i].points.size();
+                if (inside && outside) ++cut[i];
+                if (!inside) ++out[i];
+                // what lies beyond the frame is not seen: clip to the frame
+                hull[i] = Clip(Hull(pts), {{-aspect, -1}, {aspect, -1}, {aspect, 1}, {-aspect, 1}});
+            }
+            for (size_t i = 0; i < n; ++i)
+                for (size_t j = i + 1; j < n; ++j) {
+                    if (hull[i].size() < 3 || hull[j].size() < 3) continue;
+                    size_t nearer = depth[i] < depth[j] ? i : j, farther = nearer == i ? j : i;
+                    double common = Area(Clip(hull[i], hull[j]));
+                    double farArea = Area(hull[farther]);
+                    if (farArea > 0 && common / farArea >= hideShare) ++hides[nearer][farther];
+                    else if (common > 0 || Gap(hull[i], hull[j]) < touchGap) ++touch[i][j];
+                }
+        }
+    }
+    auto pct = [&](int k) { return 100.0 * k / frames; };
+    const char* small[] = {"Candle", "Quill", "Bottle", "Dividers", "BowlFoot", "Skull"};
+    auto isSmall = [&](const std::string& name) {
+        for (const char* s : small)
+            if (name == s) return true;
+        return false;
+    };
+    // pairs that belong together: the quill stands in the bottle, the bowl on its foot
+    auto together = [&](const std::string& a, const std::string& b) {
+        return (a == "Bottle" && b == "Quill") || (a == "Quill" && b == "Bottle") || (a == "Bowl" && b == "BowlFoot") ||
+               (a == "BowlFoot" && b == "Bowl");
+    };
+    if (scoreOnly) {
+        double score = 0;
+        // the frame cutting a named object weighs most; the gems are only scattered
+        for (size_t i = 0; i < n; ++i)
+            score += (objects[i].name.rfind("Gem", 0) == 0 ? 1 : 3) * (pct(cut[i]) + pct(out[i]));
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j) {
+                const std::string &a = objects[i].name, &b = objects[j].name;
+                bool front = isSmall(a) && isSmall(b) && !together(a, b);
+                bool bowl = (a == "Bowl" || b == "Bowl") && (isSmall(a) || isSmall(b)) && !together(a, b);
+                if (front) score += 2 * (pct(hides[i][j]) + pct(hides[j][i])) + pct(touch[i][j]);
+                else if (bowl) score += 2 * (pct(hides[i][j]) + pct(hides[j][i]));
+            }
+        std::printf("%.1f\n", score);
+        return 0;
+    }
+    std::printf("%d frames over %.1f s at 4:3 and 16:9, every %.2f s\n\n", frames, cycle, step);
+    std::printf("%-10s %8s %8s\n", "object", "cut %", "out %");
+    double cutSum = 0;
+    for (size_t i = 0; i < n; ++i) {
+        std::printf("%-10s %8.1f %8.1f\n", objects[i].name.c_str(), pct(cut[i]), pct(out[i]));
+        cutSum += pct(cut[i]);
+    }
+    std::printf("%-10s %8.1f\n\n", "sum", cutSum);
+    std::printf("%-22s %8s %8s\n", "pair (nearer first)", "hides %", "touch %");
+    // By default the pairs among the small things at the front, and any pair
+    // that crowds for a tenth of the cycle or more.
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) {
+            double h1 = pct(hides[i][j]), h2 = pct(hides[j][i]), tt = pct(touch[i][j]);
+            bool show = allPairs || (isSmall(objects[i].name) && isSmall(objects[j].name)) || h1 + h2 + tt >= 10;
+            if (!show) continue;
+            std::string a = objects[i].name, b = objects[j].name;
+            if (h2 > h1) std::swap(a, b);
+            std::printf("%-22s %8.1f %8.1f\n", (a + "/" + b).c_str(), std::max(h1, h2), tt);
+        }
+    return 0;
+}
