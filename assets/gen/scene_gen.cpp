@@ -689,7 +689,7 @@ const SP3 BOOK_SHIFTS[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
 // The open book at the front right, in front of the dividers' points and
 // left of the candle's line from the front, its pages turned up to the
 // camera: lying flat it hides nothing behind it.
-const SP3 OPEN_BOOK_AT{5.0, -6.0, 0};
+const SP3 OPEN_BOOK_AT{5.5, -5.0, 0};
 const double OPEN_BOOK_TURN = 0.06;
 // Front left, in front of the book stack and left of the bowl's foot: far
 // enough left and back that from the low left of the sway it stands in front
