@@ -424,38 +424,80 @@ SImage EnvironmentMap(int size, SColour tint, double brightness, double hammer =
 // level while the eye moves, as the reflections in a polished basin do: a bright
 // band of the horizon just below the middle, the desk's warm reflection lower
 // down, dark room above with the candle's pale-gold spot and a cool window on
-// the left. Metal reads by that contrast. Hammer facets tilt the mirror in small
-// patches, which breaks every band into the dimpled sparkle of beaten metal.
+// the left. Metal reads by that contrast: a dark body and hot, warm highlights.
+// The hammer's dents are facets of the map, each tilting the mirror its own way
+// and hollowed a little, so every band breaks into a mosaic of small bright and
+// dark dimples; a faint
+// brown-green tarnish dulls some of them.
 SImage CopperMap() {
-    return Paint(128, 3, [](double u, double v) {
-        double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
-        x += 0.05 * (TileNoise(u, v, 16, 57) - 0.5) + 0.03 * (TileFbm(u, v, 32, 2, 59) - 0.5);
-        y += 0.05 * (TileNoise(u, v, 16, 58) - 0.5) + 0.03 * (TileFbm(u, v, 32, 2, 60) - 0.5);
-        auto bump = [](double t, double c, double w) { return std::exp(-std::pow((t - c) / w, 2)); };
-        double k = 0.2 + 0.62 * bump(y, -0.12, 0.13) + 0.3 * bump(y, -0.62, 0.16) + 0.16 * bump(y, 0.38, 0.18);
-        // Surfaces that face up (the foot's bell, the top of the rim) take the
-        // full light while the wall under the rim takes little of it: the map
-        // is dimmer there, so the lit foot and the shaded bowl show the same
-        // depth of copper and read as one piece.
-        k *= 1 - 0.62 * SmoothStep(0.05, 0.45, y);
+    // dent centres: a jittered grid over the map, about eleven across
+    const int cells = 15;
+    CGenRandom rng(56);
+    struct SDent {
+        double x, y, tx, ty, dull;
+    };
+    std::vector<SDent> dents;
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i)
+            dents.push_back({-1 + (i + rng.Range(0.15, 0.85)) * 2.0 / cells, -1 + (j + rng.Range(0.15, 0.85)) * 2.0 / cells,
+                             rng.Range(-0.08, 0.08), rng.Range(-0.08, 0.08), rng.Unit()});
+    auto bump = [](double t, double c, double w) { return std::exp(-std::pow((t - c) / w, 2)); };
+    // how bright the room is in the mirror at map point (x, y)
+    auto room = [&](double x, double y) {
+        double k = 0.2 + 1.05 * bump(y, -0.12, 0.13) + 0.45 * bump(y, -0.62, 0.15) + 0.25 * bump(y, 0.38, 0.15);
         k += 0.3 * bump(x, -0.55, 0.07) * SmoothStep(-0.5, 0.1, y) * SmoothStep(0.8, 0.4, y);
         double r = std::sqrt(x * x + y * y);
-        k += 0.18 * SmoothStep(0.8, 1.0, r);
-        double candle = std::exp(-(std::pow(x - 0.48, 2) + std::pow(y - 0.46, 2)) / 0.006) * 1.2 +
-                        std::exp(-(std::pow(x - 0.48, 2) + std::pow(y - 0.46, 2)) / 0.05) * 0.25;
-        // glints: round, soft catch-lights on the odd facet turned just right,
-        // a few map pixels across so they stay smooth however large the bowl is
-        double glint = 0;
-        for (int i = 0; i < 28; ++i) {
-            double gx = std::fmod(0.37 + i * 0.618034, 1.0) * 1.8 - 0.9, gy = std::fmod(0.11 + i * 0.41421, 1.0) * 1.8 - 0.9;
-            glint = std::max(glint, std::exp(-(std::pow(x - gx, 2) + std::pow(y - gy, 2)) / 0.0012));
+        k += 0.2 * SmoothStep(0.8, 1.0, r);
+        return k;
+    };
+    const int size = 128, ss = 3;
+    SImage img(size, size, 3);
+    for (int py = 0; py < size; ++py)
+        for (int px = 0; px < size; ++px) {
+            double acc[3] = {0, 0, 0};
+            for (int sy = 0; sy < ss; ++sy)
+                for (int sx = 0; sx < ss; ++sx) {
+                    double u = (px + (sx + 0.5) / ss) / size, v = (py + (sy + 0.5) / ss) / size;
+                    double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
+                    // the nearest two dents
+                    double d1 = 1e9, d2 = 1e9;
+                    const SDent* near = &dents[0];
+                    for (const SDent& d : dents) {
+                        double dd = std::sqrt((x - d.x) * (x - d.x) + (y - d.y) * (y - d.y));
+                        if (dd < d1) {
+                            d2 = d1;
+                            d1 = dd;
+                            near = &d;
+                        } else if (dd < d2) {
+                            d2 = dd;
+                        }
+                    }
+                    // a hollow dent mirrors the room turned back on itself
+                    double mx = x + near->tx - 0.5 * (x - near->x), my = y + near->ty - 0.5 * (y - near->y);
+                    double k = room(mx, my);
+                    // Surfaces that face up (the foot's bell, the top of the rim)
+                    // take the full light while the wall under the rim takes
+                    // little of it: the map is dimmer there, so the lit foot and
+                    // the shaded bowl show the same depth of copper.
+                    k *= 1 - 0.55 * SmoothStep(0.05, 0.45, y);
+                    // where two dents meet the metal stands up in a soft rim
+                    k *= 0.85 + 0.25 * SmoothStep(0.0, 0.06, d2 - d1);
+                    double candle = std::exp(-(std::pow(mx - 0.48, 2) + std::pow(my - 0.46, 2)) / 0.006) * 1.2 +
+                                    std::exp(-(std::pow(mx - 0.48, 2) + std::pow(my - 0.46, 2)) / 0.05) * 0.25;
+                    SColour deep{0.14f, 0.045f, 0.02f}, metal{0.98f, 0.47f, 0.22f}, hot{1.0f, 0.9f, 0.7f};
+                    SColour c = k < 0.6 ? Mix(deep, metal, Clamp01(k / 0.6)) : Mix(metal, hot, Clamp01((k - 0.6) / 0.4));
+                    c = Add(c, Scale(hot, candle));
+                    // tarnish: a dull brown-green film on some dents
+                    double tarnish = SmoothStep(0.8, 1.0, near->dull) * (0.5 + 0.5 * TileFbm(u, v, 8, 3, 59));
+                    c = Mix(c, Scale(SColour{0.3f, 0.26f, 0.14f}, 0.4 + 0.6 * k), tarnish * 0.45);
+                    acc[0] += c.r;
+                    acc[1] += c.g;
+                    acc[2] += c.b;
+                }
+            float* p = img.At(px, py);
+            for (int i = 0; i < 3; ++i) p[i] = float(Clamp01(acc[i] / (ss * ss)));
         }
-        glint *= 0.3 + k;
-        SColour deep{0.13f, 0.04f, 0.02f}, metal{1.0f, 0.5f, 0.26f}, hot{1.0f, 0.9f, 0.72f};
-        SColour c = k < 0.6 ? Mix(deep, metal, k / 0.6) : Mix(metal, hot, Clamp01((k - 0.6) / 0.35));
-        c = Add(c, Scale(hot, candle + glint * 0.6));
-        return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
-    });
+    return img;
 }
 
 // Polished steel as a sphere map, for the dividers' legs. The legs stand
@@ -944,18 +986,91 @@ SImage Brass() {
     });
 }
 
+// Distance from (u, v) to a polyline.
+double PolylineDistance(const std::vector<std::array<double, 2>>& pts, double u, double v) {
+    double best = 1e9;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        double ax = pts[i][0], ay = pts[i][1], dx = pts[i + 1][0] - ax, dy = pts[i + 1][1] - ay;
+        double len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? Clamp01(((u - ax) * dx + (v - ay) * dy) / len2) : 0;
+        double ex = u - ax - t * dx, ey = v - ay - t * dy;
+        best = std::min(best, ex * ex + ey * ey);
+    }
+    return std::sqrt(best);
+}
+
+// A suture between skull plates: a line through `through` that meanders in
+// small, uneven zigzags either side of it.
+std::vector<std::array<double, 2>> Suture(const std::vector<std::array<double, 2>>& through, double amp, CGenRandom& rng) {
+    std::vector<std::array<double, 2>> out;
+    const double step = 0.0045;
+    double phase = 0;
+    for (size_t i = 0; i + 1 < through.size(); ++i) {
+        double dx = through[i + 1][0] - through[i][0], dy = through[i + 1][1] - through[i][1];
+        double len = std::sqrt(dx * dx + dy * dy);
+        int n = std::max(1, int(len / step));
+        for (int k = 0; k < n; ++k) {
+            double t = double(k) / n;
+            phase += rng.Range(0.9, 2.4);
+            double off = amp * (std::sin(phase) * rng.Range(0.5, 1.0) + 0.35 * std::sin(phase * 2.7));
+            out.push_back({through[i][0] + dx * t - dy / len * off, through[i][1] + dy * t + dx / len * off});
+        }
+    }
+    out.push_back(through.back());
+    return out;
+}
+
+// Old bone. The skull's u runs from its face (0.1) round its sides to the
+// back (about 0.6), v from its crown (0.5) down to the desk (1). Ivory with
+// a grain, fine dark pores, yellow-brown stains that gather low on the head
+// and round the cavities, and the sutures between the plates: the coronal
+// across the crown behind the brow, the sagittal along the top, the
+// lambdoid round the back and the squamous arc over the ear, so the cranium
+// never reads as a smooth dome. The right edge darkens to near black for
+// the sockets, nose and mouth (their walls sit at u = 0.97).
 SImage Bone() {
-    return Paint(128, 3, [](double u, double v) {
-        // Old bone with stains; the right edge darkens to near black for the
-        // skull's sockets, nose and mouth (their walls sit at u = 0.97).
-        double n = TileFbm(u, v, 8, 4, 111);
-        double fine = TileFbm(u, v, 32, 2, 112);
-        SColour bone{0.9f, 0.84f, 0.68f}, stain{0.6f, 0.5f, 0.34f};
-        SColour c = Mix(bone, stain, Clamp01((n - 0.4) * 1.4));
-        c = Scale(c, 0.9 + 0.2 * fine);
-        double dark = SmoothStep(0.84, 0.93, u);
-        return Mix(c, SColour{0.05f, 0.03f, 0.02f}, dark);
-    });
+    CGenRandom rng(113);
+    std::vector<std::vector<std::array<double, 2>>> sutures = {
+        Suture({{0.322, 0.522}, {0.328, 0.6}, {0.345, 0.69}}, 0.0055, rng),                  // coronal
+        Suture({{0.322, 0.524}, {0.4, 0.529}, {0.472, 0.535}}, 0.005, rng),                  // sagittal
+        Suture({{0.472, 0.533}, {0.48, 0.62}, {0.52, 0.745}}, 0.0065, rng),                  // lambdoid
+        Suture({{0.352, 0.715}, {0.42, 0.698}, {0.49, 0.712}, {0.515, 0.74}}, 0.003, rng)};  // squamous
+    const int size = 128, ss = 3;
+    SImage img(size, size, 3);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            double acc[3] = {0, 0, 0};
+            for (int sy = 0; sy < ss; ++sy)
+                for (int sx = 0; sx < ss; ++sx) {
+                    double u = (x + (sx + 0.5) / ss) / size, v = (y + (sy + 0.5) / ss) / size;
+                    double n = TileFbm(u, v, 8, 4, 111);
+                    double fine = TileFbm(u, v, 32, 2, 112);
+                    SColour bone{0.91f, 0.85f, 0.68f}, stain{0.62f, 0.5f, 0.31f}, grime{0.36f, 0.27f, 0.17f};
+                    SColour c = Mix(bone, stain, Clamp01((n - 0.42) * 1.5));
+                    c = Scale(c, 0.9 + 0.2 * fine);
+                    // pores: tiny dark pits scattered over the bone
+                    double pore = SmoothStep(0.74, 0.82, TileNoise(u, v, 96, 114)) * SmoothStep(0.5, 0.65, TileNoise(u, v, 12, 115));
+                    c = Scale(c, 1 - 0.22 * pore);
+                    // stains gather low on the head, where it has lain, and at
+                    // the rims of the cavities
+                    double low = SmoothStep(0.8, 0.98, v) * (0.6 + 0.4 * n);
+                    double rims = SmoothStep(0.72, 0.84, u) * (0.5 + 0.5 * n);
+                    c = Mix(c, grime, Clamp01(0.55 * low + 0.6 * rims));
+                    // the sutures: a fine dark line in a shallow groove
+                    double d = 1e9;
+                    for (const auto& s : sutures) d = std::min(d, PolylineDistance(s, u, v));
+                    double groove = std::exp(-std::pow(d / 0.011, 2)) * 0.16, line = SmoothStep(0.0045, 0.0018, d) * 0.62;
+                    c = Mix(c, grime, Clamp01(groove + line) * (0.8 + 0.4 * fine));
+                    double dark = SmoothStep(0.84, 0.93, u);
+                    c = Mix(c, SColour{0.05f, 0.03f, 0.02f}, dark);
+                    acc[0] += c.r;
+                    acc[1] += c.g;
+                    acc[2] += c.b;
+                }
+            float* p = img.At(x, y);
+            for (int i = 0; i < 3; ++i) p[i] = float(Clamp01(acc[i] / (ss * ss)));
+        }
+    return img;
 }
 
 SImage Feather() {
