@@ -55,15 +55,22 @@ SImage Sparkle() {
     });
 }
 
+// A bubble, and the liquid's surface as a sphere map: the rippling surface
+// looks this picture up by its normals, the rising bubbles show it whole. A
+// soft glow fills the middle, a broad pale rim rings it and fades to nothing
+// just inside the picture's edge, so the surface shimmers in smooth bands of
+// teal light instead of rings, while a bubble still shows its rim and a small
+// catch-light; a faint violet tint on one side.
 SImage Bubble() {
     return Paint(64, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r = std::sqrt(x * x + y * y);
-        double ring = std::exp(-std::pow((r - 0.78) / 0.09, 2.0));
-        double fill = SmoothStep(0.85, 0.55, r) * 0.16;
+        double ring = std::exp(-std::pow((r - 0.76) / 0.15, 2.0));
+        double fill = 0.42 * SmoothStep(0.95, 0.3, r);
         double hx = x + 0.32, hy = y + 0.34;
-        double highlight = std::exp(-(hx * hx + hy * hy) * 30.0) * 0.9;
+        double highlight = std::exp(-(hx * hx + hy * hy) * 40.0) * 0.7;
         double edge = SmoothStep(1.0, 0.9, r);
-        SColour tint{0.55f, 0.85f, 0.8f};
+        SColour tint = Mix(SColour{0.32f, 0.92f, 0.74f}, SColour{0.58f, 0.96f, 0.92f}, SmoothStep(0.4, 0.8, r));
+        tint = Mix(tint, SColour{0.6f, 0.55f, 0.95f}, 0.25 * SmoothStep(0.5, 1.1, x - y));
         SColour c = Add(Scale(tint, (ring * 0.85 + fill) * edge), Grey(highlight));
         return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
