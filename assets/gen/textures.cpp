@@ -431,80 +431,57 @@ SImage EnvironmentMap(int size, SColour tint, double brightness, double hammer =
 // level while the eye moves, as the reflections in a polished basin do: a bright
 // band of the horizon just below the middle, the desk's warm reflection lower
 // down, dark room above with the candle's pale-gold spot and a cool window on
-// the left. Metal reads by that contrast: a dark body and hot, warm highlights.
-// The hammer's dents are facets of the map, each tilting the mirror its own way
-// and hollowed a little, so every band breaks into a mosaic of small bright and
-// dark dimples; a faint
-// brown-green tarnish dulls some of them.
+// the left. Metal reads by that contrast: a warm dark body and soft, warm
+// highlights. The hammer's dents only tilt the mirror: each dent turns the
+// reflection a little its own way and hollows it slightly, and neighbouring
+// dents blend smoothly into each other, so the bands ripple gently instead of
+// breaking into patches.
 SImage CopperMap() {
-    // dent centres: a jittered grid over the map, about eleven across
-    const int cells = 15;
+    // dent centres: a jittered grid over the map
+    const int cells = 13;
     CGenRandom rng(56);
     struct SDent {
-        double x, y, tx, ty, dull;
+        double x, y, tx, ty;
     };
     std::vector<SDent> dents;
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i)
-            dents.push_back({-1 + (i + rng.Range(0.15, 0.85)) * 2.0 / cells, -1 + (j + rng.Range(0.15, 0.85)) * 2.0 / cells,
-                             rng.Range(-0.08, 0.08), rng.Range(-0.08, 0.08), rng.Unit()});
+            dents.push_back({-1 + (i + rng.Range(0.2, 0.8)) * 2.0 / cells, -1 + (j + rng.Range(0.2, 0.8)) * 2.0 / cells,
+                             rng.Range(-0.035, 0.035), rng.Range(-0.035, 0.035)});
+    const double reach = 1.1 / cells;  // how far one dent's tilt carries
     auto bump = [](double t, double c, double w) { return std::exp(-std::pow((t - c) / w, 2)); };
-    // how bright the room is in the mirror at map point (x, y)
-    auto room = [&](double x, double y) {
-        double k = 0.2 + 1.05 * bump(y, -0.12, 0.13) + 0.45 * bump(y, -0.62, 0.15) + 0.25 * bump(y, 0.38, 0.15);
-        k += 0.3 * bump(x, -0.55, 0.07) * SmoothStep(-0.5, 0.1, y) * SmoothStep(0.8, 0.4, y);
-        double r = std::sqrt(x * x + y * y);
-        k += 0.2 * SmoothStep(0.8, 1.0, r);
-        return k;
-    };
-    const int size = 128, ss = 3;
-    SImage img(size, size, 3);
-    for (int py = 0; py < size; ++py)
-        for (int px = 0; px < size; ++px) {
-            double acc[3] = {0, 0, 0};
-            for (int sy = 0; sy < ss; ++sy)
-                for (int sx = 0; sx < ss; ++sx) {
-                    double u = (px + (sx + 0.5) / ss) / size, v = (py + (sy + 0.5) / ss) / size;
-                    double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
-                    // the nearest two dents
-                    double d1 = 1e9, d2 = 1e9;
-                    const SDent* near = &dents[0];
-                    for (const SDent& d : dents) {
-                        double dd = std::sqrt((x - d.x) * (x - d.x) + (y - d.y) * (y - d.y));
-                        if (dd < d1) {
-                            d2 = d1;
-                            d1 = dd;
-                            near = &d;
-                        } else if (dd < d2) {
-                            d2 = dd;
-                        }
-                    }
-                    // a hollow dent mirrors the room turned back on itself
-                    double mx = x + near->tx - 0.5 * (x - near->x), my = y + near->ty - 0.5 * (y - near->y);
-                    double k = room(mx, my);
-                    // Surfaces that face up (the foot's bell, the top of the rim)
-                    // take the full light while the wall under the rim takes
-                    // little of it: the map is dimmer there, so the lit foot and
-                    // the shaded bowl show the same depth of copper.
-                    k *= 1 - 0.55 * SmoothStep(0.05, 0.45, y);
-                    // where two dents meet the metal stands up in a soft rim
-                    k *= 0.85 + 0.25 * SmoothStep(0.0, 0.06, d2 - d1);
-                    double candle = std::exp(-(std::pow(mx - 0.48, 2) + std::pow(my - 0.46, 2)) / 0.006) * 1.2 +
-                                    std::exp(-(std::pow(mx - 0.48, 2) + std::pow(my - 0.46, 2)) / 0.05) * 0.25;
-                    SColour deep{0.14f, 0.045f, 0.02f}, metal{0.98f, 0.47f, 0.22f}, hot{1.0f, 0.9f, 0.7f};
-                    SColour c = k < 0.6 ? Mix(deep, metal, Clamp01(k / 0.6)) : Mix(metal, hot, Clamp01((k - 0.6) / 0.4));
-                    c = Add(c, Scale(hot, candle));
-                    // tarnish: a dull brown-green film on some dents
-                    double tarnish = SmoothStep(0.8, 1.0, near->dull) * (0.5 + 0.5 * TileFbm(u, v, 8, 3, 59));
-                    c = Mix(c, Scale(SColour{0.3f, 0.26f, 0.14f}, 0.4 + 0.6 * k), tarnish * 0.45);
-                    acc[0] += c.r;
-                    acc[1] += c.g;
-                    acc[2] += c.b;
-                }
-            float* p = img.At(px, py);
-            for (int i = 0; i < 3; ++i) p[i] = float(Clamp01(acc[i] / (ss * ss)));
+    return Paint(128, 3, [&](double u, double v) {
+        double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
+        // the dents' tilt, a smooth blend of the nearby dents
+        double wsum = 0, tx = 0, ty = 0;
+        for (const SDent& d : dents) {
+            double dx = x - d.x, dy = y - d.y;
+            double w = std::exp(-(dx * dx + dy * dy) / (reach * reach));
+            if (w < 1e-4) continue;
+            wsum += w;
+            tx += w * (d.tx - 0.18 * dx);
+            ty += w * (d.ty - 0.18 * dy);
         }
-    return img;
+        if (wsum > 0) {
+            x += tx / wsum;
+            y += ty / wsum;
+        }
+        double k = 0.2 + 0.72 * bump(y, -0.12, 0.14) + 0.3 * bump(y, -0.62, 0.16) + 0.16 * bump(y, 0.38, 0.18);
+        // Surfaces that face up (the foot's bell, the top of the rim) take the
+        // full light while the wall under the rim takes little of it: the map
+        // is dimmer there, so the lit foot and the shaded bowl show the same
+        // depth of copper and read as one piece.
+        k *= 1 - 0.62 * SmoothStep(0.05, 0.45, y);
+        k += 0.25 * bump(x, -0.55, 0.08) * SmoothStep(-0.5, 0.1, y) * SmoothStep(0.8, 0.4, y);
+        double r = std::sqrt(x * x + y * y);
+        k += 0.15 * SmoothStep(0.8, 1.0, r);
+        double candle = std::exp(-(std::pow(x - 0.48, 2) + std::pow(y - 0.46, 2)) / 0.006) * 0.8 +
+                        std::exp(-(std::pow(x - 0.48, 2) + std::pow(y - 0.46, 2)) / 0.05) * 0.2;
+        SColour deep{0.13f, 0.045f, 0.02f}, metal{0.92f, 0.45f, 0.22f}, warm{1.0f, 0.74f, 0.46f};
+        SColour c = k < 0.6 ? Mix(deep, metal, k / 0.6) : Mix(metal, warm, Clamp01((k - 0.6) / 0.4));
+        c = Add(c, Scale(warm, candle));
+        return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
+    });
 }
 
 // Polished steel as a sphere map, for the dividers' legs. The legs stand
@@ -1063,11 +1040,10 @@ SImage Bone() {
                     double low = SmoothStep(0.8, 0.98, v) * (0.6 + 0.4 * n);
                     double rims = SmoothStep(0.72, 0.84, u) * (0.5 + 0.5 * n);
                     c = Mix(c, grime, Clamp01(0.55 * low + 0.6 * rims));
-                    // the sutures: a fine dark line in a shallow groove
+                    // the sutures: faint dark hairlines, no groove
                     double d = 1e9;
                     for (const auto& s : sutures) d = std::min(d, PolylineDistance(s, u, v));
-                    double groove = std::exp(-std::pow(d / 0.011, 2)) * 0.16, line = SmoothStep(0.0045, 0.0018, d) * 0.62;
-                    c = Mix(c, grime, Clamp01(groove + line) * (0.8 + 0.4 * fine));
+                    c = Mix(c, grime, SmoothStep(0.0042, 0.0012, d) * (0.24 + 0.1 * fine));
                     double dark = SmoothStep(0.84, 0.93, u);
                     c = Mix(c, SColour{0.05f, 0.03f, 0.02f}, dark);
                     acc[0] += c.r;
