@@ -1009,8 +1009,8 @@ std::vector<std::array<double, 2>> Suture(const std::vector<std::array<double, 2
 // a grain, fine dark pores, yellow-brown stains that gather low on the head
 // and round the cavities, and the sutures between the plates: the coronal
 // across the crown behind the brow, the sagittal along the top, the
-// lambdoid round the back and the squamous arc over the ear, so the cranium
-// never reads as a smooth dome. The right edge darkens to near black for
+// lambdoid round the back and the squamous arc over the ear, as faint dark
+// hairlines seen only close up. The right edge darkens to near black for
 // the sockets, nose and mouth (their walls sit at u = 0.97).
 SImage Bone() {
     CGenRandom rng(113);
