@@ -124,18 +124,10 @@ bool CGLDrawer::Draw() {
     });
 }
 
-SVector3 CameraEye(float azimuth, float elevation, float distance) {
-    SVector3 e;
-    e.x = static_cast<float>(distance * std::cos(azimuth) * std::cos(elevation));
-    e.y = static_cast<float>(distance * std::sin(azimuth) * std::cos(elevation));
-    e.z = static_cast<float>(distance * std::sin(elevation));
-    return e;
-}
-
 void CGLDrawer::SetupCamera(float azimuth, float elevation, float distance) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(60.0, static_cast<double>(frame.width) / frame.height, 0.5, 100.0);
+    gluPerspective(CAMERA_FOV_Y_DEGREES, static_cast<double>(frame.width) / frame.height, CAMERA_NEAR, CAMERA_FAR);
 
     SVector3 e = CameraEye(azimuth, elevation, distance);
     glMatrixMode(GL_MODELVIEW);
@@ -161,13 +153,9 @@ void CGLDrawer::SetupCamera(float azimuth, float elevation, float distance) {
 void CGLDrawer::DrawGeometry() {
     TrailFrame("CGLDrawer::DrawGeometry", [&] {
         double t = (Settings.cameraTime / 100.0) * animTime;
-        double distance = 5 * std::sin(t * 0.5) + 20;
-        double elevation = 0.4 * std::sin(t / 5) + 0.2;
-        double azimuth = std::sin(t / 3) - 1.570795;  // as written, not pi / 2: the path starts there
-        float az = static_cast<float>(azimuth), el = static_cast<float>(elevation);
-        float dist = static_cast<float>(distance);
-        SetupCamera(az, el, dist);
-        const SVector3 eye = CameraEye(az, el, dist);
+        const SCameraPose pose = CameraPoseAt(t);
+        SetupCamera(pose.azimuth, pose.elevation, pose.distance);
+        const SVector3 eye = CameraEye(pose.azimuth, pose.elevation, pose.distance);
         if (!RenderShortcuts.backdropBehindScene) DrawBackdrop(eye);
 
         glEnable(GL_LIGHTING);

@@ -12,6 +12,7 @@
 #include "base/vector3.h"
 #include "display/frame_clock.h"
 #include "display/saver_wnd.h"
+#include "render/camera_path.h"
 #include "render/frame_state.h"
 #include "render/gl_effects.h"
 #include "render/gl_font.h"
@@ -74,6 +75,3 @@ public:
     float LightPosition[4] = {3.0f, 0.0f, 5.0f, 1.0f};
     float LightDiffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 };
-
-// The point SetupCamera looks from, in world coordinates (z up, looking at the origin).
-SVector3 CameraEye(float azimuth, float elevation, float distance);

@@ -1,6 +1,5 @@
 // Measures the desk's layout over the camera's whole sway: the eye follows the
-// drawer's path (azimuth, elevation and distance from the animation time,
-// looking at the origin through a 60 degree lens), every object's vertices are
+// drawer's own path and lens (render/camera_path.h), every object's vertices are
 // projected at 4:3 and 16:9, and the tool prints, per object, the share of the
 // cycle in which the frame's edge cuts it, and per pair the share in which the
 // nearer hides a large part of the farther or their outlines meet.
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "assets/gen/scene_gen.h"
+#include "render/camera_path.h"
 
 namespace {
 
@@ -140,9 +140,9 @@ int main(int argc, char** argv) {
             objects[index[g]].points.push_back({v.x + shift.x, v.y + shift.y, v.z + shift.z});
     }
     const size_t n = objects.size();
-    const double cycle = 60 * 3.14159265358979323846;
+    const double cycle = CAMERA_CYCLE;
     const double aspects[] = {4.0 / 3.0, 16.0 / 9.0};
-    const double tanHalf = std::tan(30.0 * 3.14159265358979323846 / 180.0);
+    const double tanHalf = std::tan(CAMERA_FOV_Y_DEGREES / 2 * 3.14159265358979323846 / 180.0);
     // A gap under this share of the frame's height reads as touching.
     const double touchGap = 0.012 * 2;
     const double hideShare = 0.3;
@@ -153,11 +153,9 @@ int main(int argc, char** argv) {
     for (double aspect : aspects) {
         for (double t = 0; t < cycle; t += step) {
             ++frames;
-            double distance = 5 * std::sin(t * 0.5) + 20;
-            double elevation = 0.4 * std::sin(t / 5) + 0.2;
-            double azimuth = std::sin(t / 3) - 1.570795;
-            SP3 e{distance * std::cos(azimuth) * std::cos(elevation), distance * std::sin(azimuth) * std::cos(elevation),
-                  distance * std::sin(elevation)};
+            const SCameraPose pose = CameraPoseAt(t);
+            const SVector3 eye = CameraEye(pose.azimuth, pose.elevation, pose.distance);
+            const SP3 e{eye.x, eye.y, eye.z};
             SP3 f = Unit(SP3{-e.x, -e.y, -e.z});
             SP3 s = Unit(CrossP(f, SP3{0, 0, 1}));
             SP3 u = CrossP(s, f);
@@ -171,7 +169,7 @@ int main(int argc, char** argv) {
                     SP3 d = p - e;
                     double z = Dot(d, f);
                     dsum += z;
-                    if (z < 0.5) {
+                    if (z < CAMERA_NEAR) {
                         outside = true;
                         continue;
                     }
