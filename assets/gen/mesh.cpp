@@ -179,19 +179,6 @@ std::vector<double> GradedAxis(double lo, double hi, const std::function<double(
     return out;
 }
 
-void AddImplicit(SMesh& m, const std::function<double(SP3)>& field, SP3 lo, SP3 hi, double cell,
-                 const std::function<std::array<double, 2>(SP3)>& uv) {
-    auto even = [cell](double) { return cell; };
-    AddImplicitGrid(m, field, GradedAxis(lo.x, hi.x, even), GradedAxis(lo.y, hi.y, even), GradedAxis(lo.z, hi.z, even),
-                    uv);
-}
-
-void AddImplicitGrid(SMesh& m, const std::function<double(SP3)>& field, const std::vector<double>& xs,
-                     const std::vector<double>& ys, const std::vector<double>& zs,
-                     const std::function<std::array<double, 2>(SP3)>& uv) {
-    AddImplicitGrid(m, field, xs, ys, zs, uv, [](SP3 p) { return p; });
-}
-
 void AddImplicitGrid(SMesh& m, const std::function<double(SP3)>& field, const std::vector<double>& xs,
                      const std::vector<double>& ys, const std::vector<double>& zs,
                      const std::function<std::array<double, 2>(SP3)>& uv, const std::function<SP3(SP3)>& warp) {
@@ -200,7 +187,10 @@ void AddImplicitGrid(SMesh& m, const std::function<double(SP3)>& field, const st
     std::vector<SP3> points(size_t(nx) * ny * nz);
     for (int k = 0; k < nz; ++k)
         for (int j = 0; j < ny; ++j)
-            for (int i = 0; i < nx; ++i) points[at(i, j, k)] = warp({xs[i], ys[j], zs[k]});
+            for (int i = 0; i < nx; ++i) {
+                SP3 p{xs[i], ys[j], zs[k]};
+                points[at(i, j, k)] = warp ? warp(p) : p;
+            }
     auto pos = [&](int i, int j, int k) { return points[at(i, j, k)]; };
     std::vector<double> f(size_t(nx) * ny * nz);
     for (int k = 0; k < nz; ++k)

@@ -62,19 +62,14 @@ void AddBox(SMesh& m, SP3 lo, SP3 hi, double uvScale, int subdivTop = 1);
 // A convex polygon (counter-clockwise seen from +z) extruded from z0 up to z1.
 void AddPrism(SMesh& m, const std::vector<std::array<double, 2>>& polygon, double z0, double z1, double uvScale);
 
-// Polygonises the zero level of `field` (negative inside) on a regular grid
-// with surface nets; texture coordinates from `uv`.
 // Grid axes from lo to at least hi, each step given by spacing(position).
 std::vector<double> GradedAxis(double lo, double hi, const std::function<double(double)>& spacing);
-// The same on a rectilinear grid with the given sample positions along each axis.
+// Polygonises the zero level of `field` (negative inside) with surface nets on
+// the rectilinear grid of the given sample positions along each axis; texture
+// coordinates from `uv`. `warp`, when given, moves every grid point and must
+// keep the cells in order (one to one, no cell turned inside out): coarser
+// cells where the shape is plain, finer where it has detail.
 void AddImplicitGrid(SMesh& m, const std::function<double(SP3)>& field, const std::vector<double>& xs,
                      const std::vector<double>& ys, const std::vector<double>& zs,
-                     const std::function<std::array<double, 2>(SP3)>& uv);
-// The same with every grid point moved by `warp`, which must keep the cells
-// in order (one to one, no cell turned inside out): coarser cells where the
-// shape is plain, finer where it has detail.
-void AddImplicitGrid(SMesh& m, const std::function<double(SP3)>& field, const std::vector<double>& xs,
-                     const std::vector<double>& ys, const std::vector<double>& zs,
-                     const std::function<std::array<double, 2>(SP3)>& uv, const std::function<SP3(SP3)>& warp);
-void AddImplicit(SMesh& m, const std::function<double(SP3)>& field, SP3 lo, SP3 hi, double cell,
-                 const std::function<std::array<double, 2>(SP3)>& uv);
+                     const std::function<std::array<double, 2>(SP3)>& uv,
+                     const std::function<SP3(SP3)>& warp = nullptr);

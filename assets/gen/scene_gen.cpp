@@ -485,7 +485,7 @@ SMesh Skull() {
 // above.
 struct SDividers {
     SP3 foot;    // on the desk, midway between the points
-    SP3 rest;    // the knob's tip, on the bowl's wall
+    SP3 rest;    // the knob's tip, above the head
     SP3 across;  // the direction the legs open in
     SP3 Axis() const { return Unit(rest - foot); }
     SP3 Head() const;
