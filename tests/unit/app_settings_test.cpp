@@ -14,20 +14,14 @@
 #include "app/settings_store.h"
 #include "base/settings.h"
 #include "tests/unit/fake_services.h"
+#include "tests/unit/settings_expect.h"
 #include "platform/x11/x11_services.h"
 
 namespace {
 
 // Every field of the loaded settings against what a case expects.
 void ExpectSettings(const SSettings& want) {
-    EXPECT_EQ(Settings.width, want.width);
-    EXPECT_EQ(Settings.height, want.height);
-    EXPECT_EQ(Settings.depth, want.depth);
-    EXPECT_EQ(Settings.desktop, want.desktop);
-    EXPECT_EQ(Settings.sounds, want.sounds);
-    EXPECT_EQ(Settings.fps, want.fps);
-    EXPECT_EQ(Settings.demon, want.demon);
-    EXPECT_EQ(Settings.cameraTime, want.cameraTime);
+    ExpectSameIntegerSettings(Settings, want);
     EXPECT_EQ(Settings.path, want.path);
 }
 

@@ -9,6 +9,7 @@
 #include "base/settings.h"
 #include "display/splash_wnd.h"
 #include "dialog/saver_dlg.h"
+#include "tests/unit/settings_expect.h"
 
 namespace {
 
@@ -195,14 +196,7 @@ TEST_F(DialogTest, LoadDefaultsRestoresAllEightAndTheFirstMode) {
     EXPECT_EQ(c.texts[IDC_CAMERA_LABEL], "Camera Velocity [100%]");
     SSettings d = Settings;
     SetDefaultSettings();
-    EXPECT_EQ(d.width, Settings.width);
-    EXPECT_EQ(d.height, Settings.height);
-    EXPECT_EQ(d.depth, Settings.depth);
-    EXPECT_EQ(d.desktop, Settings.desktop);
-    EXPECT_EQ(d.sounds, Settings.sounds);
-    EXPECT_EQ(d.fps, Settings.fps);
-    EXPECT_EQ(d.demon, Settings.demon);
-    EXPECT_EQ(d.cameraTime, Settings.cameraTime);
+    ExpectSameIntegerSettings(d, Settings);
     EXPECT_EQ(d.path, "C:\\Help\\");  // the defaults never touch the help folder
 }
 
