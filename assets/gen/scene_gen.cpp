@@ -78,11 +78,16 @@ SMesh Bowl() {
     // thick the wall is. The light hangs over the middle of the bowl, so the
     // outer wall faces away from it: two raised bands with steep upper faces
     // catch it as bright rings round the dark metal.
+    // The lip curls in over the liquid, as a cauldron's does: the drawn liquid
+    // is a staircase of grid cells that covers every point up to 2.97 from the
+    // axis and reaches out to 3.18, and its waves rise to about 0.33, so the
+    // mouth stays within 2.9 from below the liquid up to 0.35 and the lip's top
+    // runs over the ring beyond it. The staircase ends inside the metal.
     std::vector<SProfilePoint> p = {
         {0.0, -3.78}, {1.3, -3.78}, {1.45, -3.6}, {2.3, -3.35}, {3.0, -2.95}, {3.38, -2.66},
         {3.5, -2.56}, {3.42, -2.44}, {3.7, -2.1}, {4.05, -1.3}, {4.2, -0.85}, {4.3, -0.74},
         {4.22, -0.6}, {4.2, -0.1}, {4.1, 0.04}, {4.24, 0.13}, {4.3, 0.28},
-        {4.18, 0.4}, {3.7, 0.4}, {3.5, 0.34}, {3.42, 0.12}, {3.45, -0.35},
+        {4.18, 0.4}, {3.2, 0.4}, {2.9, 0.35}, {2.84, 0.12}, {2.88, -0.14},
         {3.52, -1.0}, {3.32, -1.8}, {2.82, -2.5}, {2.0, -3.0}, {1.0, -3.3}, {0.0, -3.38}};
     AddLathe(m, p, 30, {0, 0, 0}, 1.0, 0.25);
     return m;

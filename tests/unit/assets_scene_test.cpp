@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "base/trail.h"
 #include "tests/unit/assets_shipped.h"
@@ -203,13 +204,98 @@ TEST_F(ShippedScene, SolidObjectsAreClosedWithTheirFrontFacesOutwards) {
     }
 }
 
-TEST_F(ShippedScene, BowlHoldsTheLiquidDiscAndTheWickMeetsTheFlame) {
-    // The renderer lays a disc of radius 3.1 at z = 0 (its grid reaches 3.2):
-    // the bowl's wall must stay outside it near that height.
-    float nearest = 1e9f;
-    for (const SVertex& v : Object("Bowl").object.vertices)
-        if (std::fabs(v.z) < 0.3f) nearest = std::min(nearest, std::hypot(v.x, v.y));
-    EXPECT_GT(nearest, 3.25f);
+// The liquid the drawer lays into the bowl (render/liquid_surface.cpp): a 64 x 64
+// grid of points 0.1 apart, point (row j, column k) at ((k - 32) / 10, (j - 32) / 10),
+// each row joined to the next by one strip over the columns whose point lies
+// within 31 grid steps of point (32, 32). Its edge is a staircase, so what the
+// bowl must hide lies between the largest circle the strips cover whole and the
+// farthest point they reach. Heights lift the grid by 0.2 a unit: a drop is one
+// unit, and the waves were seen to pile up to about 1.65 units (z = 0.33).
+struct SLiquidDisc {
+    double covered = 1e9;  // every point nearer the axis than this is drawn
+    double reach = 0;      // no drawn point is farther than this
+};
+SLiquidDisc LiquidDisc() {
+    const int n = 64, c = 32;
+    SLiquidDisc disc;
+    for (int j = 0; j + 1 < n; ++j) {
+        int first = n, end = 0;
+        for (int k = 0; k < n; ++k) {
+            float d = static_cast<float>(std::sqrt(double((k - c) * (k - c) + (j - c) * (j - c))));
+            if (d <= 31.0f) {
+                first = std::min(first, k);
+                end = k + 1;
+            }
+        }
+        double y0 = (j - c) / 10.0, y1 = (j + 1 - c) / 10.0;
+        double nearY = (y0 <= 0 && y1 >= 0) ? 0.0 : std::min(std::fabs(y0), std::fabs(y1));
+        if (end - first < 2) {  // a strip of one column draws nothing
+            disc.covered = std::min(disc.covered, nearY);
+            continue;
+        }
+        double x0 = (first - c) / 10.0, x1 = (end - 1 - c) / 10.0;
+        disc.covered = std::min(disc.covered, std::hypot(std::min(-x0, x1), nearY));
+        for (double x : {x0, x1})
+            for (double y : {y0, y1}) disc.reach = std::max(disc.reach, std::hypot(x, y));
+    }
+    // Beyond the last row drawn nothing is covered.
+    disc.covered = std::min(disc.covered, 31 / 10.0);
+    return disc;
+}
+const double LIQUID_TOP = 0.33;
+
+// Distances from the axis at which a level ray (height z, direction a) crosses the object.
+std::vector<double> LevelRayHits(const SObject& o, double z, double a) {
+    const double d[3] = {std::cos(a), std::sin(a), 0};
+    std::vector<double> hits;
+    for (const SFace& f : o.faces) {
+        const SVertex* v[3] = {&o.vertices[f.a], &o.vertices[f.b], &o.vertices[f.c]};
+        double e1[3] = {v[1]->x - double(v[0]->x), v[1]->y - double(v[0]->y), v[1]->z - double(v[0]->z)};
+        double e2[3] = {v[2]->x - double(v[0]->x), v[2]->y - double(v[0]->y), v[2]->z - double(v[0]->z)};
+        double p[3] = {d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2], d[0] * e2[1] - d[1] * e2[0]};
+        double det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
+        if (std::fabs(det) < 1e-12) continue;
+        double s[3] = {-double(v[0]->x), -double(v[0]->y), z - double(v[0]->z)};
+        double u = (s[0] * p[0] + s[1] * p[1] + s[2] * p[2]) / det;
+        if (u < 0 || u > 1) continue;
+        double q[3] = {s[1] * e1[2] - s[2] * e1[1], s[2] * e1[0] - s[0] * e1[2], s[0] * e1[1] - s[1] * e1[0]};
+        double w = (d[0] * q[0] + d[1] * q[1] + d[2] * q[2]) / det;
+        if (w < 0 || u + w > 1) continue;
+        double t = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) / det;
+        if (t > 0) hits.push_back(t);
+    }
+    std::sort(hits.begin(), hits.end());
+    return hits;
+}
+
+TEST(LiquidDisc, TheStripsCoverAtLeastRadiusTwoNineAndReachNoFartherThanThreeTwo) {
+    SLiquidDisc disc = LiquidDisc();
+    EXPECT_GT(disc.covered, 2.9);
+    EXPECT_LT(disc.covered, 3.0);
+    EXPECT_GT(disc.reach, 3.1);
+    EXPECT_LT(disc.reach, 3.2);
+}
+
+// Level rays out from the axis at the liquid's heights, still to the highest
+// waves: the first crossing of the bowl (into its wall) must come before the
+// liquid's staircase edge can show, and the next (out of the wall's outside)
+// beyond the farthest drawn point, so the edge always lies inside the metal.
+TEST_F(ShippedScene, BowlWallHidesTheLiquidsEdgeAtEveryWaveHeight) {
+    const SLiquidDisc disc = LiquidDisc();
+    const SObject& bowl = Object("Bowl").object;
+    const double PI = 3.14159265358979323846;
+    for (double z = 0; z <= LIQUID_TOP + 1e-9; z += LIQUID_TOP / 6)
+        for (int i = 0; i < 90; ++i) {
+            double a = 2 * PI * (i + 0.37) / 90;
+            SCOPED_TRACE(::testing::Message() << "z " << z << ", direction " << a);
+            std::vector<double> hits = LevelRayHits(bowl, z, a);
+            ASSERT_GE(hits.size(), 2u);
+            EXPECT_LT(hits[0], disc.covered - 0.02) << "a gap between the liquid and the wall";
+            EXPECT_GT(hits[1], disc.reach + 0.2) << "the liquid pokes through the wall";
+        }
+}
+
+TEST_F(ShippedScene, BowlHoldsTheBubblesAndTheWickMeetsTheFlame) {
     // Bubbles start at z = -2.3 within 2.05 of the axis: inside the bowl, above its floor.
     float floor = 1e9f;
     for (const SVertex& v : Object("Bowl").object.vertices)
