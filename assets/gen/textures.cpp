@@ -56,22 +56,33 @@ SImage Sparkle() {
 }
 
 // A bubble, and the liquid's surface as a sphere map: the rippling surface
-// looks this picture up by its normals, the rising bubbles show it whole. A
-// soft glow fills the middle, a broad pale rim rings it and fades to nothing
-// just inside the picture's edge, so the surface shimmers in smooth bands of
-// teal light instead of rings, while a bubble still shows its rim and a small
-// catch-light; a faint violet tint on one side.
+// looks this picture up by its normals, the rising bubbles show it whole.
+// Lying still and seen from the eye's usual heights, the surface reflects the
+// top of the picture at 0.83 (eye high) to 0.98 (eye low) of its radius, so
+// the first frame's calm liquid is the colour found there; rippled, its
+// samples spread over the outer part, and where a wave is seen edge-on the
+// samples of neighbouring points fall far apart and the triangle between
+// them sweeps across the middle. So the whole picture glows teal: a broad
+// bright band with its peak just inside the edge, carried a little past the
+// circle so filtering there draws in no black, and a middle only somewhat
+// dimmer, so the ripples move smooth brighter and dimmer bands over a surface
+// that always shines. A bubble shows the band as its bright rim round the
+// dimmer middle, with a small catch-light; a faint violet tint on one side.
 SImage Bubble() {
     return Paint(64, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r = std::sqrt(x * x + y * y);
-        double ring = std::exp(-std::pow((r - 0.76) / 0.15, 2.0));
-        double fill = 0.42 * SmoothStep(0.95, 0.3, r);
+        double peak = std::exp(-std::pow((r - 0.86) / 0.1, 2.0));
+        double light = (0.72 + 0.28 * SmoothStep(0.15, 0.7, r)) * (0.78 + 0.22 * peak);
+        // gentle slow swells across the band, so still liquid is not one flat colour
+        double a = std::atan2(y, x);
+        light *= 0.92 + 0.08 * std::cos(3 * a + 4 * r);
         double hx = x + 0.32, hy = y + 0.34;
         double highlight = std::exp(-(hx * hx + hy * hy) * 40.0) * 0.7;
-        double edge = SmoothStep(1.0, 0.9, r);
-        SColour tint = Mix(SColour{0.32f, 0.92f, 0.74f}, SColour{0.58f, 0.96f, 0.92f}, SmoothStep(0.4, 0.8, r));
+        double edge = SmoothStep(1.12, 1.04, r);
+        SColour tint = Mix(SColour{0.12f, 0.68f, 0.72f}, SColour{0.22f, 0.95f, 0.78f}, SmoothStep(0.3, 0.85, r));
         tint = Mix(tint, SColour{0.6f, 0.55f, 0.95f}, 0.25 * SmoothStep(0.5, 1.1, x - y));
-        SColour c = Add(Scale(tint, (ring * 0.85 + fill) * edge), Grey(highlight));
+        SColour glint = Scale(SColour{0.55f, 1.0f, 0.95f}, 0.3 * peak);
+        SColour c = Add(Scale(Add(Scale(tint, light), glint), edge), Grey(highlight));
         return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
 }
