@@ -44,18 +44,20 @@ SMesh Desk() {
             default: return SP3{lo, -t, 0};
         }
     };
-    // The edges show the plank ends: a narrow band of the picture, its grain along the edge.
-    double run = 0;
-    const double edgeV = 0.02 / (top - bottom);
+    // Each side shows the narrow band of the picture just inside its own edge,
+    // drawn down the board's thickness from the top's edge texels: the long
+    // grain of the outer plank at the front and back, the plank ends with the
+    // seams between them at the two ends, lit or dark as the top's edge is.
+    const double band = 0.6 * uv;
+    const double inward[4][2] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
     for (int k = 0; k < 4 * n; ++k) {
         SP3 p0 = rim(k), p1 = rim((k + 1) % (4 * n));
-        double len = Length(p1 - p0);
-        int a = m.AddVertex({p0.x, p0.y, bottom}, run * uv, 0.0);
-        int b = m.AddVertex({p1.x, p1.y, bottom}, (run + len) * uv, 0.0);
-        int c = m.AddVertex({p1.x, p1.y, top}, (run + len) * uv, (top - bottom) * edgeV);
-        int d = m.AddVertex({p0.x, p0.y, top}, run * uv, (top - bottom) * edgeV);
+        const double* in = inward[k / n];
+        auto add = [&](SP3 p, double z, double depth) {
+            return m.AddVertex({p.x, p.y, z}, (p.x - lo) * uv + in[0] * depth, (p.y - lo) * uv + in[1] * depth);
+        };
+        int a = add(p0, bottom, band), b = add(p1, bottom, band), c = add(p1, top, 0), d = add(p0, top, 0);
         m.AddQuad(a, b, c, d);
-        run += len;
     }
     int centre = m.AddVertex({0, 0, bottom}, 0.5, 0.5);
     for (int k = 0; k < 4 * n; ++k) {

@@ -272,57 +272,145 @@ SImage Moon() {
     });
 }
 
-// The ring of trees, repeating across u: a dim moonlit meadow up to the
-// horizon (the middle of the picture, at the eye's height), a far ridge of hills
-// with small pale-blue firs on it, then the near wood: spruces in tiers of
-// drooping branches and round-crowned trees on trunks, a little lighter on the
-// side the moon is, so each reads as a tree even where the frame cuts through
-// the wood. Alpha 0 above the trees lets the sky through.
+// The ring of trees, repeating across u, over the night ground that runs out to
+// them from under the desk. `up` is 0 at the bottom row and 1 at the top; the
+// horizon, at the eye's height, is about the middle. Back to front: a far ridge
+// of hills with small pale firs on it; a middle row of smaller, greyer spruces;
+// the near wood of dark spruces and round-crowned trees standing in its
+// undergrowth; a few tall trees in front of it whose bare trunks reach down the
+// ground into the mist; then the dark ground itself, tussocks and bushes that
+// grow larger towards the bottom as nearer ground does. Every tree is a little
+// lighter on its moonlit side, and each spruce's tiers are lit on top and shaded
+// under the tier above, so the rows read as trees standing one behind another.
+// Alpha 0 above the trees lets the sky through; below the ridge it is solid.
 SImage Forest() {
     const int size = 256;
-    struct STree {
-        double cx, base, height, width;
-        bool round;
+    enum EKind { SPRUCE, ROUND, BUSH, TUFT };
+    struct SThing {
+        EKind kind;
+        double cx, base, height, width;  // width: half the widest part, in picture widths
+        double bare;                     // share of a tree's height that is bare trunk
         int tiers;
-        double tone;
+        double tone, lit;                // brightness and how much the moonlit side gains
+        SColour tint;
+        double phase;
     };
     CGenRandom rng(41);
-    std::vector<STree> far, near;
-    for (int t = 0; t < 34; ++t)
-        far.push_back({rng.Range(0, 1), 0, rng.Range(0.05, 0.13), rng.Range(0.012, 0.02), false, 4, rng.Range(-1, 1)});
-    for (int t = 0; t < 24; ++t) {
-        bool round = rng.Unit() < 0.2;
-        double h = round ? rng.Range(0.2, 0.3) : rng.Range(0.3, 0.5);
-        near.push_back({rng.Range(0, 1), rng.Range(0.4, 0.46), h, round ? h * rng.Range(0.3, 0.4) : h * rng.Range(0.2, 0.26),
-                        round, int(rng.Range(5, 8)), rng.Range(-1, 1)});
-    }
+    std::vector<SThing> things;
+    const SColour needles{0.45f, 0.78f, 0.66f}, leaves{0.62f, 0.8f, 0.55f}, haze{0.55f, 0.7f, 0.85f},
+        grey{0.5f, 0.66f, 0.74f};
     auto ridge = [](double u) { return 0.5 + 0.035 * TileNoise(u, 0.2, 3, 42) + 0.02 * TileNoise(u, 0.6, 9, 44); };
-    for (STree& t : far) t.base = ridge(t.cx) - 0.01;
+    // the far firs on the ridge
+    for (int t = 0; t < 34; ++t) {
+        double cx = rng.Range(0, 1), h = rng.Range(0.05, 0.13);
+        things.push_back({SPRUCE, cx, ridge(cx) - 0.01, h, rng.Range(0.012, 0.02), 0.0, 4, 0.3 + 0.04 * rng.Range(-1, 1),
+                          0.06, haze, 0});
+    }
+    // the middle row, in front of the ridge
+    for (int t = 0; t < 26; ++t) {
+        double h = rng.Range(0.12, 0.22);
+        things.push_back({SPRUCE, rng.Range(0, 1), rng.Range(0.455, 0.48), h, h * rng.Range(0.14, 0.18), 0.06,
+                          int(rng.Range(4, 7)), 0.22 + 0.03 * rng.Range(-1, 1), 0.08, grey, 0});
+    }
+    // the near wood
+    for (int t = 0; t < 20; ++t) {
+        bool round = rng.Unit() < 0.2;
+        double h = round ? rng.Range(0.2, 0.3) : rng.Range(0.28, 0.46);
+        things.push_back({round ? ROUND : SPRUCE, rng.Range(0, 1), rng.Range(0.4, 0.445), h,
+                          round ? h * rng.Range(0.2, 0.26) : h * rng.Range(0.17, 0.22), round ? 0.0 : rng.Range(0.08, 0.14),
+                          int(rng.Range(5, 8)), 0.15 + 0.04 * rng.Range(-1, 1), 0.12, round ? leaves : needles, 0});
+    }
+    // its undergrowth: a low bank of bushes along the wood's foot
+    for (int t = 0; t < 40; ++t) {
+        double h = rng.Range(0.025, 0.05);
+        things.push_back({BUSH, rng.Range(0, 1), rng.Range(0.39, 0.43), h, h * rng.Range(0.5, 0.9), 0, 0,
+                          0.13 + 0.03 * rng.Range(-1, 1), 0.14, leaves, rng.Unit()});
+    }
+    // tall pines standing out in front of the wood, their bare trunks reaching
+    // down the ground into the mist
+    for (int t = 0; t < 5; ++t) {
+        double h = rng.Range(0.45, 0.6);
+        things.push_back({SPRUCE, (t + rng.Range(0.2, 0.8)) / 5, rng.Range(0.2, 0.34), h, h * rng.Range(0.11, 0.14),
+                          rng.Range(0.4, 0.52), int(rng.Range(5, 8)), 0.13 + 0.02 * rng.Range(-1, 1), 0.18, needles, 0});
+    }
+    // bushes and tussocks on the open ground, larger the nearer (lower) they stand
+    for (int t = 0; t < 70; ++t) {
+        double base = 0.4 * std::pow(rng.Unit(), 0.7), near = 1 + (0.4 - base) * 6;
+        bool bush = rng.Unit() < 0.35;
+        double h = (bush ? rng.Range(0.02, 0.035) : rng.Range(0.012, 0.022)) * near;
+        things.push_back({bush ? BUSH : TUFT, rng.Range(0, 1), base, h, h * (bush ? rng.Range(0.5, 0.8) : rng.Range(0.35, 0.6)),
+                          0, 0, (bush ? 0.12 : 0.16) + 0.03 * rng.Range(-1, 1), 0.16, bush ? leaves : grey, rng.Unit()});
+    }
+    // Nearest (lowest foot) first, so the first hit is the one in front.
+    std::stable_sort(things.begin(), things.end(), [](const SThing& a, const SThing& b) { return a.base < b.base; });
     // Distance across u, wrapped, in picture widths.
     auto across = [](double u, double cx) { return std::remainder(u - cx, 1.0); };
-    // Which tree covers (u, up), nearest layer first; -1 for none. side: -1 .. 1 across it.
-    auto inTree = [&](const STree& t, double u, double up, double& side) {
+    // Whether `t` covers (u, up); if so its brightness in k.
+    auto hit = [&](const SThing& t, double u, double up, double& k) {
         double q = (up - t.base) / t.height;
+        if (q < 0 || q > 1) return false;
         double dx = across(u, t.cx);
-        if (t.round) {
-            // a round crown on a short trunk
-            double cy = 0.62, ry = 0.4;
-            double ex = dx / t.width, ey = (q - cy) / ry;
-            double wob = 0.08 * std::sin(std::atan2(ey, ex) * 7 + t.cx * 40);
-            side = ex;
-            if (ex * ex + ey * ey < std::pow(1 + wob, 2)) return true;
-            return q > -0.1 && q < cy && std::fabs(dx) < t.width * 0.09;
+        if (std::fabs(dx) > t.width * 1.2) return false;
+        // how far towards the moonlit side: -1 .. 1 across the part hit
+        auto lit = [&](double side) { return t.lit * SmoothStep(0.1, 1.0, side); };
+        switch (t.kind) {
+            case ROUND: {
+                double cy = 0.62, ry = 0.4;
+                double ex = dx / t.width, ey = (q - cy) / ry;
+                double wob = 0.08 * std::sin(std::atan2(ey, ex) * 7 + t.cx * 40);
+                if (ex * ex + ey * ey < std::pow(1 + wob, 2)) {
+                    k = t.tone * (0.85 + 0.25 * ey) + lit(ex - 0.3 * ey);
+                    return true;
+                }
+                if (q < cy && std::fabs(dx) < t.width * 0.09) {
+                    k = t.tone * 0.8 + lit(dx / (t.width * 0.09)) * 0.5;
+                    return true;
+                }
+                return false;
+            }
+            case SPRUCE: {
+                if (q < t.bare) {  // the trunk under the lowest branches, flaring at the foot
+                    double half = std::max(0.9 / size, t.width * (0.07 + 0.05 * SmoothStep(0.06, 0.0, q)));
+                    if (std::fabs(dx) >= half) return false;
+                    k = t.tone * 1.2 + lit(dx / half) * 1.2;
+                    return true;
+                }
+                double qc = (q - t.bare) / (1 - t.bare);
+                double tier = qc * t.tiers - std::floor(qc * t.tiers);
+                // ragged branch tips
+                double rag = 0.86 + 0.28 * TileNoise(u, up, 128, 48);
+                double half = (t.width * (1 - qc) * (1 - 0.5 * tier) + t.width * 0.02) * rag;
+                if (std::fabs(dx) >= half) return false;
+                double side = dx / half;
+                double under = SmoothStep(0.72, 1.0, tier);  // shade under the tier above
+                k = t.tone * (1.05 - 0.5 * under - 0.15 * (1 - std::fabs(side))) + lit(side) * (1 - 0.6 * under);
+                return true;
+            }
+            case BUSH: {
+                double ex = dx / t.width;
+                if (std::fabs(ex) >= 1) return false;
+                double top = std::sqrt(1 - ex * ex) * (0.75 + 0.5 * TileNoise(u, t.phase, 160, 49));
+                if (q >= top) return false;
+                k = t.tone * (0.6 + 0.6 * q) + lit(ex) * q * q * 2;
+                return true;
+            }
+            case TUFT: {
+                double ex = dx / t.width;
+                if (std::fabs(ex) >= 1) return false;
+                double blades = std::fabs(std::sin((ex * 2.5 + t.phase) * PI));
+                if (q >= (1 - std::fabs(ex)) * (0.35 + 0.65 * blades)) return false;
+                k = t.tone * (0.5 + 1.2 * q * q) + lit(ex) * q;
+                return true;
+            }
         }
-        if (q < -0.12 || q > 1) return false;
-        if (q < 0) {  // the trunk under the lowest branches
-            side = dx / (t.width * 0.08);
-            return std::fabs(dx) < t.width * 0.08;
-        }
-        double tier = q * t.tiers - std::floor(q * t.tiers);
-        double half = t.width * (1 - q) * (1 - 0.5 * tier) + t.width * 0.02;
-        side = dx / half;
-        return std::fabs(dx) < half;
+        return false;
     };
+    // Which things can reach each column, so a texel tests only those.
+    std::vector<std::vector<const SThing*>> columns(size);
+    for (const SThing& t : things) {
+        int from = int(std::floor((t.cx - t.width * 1.2) * size)) - 1, to = int(std::ceil((t.cx + t.width * 1.2) * size)) + 1;
+        for (int x = from; x <= to; ++x) columns[size_t(((x % size) + size) % size)].push_back(&t);
+    }
     SImage img(size, size, 4);
     const int ss = 3;
     for (int y = 0; y < size; ++y)
@@ -332,35 +420,27 @@ SImage Forest() {
                 for (int sx = 0; sx < ss; ++sx) {
                     double u = (x + (sx + 0.5) / ss) / size;
                     double up = 1.0 - (y + (sy + 0.5) / ss) / size;  // 0 at the bottom row, 1 at the top
-                    double side = 0, k = -1;
-                    SColour tint{0.5f, 0.8f, 0.7f};
-                    for (const STree& t : near)
-                        if (inTree(t, u, up, side)) {
-                            k = 0.16 + 0.05 * t.tone + 0.1 * SmoothStep(0.2, 1.0, side);
-                            tint = t.round ? SColour{0.62f, 0.8f, 0.55f} : SColour{0.45f, 0.78f, 0.66f};
+                    double k = -1;
+                    SColour tint = needles;
+                    for (const SThing* t : columns[size_t(x)])
+                        if (hit(*t, u, up, k)) {
+                            tint = t->tint;
                             break;
                         }
-                    if (k < 0)
-                        for (const STree& t : far)
-                            if (inTree(t, u, up, side)) {
-                                k = 0.3 + 0.04 * t.tone + 0.06 * SmoothStep(0.0, 1.0, side);
-                                tint = {0.55f, 0.7f, 0.85f};
-                                break;
-                            }
                     if (k < 0 && up < ridge(u)) {
-                        // hills and a moonlit meadow running out to them: field
-                        // strips that crowd together towards the ridge as ground
-                        // does in the distance, dark hedgerows between some of
-                        // them, and a pale mist lying low along the foot of the wood
+                        // the ground: the far hills a little paler in the haze, the
+                        // open ground before the wood dark, with strips of grass and
+                        // litter that crowd together towards the ridge as ground does
+                        // in the distance and coarsen towards the bottom
                         double h = ridge(u) - up;  // how far below the ridge
                         double depth = 0.12 / (h + 0.02);
                         double strip = TileNoise(u, depth * 0.35, 5, 45);
-                        double hedge = SmoothStep(0.06, 0.0, std::fabs(std::fmod(depth * 0.7 + 0.3 * TileNoise(u, 0.5, 7, 46), 1.0) - 0.5));
-                        double mist = std::exp(-h / 0.1) * (0.75 + 0.5 * TileFbm(u, up * 3, 6, 3, 47));
-                        k = 0.5 + 0.3 * SmoothStep(0.0, 0.48, up) + 0.25 * (strip - 0.5) - 0.25 * hedge * (1 - mist);
-                        k += 0.5 * mist;
-                        tint = up > ridge(u) - 0.04 ? SColour{0.55f, 0.68f, 0.8f} : SColour{0.52f, 0.72f, 0.62f};
-                        tint = Mix(tint, SColour{0.75f, 0.8f, 0.9f}, Clamp01(mist));
+                        double fine = TileNoise(u, up, 64, 46), coarse = TileFbm(u, up, 16, 2, 47);
+                        double detail = fine + (coarse - fine) * SmoothStep(0.05, 0.35, h);
+                        double glade = SmoothStep(0.55, 0.75, TileFbm(u, depth * 0.2, 4, 3, 50));
+                        k = 0.08 + 0.08 * SmoothStep(0.06, 0.0, h) + 0.05 * (strip - 0.5) + 0.14 * glade * (0.6 + 0.8 * detail) +
+                            (0.05 + 0.12 * SmoothStep(0.0, 0.35, h)) * (detail - 0.5);
+                        tint = Mix(SColour{0.5f, 0.66f, 0.58f}, haze, SmoothStep(0.08, 0.0, h));
                     }
                     if (k < 0) continue;
                     double n = 0.85 + 0.3 * TileFbm(u, up, 16, 3, 43);
@@ -733,20 +813,24 @@ double DeskShade(double x, double y) {
 
 // How much of the candle's and the bowl's light reaches the wood at (x, y): a
 // broad warm pool over everything that stands on the desk, brightest round the
-// candle, which sinks into darkness only over the last few units before the
-// desk's back and sides (and its front, under the camera), so the outline
-// melts into the night instead of ending in a hard line. The plank ends round
-// the edge take their colour from the picture's outermost rows, and so are
-// dark too.
+// candle, which sinks into darkness over the last few units before the desk's
+// back and sides, so from above the outline melts into the night instead of
+// ending in a hard line. The front, where the eye is, keeps a share of the
+// light to within a unit or two of its edge (and so do the sides' front ends),
+// so from low down the near corner still reads as the lit board and the dark
+// beyond it as the room. The desk's sides show the picture's outermost texels
+// next to them, and so are as dark or as lit as the top's edge there.
 double DeskLight(double x, double y) {
     auto pool = [&](double cx, double cy, double rx, double ry) {
         double dx = (x - cx) / rx, dy = (y - cy) / ry;
         return std::exp(-(dx * dx + dy * dy));
     };
     double light = std::max(1.2 * pool(7.5, -0.5, 8.5, 8.0), 1.3 * pool(-2.0, 1.5, 19.0, 17.0));
+    const double front = SmoothStep(-7.0, -13.0, y);
     double edge = 15 - std::max(std::fabs(x), std::fabs(y));
-    double fade = SmoothStep(0.0, 4.0, edge);
-    return (0.16 + 1.0 * light) * (0.12 + 0.88 * fade * fade);
+    double fade = SmoothStep(0.0, 4.0 - 2.5 * front, edge);
+    double floor = 0.12 + 0.5 * front;
+    return (0.16 + 1.0 * light + 0.4 * front) * (floor + (1 - floor) * fade * fade);
 }
 
 // The desk's rounded edge, all the way round: just inside it the shadow of a
