@@ -298,7 +298,7 @@ SImage Forest() {
     CGenRandom rng(41);
     std::vector<SThing> things;
     const SColour needles{0.45f, 0.78f, 0.66f}, leaves{0.62f, 0.8f, 0.55f}, haze{0.55f, 0.7f, 0.85f},
-        grey{0.5f, 0.66f, 0.74f};
+        grey{0.5f, 0.66f, 0.74f}, bark{0.7f, 0.66f, 0.62f};
     auto ridge = [](double u) { return 0.5 + 0.035 * TileNoise(u, 0.2, 3, 42) + 0.02 * TileNoise(u, 0.6, 9, 44); };
     // the far firs on the ridge
     for (int t = 0; t < 34; ++t) {
@@ -310,49 +310,49 @@ SImage Forest() {
     for (int t = 0; t < 26; ++t) {
         double h = rng.Range(0.12, 0.22);
         things.push_back({SPRUCE, rng.Range(0, 1), rng.Range(0.455, 0.48), h, h * rng.Range(0.14, 0.18), 0.06,
-                          int(rng.Range(4, 7)), 0.22 + 0.03 * rng.Range(-1, 1), 0.08, grey, 0});
+                          int(rng.Range(4, 7)), 0.22 + 0.03 * rng.Range(-1, 1), 0.14, grey, 0});
     }
     // the near wood
     for (int t = 0; t < 20; ++t) {
         bool round = rng.Unit() < 0.2;
         double h = round ? rng.Range(0.2, 0.3) : rng.Range(0.28, 0.46);
-        things.push_back({round ? ROUND : SPRUCE, rng.Range(0, 1), rng.Range(0.4, 0.445), h,
-                          round ? h * rng.Range(0.2, 0.26) : h * rng.Range(0.17, 0.22), round ? 0.0 : rng.Range(0.08, 0.14),
-                          int(rng.Range(5, 8)), 0.15 + 0.04 * rng.Range(-1, 1), 0.12, round ? leaves : needles, 0});
+        things.push_back({round ? ROUND : SPRUCE, rng.Range(0, 1), rng.Range(0.35, 0.42), h,
+                          round ? h * rng.Range(0.2, 0.26) : h * rng.Range(0.17, 0.22), round ? 0.0 : rng.Range(0.14, 0.22),
+                          int(rng.Range(5, 8)), 0.14 + 0.03 * rng.Range(-1, 1), 0.22, round ? leaves : needles, 0});
     }
     // its undergrowth: a low bank of bushes along the wood's foot
     for (int t = 0; t < 40; ++t) {
         double h = rng.Range(0.025, 0.05);
-        things.push_back({BUSH, rng.Range(0, 1), rng.Range(0.39, 0.43), h, h * rng.Range(0.5, 0.9), 0, 0,
-                          0.13 + 0.03 * rng.Range(-1, 1), 0.14, leaves, rng.Unit()});
+        things.push_back({BUSH, rng.Range(0, 1), rng.Range(0.33, 0.4), h, h * rng.Range(0.5, 0.9), 0, 0,
+                          0.12 + 0.03 * rng.Range(-1, 1), 0.5, leaves, rng.Unit()});
     }
     // tall pines standing out in front of the wood, their bare trunks reaching
     // down the ground into the mist
     for (int t = 0; t < 5; ++t) {
-        double h = rng.Range(0.45, 0.6);
-        things.push_back({SPRUCE, (t + rng.Range(0.2, 0.8)) / 5, rng.Range(0.2, 0.34), h, h * rng.Range(0.11, 0.14),
-                          rng.Range(0.4, 0.52), int(rng.Range(5, 8)), 0.13 + 0.02 * rng.Range(-1, 1), 0.18, needles, 0});
+        double h = rng.Range(0.5, 0.66);
+        things.push_back({SPRUCE, (t + rng.Range(0.2, 0.8)) / 5, rng.Range(0.14, 0.28), h, h * rng.Range(0.11, 0.14),
+                          rng.Range(0.4, 0.52), int(rng.Range(5, 8)), 0.11 + 0.02 * rng.Range(-1, 1), 0.3, needles, 0});
     }
     // bushes and tussocks on the open ground, larger the nearer (lower) they stand
     for (int t = 0; t < 70; ++t) {
-        double base = 0.4 * std::pow(rng.Unit(), 0.7), near = 1 + (0.4 - base) * 6;
+        double base = 0.36 * std::pow(rng.Unit(), 0.7), near = 1 + (0.36 - base) * 6;
         bool bush = rng.Unit() < 0.35;
         double h = (bush ? rng.Range(0.02, 0.035) : rng.Range(0.012, 0.022)) * near;
         things.push_back({bush ? BUSH : TUFT, rng.Range(0, 1), base, h, h * (bush ? rng.Range(0.5, 0.8) : rng.Range(0.35, 0.6)),
-                          0, 0, (bush ? 0.12 : 0.16) + 0.03 * rng.Range(-1, 1), 0.16, bush ? leaves : grey, rng.Unit()});
+                          0, 0, (bush ? 0.11 : 0.14) + 0.03 * rng.Range(-1, 1), 0.55, bush ? leaves : grey, rng.Unit()});
     }
     // Nearest (lowest foot) first, so the first hit is the one in front.
     std::stable_sort(things.begin(), things.end(), [](const SThing& a, const SThing& b) { return a.base < b.base; });
     // Distance across u, wrapped, in picture widths.
     auto across = [](double u, double cx) { return std::remainder(u - cx, 1.0); };
     // Whether `t` covers (u, up); if so its brightness in k.
-    auto hit = [&](const SThing& t, double u, double up, double& k) {
+    auto hit = [&](const SThing& t, double u, double up, double& k, bool& trunk) {
         double q = (up - t.base) / t.height;
         if (q < 0 || q > 1) return false;
         double dx = across(u, t.cx);
         if (std::fabs(dx) > t.width * 1.2) return false;
         // how far towards the moonlit side: -1 .. 1 across the part hit
-        auto lit = [&](double side) { return t.lit * SmoothStep(0.1, 1.0, side); };
+        auto lit = [&](double side) { return t.lit * SmoothStep(-0.2, 0.9, side); };
         switch (t.kind) {
             case ROUND: {
                 double cy = 0.62, ry = 0.4;
@@ -364,15 +364,17 @@ SImage Forest() {
                 }
                 if (q < cy && std::fabs(dx) < t.width * 0.09) {
                     k = t.tone * 0.8 + lit(dx / (t.width * 0.09)) * 0.5;
+                    trunk = true;
                     return true;
                 }
                 return false;
             }
             case SPRUCE: {
                 if (q < t.bare) {  // the trunk under the lowest branches, flaring at the foot
-                    double half = std::max(0.9 / size, t.width * (0.07 + 0.05 * SmoothStep(0.06, 0.0, q)));
+                    double half = std::max(1.4 / size, t.width * (0.07 + 0.05 * SmoothStep(0.06, 0.0, q)));
                     if (std::fabs(dx) >= half) return false;
                     k = t.tone * 1.2 + lit(dx / half) * 1.2;
+                    trunk = true;
                     return true;
                 }
                 double qc = (q - t.bare) / (1 - t.bare);
@@ -420,14 +422,17 @@ SImage Forest() {
                 for (int sx = 0; sx < ss; ++sx) {
                     double u = (x + (sx + 0.5) / ss) / size;
                     double up = 1.0 - (y + (sy + 0.5) / ss) / size;  // 0 at the bottom row, 1 at the top
-                    double k = -1;
+                    double k = 0;
+                    bool found = false, trunk = false;
                     SColour tint = needles;
                     for (const SThing* t : columns[size_t(x)])
-                        if (hit(*t, u, up, k)) {
-                            tint = t->tint;
+                        if (hit(*t, u, up, k, trunk)) {
+                            tint = trunk ? bark : t->tint;
+                            found = true;
                             break;
                         }
-                    if (k < 0 && up < ridge(u)) {
+                    if (!found && up < ridge(u)) {
+                        found = true;
                         // the ground: the far hills a little paler in the haze, the
                         // open ground before the wood dark, with strips of grass and
                         // litter that crowd together towards the ridge as ground does
@@ -438,11 +443,11 @@ SImage Forest() {
                         double fine = TileNoise(u, up, 64, 46), coarse = TileFbm(u, up, 16, 2, 47);
                         double detail = fine + (coarse - fine) * SmoothStep(0.05, 0.35, h);
                         double glade = SmoothStep(0.55, 0.75, TileFbm(u, depth * 0.2, 4, 3, 50));
-                        k = 0.08 + 0.08 * SmoothStep(0.06, 0.0, h) + 0.05 * (strip - 0.5) + 0.14 * glade * (0.6 + 0.8 * detail) +
-                            (0.05 + 0.12 * SmoothStep(0.0, 0.35, h)) * (detail - 0.5);
+                        k = std::max(0.0, 0.07 + 0.08 * SmoothStep(0.06, 0.0, h) + 0.06 * (strip - 0.5) + 0.35 * glade * (0.3 + detail) +
+                            (0.08 + 0.14 * SmoothStep(0.0, 0.35, h)) * (detail - 0.5));
                         tint = Mix(SColour{0.5f, 0.66f, 0.58f}, haze, SmoothStep(0.08, 0.0, h));
                     }
-                    if (k < 0) continue;
+                    if (!found) continue;
                     double n = 0.85 + 0.3 * TileFbm(u, up, 16, 3, 43);
                     r += k * n * tint.r;
                     g += k * n * tint.g;
