@@ -831,11 +831,11 @@ double DeskLight(double x, double y) {
         return std::exp(-(dx * dx + dy * dy));
     };
     double light = std::max(1.2 * pool(7.5, -0.5, 8.5, 8.0), 1.3 * pool(-2.0, 1.5, 19.0, 17.0));
-    const double front = SmoothStep(-7.0, -13.0, y);
+    const double front = SmoothStep(-4.0, -12.0, y);
     double edge = 15 - std::max(std::fabs(x), std::fabs(y));
     double fade = SmoothStep(0.0, 4.0 - 2.5 * front, edge);
-    double floor = 0.12 + 0.5 * front;
-    return (0.16 + 1.0 * light + 0.4 * front) * (floor + (1 - floor) * fade * fade);
+    double floor = 0.12 + 0.55 * front;
+    return (0.16 + 1.0 * light + 0.5 * front) * (floor + (1 - floor) * fade * fade);
 }
 
 // The desk's rounded edge, all the way round: just inside it the shadow of a
