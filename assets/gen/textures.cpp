@@ -72,7 +72,11 @@ SImage Bubble() {
     return Paint(64, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r = std::sqrt(x * x + y * y);
         double peak = std::exp(-std::pow((r - 0.86) / 0.1, 2.0));
-        double light = (0.72 + 0.28 * SmoothStep(0.15, 0.7, r)) * (0.78 + 0.22 * peak);
+        // a dimmer trough inside the band gives the waves seen from above their depth
+        double trough = std::exp(-std::pow((r - 0.62) / 0.12, 2.0));
+        double light = (0.72 + 0.28 * SmoothStep(0.15, 0.7, r)) * (0.78 + 0.22 * peak) * (1 - 0.4 * trough);
+        // the calm surface's glow is strongest in the middle of its width
+        light *= 1 + 0.25 * std::exp(-x * x / 0.05) * SmoothStep(0.0, -0.8, y);
         // gentle slow swells across the band, so still liquid is not one flat colour
         double a = std::atan2(y, x);
         light *= 0.92 + 0.08 * std::cos(3 * a + 4 * r);
