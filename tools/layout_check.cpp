@@ -4,12 +4,13 @@
 // cycle in which the frame's edge cuts it, and per pair the share in which the
 // nearer hides a large part of the farther or their outlines meet.
 //
-//   layout_check [--step SECONDS] [--pairs all] [--move OBJECT DX DY]... [--score]
+//   layout_check [--step SECONDS] [--pairs all] [--move OBJECT DX DY]... [--score] [--when A B]
 //
 // --move shifts an object on the desk before measuring, to try a place
 // without rebuilding; --score prints only one figure, the sum of the cut
 // shares of the objects and the crowding shares among the small ones at the
-// front, for comparing places.
+// front, for comparing places; --when prints the moments (and aspect) at
+// which the objects A and B hide or touch one another, to see from where.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -112,15 +113,21 @@ int main(int argc, char** argv) {
     double step = 0.25;
     bool allPairs = false, scoreOnly = false;
     std::map<std::string, SP3> moves;
+    std::string whenA, whenB;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--step") && i + 1 < argc) step = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--pairs") && i + 1 < argc) allPairs = !std::strcmp(argv[++i], "all");
         else if (!std::strcmp(argv[i], "--score")) scoreOnly = true;
+        else if (!std::strcmp(argv[i], "--when") && i + 2 < argc) {
+            whenA = argv[i + 1];
+            whenB = argv[i + 2];
+            i += 2;
+        }
         else if (!std::strcmp(argv[i], "--move") && i + 3 < argc) {
             moves[argv[i + 1]] = {std::atof(argv[i + 2]), std::atof(argv[i + 3]), 0};
             i += 3;
         } else {
-            std::fprintf(stderr, "usage: layout_check [--step SECONDS] [--pairs all] [--move OBJECT DX DY]... [--score]\n");
+            std::fprintf(stderr, "usage: layout_check [--step SECONDS] [--pairs all] [--move OBJECT DX DY]... [--score] [--when A B]\n");
             return 2;
         }
     }
@@ -192,8 +199,19 @@ int main(int argc, char** argv) {
                     size_t nearer = depth[i] < depth[j] ? i : j, farther = nearer == i ? j : i;
                     double common = Area(Clip(hull[i], hull[j]));
                     double farArea = Area(hull[farther]);
-                    if (farArea > 0 && common / farArea >= hideShare) ++hides[nearer][farther];
-                    else if (common > 0 || Gap(hull[i], hull[j]) < touchGap) ++touch[i][j];
+                    const char* what = nullptr;
+                    if (farArea > 0 && common / farArea >= hideShare) {
+                        ++hides[nearer][farther];
+                        what = "hides";
+                    } else if (common > 0 || Gap(hull[i], hull[j]) < touchGap) {
+                        ++touch[i][j];
+                        what = "touches";
+                    }
+                    bool asked = (objects[i].name == whenA && objects[j].name == whenB) ||
+                                 (objects[i].name == whenB && objects[j].name == whenA);
+                    if (what && asked)
+                        std::printf("t %6.2f  %s  %s %s %s\n", t, aspect > 1.5 ? "16:9" : "4:3",
+                                    objects[nearer].name.c_str(), what, objects[farther].name.c_str());
                 }
         }
     }
@@ -204,10 +222,11 @@ int main(int argc, char** argv) {
             if (name == s) return true;
         return false;
     };
-    // pairs that belong together: the quill stands in the bottle, the bowl on its foot
+    // pairs that belong together: the quill stands in the bottle, the bowl on
+    // its foot, the dividers lie on the open book
     auto together = [&](const std::string& a, const std::string& b) {
-        return (a == "Bottle" && b == "Quill") || (a == "Quill" && b == "Bottle") || (a == "Bowl" && b == "BowlFoot") ||
-               (a == "BowlFoot" && b == "Bowl");
+        auto is = [&](const char* x, const char* y) { return (a == x && b == y) || (a == y && b == x); };
+        return is("Bottle", "Quill") || is("Bowl", "BowlFoot") || is("OpenBook", "Dividers");
     };
     if (scoreOnly) {
         double score = 0;

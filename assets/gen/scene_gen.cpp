@@ -282,12 +282,18 @@ void AddBook(SMesh& cover, SMesh& pages, SBookSize s) {
 // desk and stay in the picture when the camera comes close.
 const double OPEN_BOOK_PAGE = 2.7, OPEN_BOOK_DEPTH = 3.6;  // one page's width, the pages' height
 
+const double OPEN_BOOK_BOARD = 0.08;
+
+// The height of the open pages over the desk, at `s` page widths from the gutter.
+double OpenBookPageTop(double s) {
+    return OPEN_BOOK_BOARD + 0.05 +
+           0.2 * std::sin(PI * std::min(1.0, s * 1.6 + 0.08)) * (1 - 0.35 * s) * (s < 0.03 ? s / 0.03 : 1.0);
+}
+
 void AddOpenBook(SMesh& cover, SMesh& pages) {
     const double w = OPEN_BOOK_PAGE, d = OPEN_BOOK_DEPTH;
-    static const double board = 0.08;
-    auto pageTop = [](double s) {  // s = distance from the gutter / page width
-        return board + 0.05 + 0.2 * std::sin(PI * std::min(1.0, s * 1.6 + 0.08)) * (1 - 0.35 * s) * (s < 0.03 ? s / 0.03 : 1.0);
-    };
+    const double board = OPEN_BOOK_BOARD;
+    const auto pageTop = OpenBookPageTop;
     for (int side = 0; side < 2; ++side) {
         double sign = side ? 1 : -1;
         SMesh b;
@@ -481,34 +487,24 @@ SMesh Skull() {
 
 // ---- calipers, ink pot, quill, gems -----------------------------------------
 
-// Dividers standing open on their points: two round polished steel legs ending
-// in needle points splayed on the desk, a brass hinge head with a steel pin
-// where they meet, and a slim handle above it, tipped a little towards the
-// bowl. They stand out at the front right of the bowl, well in front of its
-// foot, so from every point of the sway a strip of wood shows between them and
-// the foot, and left of the line from the camera to the candle. The legs open
-// along x, square to the camera's view from every point of its sway, so they
-// read as an upright V from low down and as two bars meeting at the head from
-// above.
+// Dividers lying open: two round polished steel legs ending in needle points,
+// a brass hinge head with a steel pin where they meet, and a slim handle
+// beyond it. Where they lie is set with the layout further down.
 struct SDividers {
-    SP3 foot;    // on the desk, midway between the points
-    SP3 rest;    // the knob's tip, above the head
+    SP3 foot;    // midway between the points
+    SP3 rest;    // the knob's tip, beyond the head
     SP3 across;  // the direction the legs open in
     SP3 Axis() const { return Unit(rest - foot); }
     SP3 Head() const;
 };
-const double DIVIDER_SPREAD = 1.1;
+const double DIVIDER_SPREAD = 0.85;  // from the points' midpoint to each point
+const double DIVIDER_REACH = 2.15;   // from the points' midpoint to the hinge
 const double DIVIDER_HANDLE = 1.15;  // from the hinge to the knob's tip
+const double DIVIDER_PIN = 0.21;     // how far the hinge pin's ends stand out of the legs' plane
+// Laid down, the round legs rest on their bellies and the pin: the needle
+// points stay this far off the surface.
+const double DIVIDER_POINT_LIFT = 0.1;
 SP3 SDividers::Head() const { return rest - Axis() * DIVIDER_HANDLE; }
-
-SDividers DividersAt(SP3 foot, double leanAzimuth) {
-    const SP3 out{std::cos(leanAzimuth), std::sin(leanAzimuth), 0};
-    SDividers d;
-    d.foot = SP3{foot.x, foot.y, DESK_TOP};
-    d.rest = SP3{foot.x, foot.y, -2.2} - out * 0.4;
-    d.across = {1, 0, 0};
-    return d;
-}
 
 SMesh CaliperLegs(const SDividers& dv) {
     SMesh m = Named("Calipers", "gray_e.jpg");
@@ -539,11 +535,11 @@ SMesh CaliperLegs(const SDividers& dv) {
     const SP3 axis = dv.Axis();
     AddTube(
         m, [&](double s) { return head + axis * (0.3 + (DIVIDER_HANDLE - 0.3) * s); },
-        [](double s) { return s > 0.9 ? 0.1 : 0.075 + 0.015 * std::pow(std::cos(s / 0.9 * 4 * PI), 2); }, 8, 10,
+        [](double s) { return s > 0.9 ? 0.1 : 0.075 + 0.015 * std::pow(std::cos(s / 0.9 * 4 * PI), 2); }, 8, 8,
         1, 1);
     // the steel pin through the hinge head, standing a little proud of both faces
     AddTube(
-        m, [&](double s) { return head + normal * (-0.21 + 0.42 * s); }, [](double) { return 0.16; }, 8, 1, 1, 1);
+        m, [&](double s) { return head + normal * (DIVIDER_PIN * (2 * s - 1)); }, [](double) { return 0.16; }, 8, 1, 1, 1);
     return m;
 }
 
@@ -558,14 +554,27 @@ SMesh CaliperPivot(const SDividers& dv) {
     return m;
 }
 
-// At the front, left of the bowl's middle and right of the skull's jaw, far
-// from the candle: from the whole sway the bottle and its quill stand against
-// the bowl's copper or the wood, never in the candle's light or behind the
-// bowl's rim, where the high views lose what stands just behind the bowl.
-const SP3 INK_POT{-1.5, -6.5, 0};
-const double INK_NECK_TOP = DESK_TOP + 3.16;
+// Front left of the bowl's foot, level with the skull and well right of it:
+// the eye sees the two along a line across the desk from every point of its
+// sway, never one behind the other, so from the low views too a strip of
+// wood shows between them. Near enough the bowl that the high views keep the
+// pot in the picture, far enough out that the quill leaning away from it
+// clears the bowl's wall; far from the candle, whose line it never crosses.
+const SP3 INK_POT{-3.0, -4.0, 0};
+// A small pot, well under the skull's height, under a long quill.
+const double INK_SCALE = 0.75;
+const double INK_NECK_TOP = DESK_TOP + 3.16 * INK_SCALE;
 const double INK_FACE = -PI / 2 + 0.2;  // one face towards the camera's side of the desk
-const double INK_HALF = 0.95;            // half the body's width across its faces
+const double INK_HALF = 0.95;            // half the body's width across its faces, before the scale
+
+// Shrinks a piece of the pot about the middle of its foot.
+void ScaleInkPot(SMesh& m) {
+    for (SMeshVertex& v : m.vertices) {
+        v.x = float(INK_POT.x + (v.x - INK_POT.x) * INK_SCALE);
+        v.y = float(INK_POT.y + (v.y - INK_POT.y) * INK_SCALE);
+        v.z = float(DESK_TOP + (v.z - DESK_TOP) * INK_SCALE);
+    }
+}
 
 // The body's outline: a square with rounded corners and faces bulging a
 // little, so the glass's reflection runs across each face. The distance from
@@ -596,6 +605,7 @@ SMesh InkPot() {
         {0.0, z + 2.18},  {0.33, z + 2.18},  {0.3, z + 2.82}, {0.44, z + 2.88}, {0.46, z + 3.06},
         {0.38, z + 3.16}, {0.25, z + 3.16}, {0.24, z + 2.93}, {0.0, z + 2.93}};
     AddLathe(m, neck, 12, INK_POT, 1.0, 0.5);
+    ScaleInkPot(m);
     return m;
 }
 
@@ -610,17 +620,19 @@ SMesh InkLabel() {
         SP3 p{INK_POT.x + r * std::cos(INK_FACE + off), INK_POT.y + r * std::sin(INK_FACE + off), z0 + (z1 - z0) * b};
         return SSurfacePoint{p, 0.08 + 0.32 * a, 0.86 + 0.09 * b};
     });
+    ScaleInkPot(m);
     return m;
 }
 
 SMesh Quill() {
     SMesh m = Named("Quill", "pero.jpg");
     // Standing in the neck nearly upright, leaning a little back and to the
-    // left, so from every point of the camera's sway it rises against the
-    // bowl, clear of the skull and far from the candle; its shaft curves down
-    // in the plane of the vane; about two thirds of the candle's height.
+    // left, away from the bowl's wall, so from every point of the camera's
+    // sway it rises against the bowl, clear of the skull and far from the
+    // candle; its shaft curves down in the plane of the vane; about two thirds
+    // of the candle's height.
     const SP3 base{INK_POT.x + 0.02, INK_POT.y + 0.02, INK_NECK_TOP - 0.35};
-    const SP3 dir = Unit({-0.2, 0.15, 1});
+    const SP3 dir = Unit({-0.2, 0.1, 1});
     const double len = 3.05;
     // Turned up towards the light above the bowl, and to the front.
     const SP3 toViewer{-0.1, -0.75, 1};
@@ -631,39 +643,42 @@ SMesh Quill() {
     SMesh shaft;
     // A stout pale shaft, proud of the vane on both faces, so edge-on the
     // feather still shows as a round quill and not a line.
-    AddTube(shaft, spine, [](double s) { return 0.095 * (1 - 0.65 * s); }, 6, 12, 1, 1);
+    AddTube(shaft, spine, [](double s) { return 0.095 * (1 - 0.65 * s); }, 6, 8, 1, 1);
     for (SMeshVertex& v : shaft.vertices) v.u = 0.5f;  // the pale rachis of the picture
     m.Append(shaft);
-    // The vane: a gently cupped blade along the upper two thirds, both faces,
-    // wider on the lower side; broadest just above where it starts, then
-    // narrowing steadily into a long pointed tip, as a flight feather does.
+    // The vane: a broad, gently cupped plume along the upper two thirds, both
+    // faces, wider on the lower side; broadest a little above where it starts,
+    // then narrowing in a long curve into a rounded tip, as a flight feather does.
     auto width = [](double s) {
         double t = (s - 0.3) / 0.7;
         if (t <= 0) return 0.0;
-        return 0.48 * std::min(1.0, t / 0.1) * std::pow(1 - std::min(1.0, t), 0.55);
+        return 0.7 * std::min(1.0, std::sqrt(t / 0.14)) * std::pow(1 - std::min(1.0, t), 0.45);
     };
     // The barbs sweep towards the tip, so the vane's edge runs a little ahead
-    // of the shaft, and it is split in three places, the little gaps by which
-    // a feather reads as a feather and not a leaf or a blade.
-    const int rows = 20;
+    // of the shaft, its outline is a fine saw of barb ends, and it is split in
+    // three places, the little gaps by which a feather reads as a feather and
+    // not a leaf or a blade.
+    const int rows = 16, cols = 6;
     auto split = [](int row, bool wide) {
-        if (wide) return row == 9 || row == 14 ? 0.4 : 1.0;
-        return row == 12 ? 0.35 : 1.0;
+        if (wide) return row == 7 || row == 12 ? 0.45 : 1.0;
+        return row == 10 ? 0.4 : 1.0;
     };
     // The vane has body: thickest along the shaft, thinning to its edges, and
-    // cupped deeply across, so seen edge-on it is a curved blade with the
-    // shaft standing out of it, never a flat strip.
+    // cupped across, so seen edge-on it is a curved blade with the shaft
+    // standing out of it, never a flat strip. Its faces ripple along the barbs
+    // of the picture, so the light runs across it in fine bright bands.
     for (int f = 0; f < 2; ++f) {
         double sign = f ? 1 : -1;
-        AddSurface(m, 4, rows, [&](double a, double b) {
+        AddSurface(m, cols, rows, [&](double a, double b) {
             int row = int(std::lround(b * rows));
             double across = (f ? a : 1 - a) * 2 - 1;  // -1 .. 1, flipped for the back
-            double s = std::min(1.0, 0.3 + 0.7 * b + 0.05 * std::fabs(across));
-            double w = width(s) * (across < 0 ? 0.6 : 1.0) * split(row, across > 0);
-            double off = sign * (0.012 + 0.05 * (1 - across * across) * (1 - 0.6 * s));
-            double cup = -0.2 * across * across;
-            // the tangent of the curved spine, so the vane follows the curve
-            SP3 p = spine(s) + side * (across * w) + face * (cup + off);
+            double d = std::fabs(across);
+            double s = std::min(1.0, 0.3 + 0.7 * b + 0.07 * d);
+            double w = width(s) * (across < 0 ? 0.55 : 1.0) * split(row, across > 0) * (row % 2 ? 0.93 : 1.0);
+            double off = sign * (0.012 + 0.05 * (1 - d * d) * (1 - 0.6 * s));
+            double cup = -0.22 * d * d;
+            double barb = 0.03 * d * (1 - d) * 4 * std::cos((b * 3 + d * 1.1) * PI * 2 * 3);
+            SP3 p = spine(s) + side * (across * w) + face * (cup + off + barb);
             return SSurfacePoint{p, 0.5 + 0.5 * across, b};
         });
     }
@@ -693,40 +708,66 @@ const SP3 STACK_AT{-9.0, 5.0, 0};
 const SBookSize BOOK_SIZES[] = {{6.4, 4.6, 1.15}, {5.8, 4.2, 1.0}, {5.2, 3.8, 0.9}};
 const double BOOK_TURNS[] = {PI / 2 - 0.35, PI / 2 - 0.08, PI / 2 + 0.12};
 const SP3 BOOK_SHIFTS[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
-// The open book at the front right, in front of the dividers' points and
-// left of the candle's line from the front, its pages turned up to the
-// camera: lying flat it hides nothing behind it.
+// The open book at the front right, left of the candle's line from the
+// front, its pages turned up to the camera, the dividers lying on them:
+// lying flat it hides nothing behind it.
 const SP3 OPEN_BOOK_AT{5.5, -5.0, 0};
 const double OPEN_BOOK_TURN = 0.06;
-// Front left, in front of the book stack and left of the bowl's foot: far
-// enough left and back that from the low left of the sway it stands in front
-// of the bowl's foot instead of the line to the bottle, the candle and the
-// dividers; far enough right that from the front its crown stands clear of
-// the books' corner; turned to look at the camera's usual place. A
-// full-sized head: well taller than the ink bottle, about as long as the
-// books are deep.
-const SP3 SKULL_AT{-6.4, -2.2, 0};
+// Front left, well in front of the book stack, so from the front its crown
+// stands against the wood below the books rather than on their spines, and
+// level with the ink bottle to its right (see there); turned to look at the
+// camera's usual place. A full-sized head: well taller than the ink bottle,
+// about as long as the books are deep.
+const SP3 SKULL_AT{-7.0, -3.8, 0};
 const double SKULL_TURN = 0.0, SKULL_SCALE = 1.12;
 // the cranium a little lower than it is long, so the head reads round, not tall
 const double SKULL_HEIGHT = 0.92;
-// Right of the bowl and in front of it, between the bowl and the candle, a
-// wide strip of wood from the bowl's foot and behind the open book: the thin
-// legs, not the bottle, are what the far left of the sway sees by the candle.
-const SP3 DIVIDERS_AT{6.0, -1.5, 0};
-const double DIVIDERS_LEAN = -0.8;
+// The dividers lie open on the open book's right-hand page, as if put down
+// after pricking off a distance on it: the hinge pin and the legs rest on the
+// paper, the needle points just off it, the legs open across the page and the handle points up
+// the page towards the gutter's top. From above they read as a V with its
+// head; from low down they lie a little proud of the white page.
+const double DIVIDERS_ON_PAGE[2] = {1.55, -1.45};  // the points' midpoint, in the open book's own frame
+const double DIVIDERS_PAGE_TURN = 0.35;            // the handle turned from straight up the page towards the gutter
+
+// A point on the open book's pages, in the book's own frame, lifted off the paper.
+SP3 OnOpenPage(double x, double y, double lift) {
+    const double c = std::cos(OPEN_BOOK_TURN), s = std::sin(OPEN_BOOK_TURN);
+    return {OPEN_BOOK_AT.x + x * c - y * s, OPEN_BOOK_AT.y + x * s + y * c,
+            DESK_TOP + OpenBookPageTop(std::fabs(x) / OPEN_BOOK_PAGE) + lift};
+}
+
+SDividers DividersOnBook() {
+    const double ax = -std::sin(DIVIDERS_PAGE_TURN), ay = std::cos(DIVIDERS_PAGE_TURN);  // towards the head
+    const double cx = ay, cy = -ax;                                                    // across the legs
+    const double fx = DIVIDERS_ON_PAGE[0], fy = DIVIDERS_ON_PAGE[1];
+    const SP3 p0 = OnOpenPage(fx - cx * DIVIDER_SPREAD, fy - cy * DIVIDER_SPREAD, DIVIDER_POINT_LIFT);
+    const SP3 p1 = OnOpenPage(fx + cx * DIVIDER_SPREAD, fy + cy * DIVIDER_SPREAD, DIVIDER_POINT_LIFT);
+    // the pin's lower end on the paper under the head
+    const SP3 pin = OnOpenPage(fx + ax * DIVIDER_REACH, fy + ay * DIVIDER_REACH, DIVIDER_PIN);
+    SDividers d;
+    d.foot = (p0 + p1) * 0.5;
+    d.across = Unit(p1 - p0);
+    SP3 toHead = pin - d.foot;
+    const SP3 axis = Unit(toHead - d.across * Dot(toHead, d.across));
+    d.rest = d.foot + axis * (Dot(toHead, axis) + DIVIDER_HANDLE);
+    return d;
+}
+
 struct SGemPlace {
     const char* name;
     const char* texture;
     SP3 at;
     double size, turn;
 };
-// Scattered over the front of the desk, two between the ink bottle and the
-// open book and two left of the bottle in front of the skull, none so far
+// Scattered over the front of the desk, in front of the ink bottle or level
+// with it, never behind it where it would hide them: two between the bottle
+// and the open book, two between the bottle and the skull, none so far
 // forward that the closest views lose them.
-const SGemPlace GEMS[] = {{"GemBlue", "blue_e.jpg", {0.3, -7.6, 0}, 0.8, 0.3},
-                          {"GemRed", "red_e.jpg", {1.0, -6.3, 0}, 0.65, 1.1},
-                          {"GemRed2", "red_e.jpg", {-5.9, -7.0, 0}, 0.55, 0.2},
-                          {"GemAmber", "yell_e.jpg", {-7.4, -5.5, 0}, 0.6, 2.0}};
+const SGemPlace GEMS[] = {{"GemBlue", "blue_e.jpg", {0.9, -5.5, 0}, 0.8, 0.3},
+                          {"GemRed", "red_e.jpg", {0.1, -6.7, 0}, 0.65, 1.1},
+                          {"GemRed2", "red_e.jpg", {-4.3, -5.4, 0}, 0.55, 0.2},
+                          {"GemAmber", "yell_e.jpg", {-2.6, -6.3, 0}, 0.6, 2.0}};
 
 }  // namespace
 
@@ -781,7 +822,7 @@ std::vector<SMesh> BuildDeskScene() {
         skull.Place(SKULL_TURN, SKULL_AT + SP3{0, 0, DESK_TOP});
         objects.push_back(skull);
     }
-    const SDividers dividers = DividersAt(DIVIDERS_AT, DIVIDERS_LEAN);
+    const SDividers dividers = DividersOnBook();
     objects.push_back(CaliperLegs(dividers));
     objects.push_back(CaliperPivot(dividers));
     objects.push_back(InkPot());
@@ -813,7 +854,7 @@ const std::vector<SDeskShadow>& DeskShadows() {
         // The bowl's foot, and round it the wide shade of the bowl hanging over it.
         disc({0, 0, 0}, 2.55, 0.5, 2.2, 1.0, 0.9);
         disc(CANDLE_AXIS, CANDLE_DISH - 0.05, 0.5, 1.4, 0, 0.9);
-        list.push_back({INK_POT.x, INK_POT.y, INK_FACE, 0.75, 0.75, 0.2, 0.45, 1.5, 1.2, 0.9});
+        list.push_back({INK_POT.x, INK_POT.y, INK_FACE, 0.75 * INK_SCALE, 0.75 * INK_SCALE, 0.2, 0.45, 1.5, 1.2, 0.9});
         // The skull rests on its jaw and the back of its skull: a long oval.
         disc(SKULL_AT + SP3{0, 0.35 * SKULL_SCALE, 0}, 1.0 * SKULL_SCALE, 0.5, 1.9, 1.3, 0.9);
         list.back().halfLong = 0.75 * SKULL_SCALE;
@@ -821,23 +862,6 @@ const std::vector<SDeskShadow>& DeskShadows() {
         book(STACK_AT + BOOK_SHIFTS[0], BOOK_TURNS[0], BOOK_SIZES[0].width, BOOK_SIZES[0].depth, 1.0, 0.95);
         book(OPEN_BOOK_AT, OPEN_BOOK_TURN, 2 * OPEN_BOOK_PAGE + 0.2, OPEN_BOOK_DEPTH + 0.2, 0.3, 0.6);
         for (const SGemPlace& g : GEMS) disc(g.at, 0.4 * g.size, 0.2, 0.6, 0.3, 0.8);
-        // Each of the dividers' legs darkens the wood most at its point, less
-        // towards the hinge head high above the desk.
-        const SDividers dv = DividersAt(DIVIDERS_AT, DIVIDERS_LEAN);
-        const SP3 head = dv.Head();
-        for (int side = 0; side < 2; ++side) {
-            SP3 point = dv.foot + dv.across * (side ? DIVIDER_SPREAD : -DIVIDER_SPREAD);
-            const double steps[] = {0.0, 0.35, 0.7};
-            for (int k = 0; k < 3; ++k) {
-                SP3 a = point + (head - point) * steps[k], b = point + (head - point) * (steps[k] + 0.35);
-                SP3 mid = (a + b) * 0.5, d = b - a;
-                double len = std::sqrt(d.x * d.x + d.y * d.y);
-                list.push_back({mid.x, mid.y, std::atan2(d.y, d.x), len / 2, 0, 0.08, 0.2 + 0.15 * k, 0.5 + 0.3 * k, 0.4,
-                                0.85 - 0.25 * k});
-            }
-        }
-        disc(dv.foot + dv.across * -DIVIDER_SPREAD, 0.05, 0.15, 0.3, 0, 0.7);
-        disc(dv.foot + dv.across * DIVIDER_SPREAD, 0.05, 0.15, 0.3, 0, 0.7);
         return list;
     }();
     return shadows;

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/trail.h"
@@ -401,8 +402,8 @@ TEST_F(ShippedScene, WhatStandsOnTheDeskStandsApart) {
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     };
     std::vector<SFoot> feet;
-    for (const char* name : {"BowlFoot", "CandleHolder", "InkPot", "Skull", "BookCover1", "OpenBookCover", "Calipers",
-                             "GemBlue", "GemRed", "GemRed2", "GemAmber"}) {
+    for (const char* name : {"BowlFoot", "CandleHolder", "InkPot", "Skull", "BookCover1", "OpenBookCover", "GemBlue",
+                             "GemRed", "GemRed2", "GemAmber"}) {
         SFoot f;
         f.name = name;
         for (const SVertex& v : Object(name).object.vertices)
@@ -421,6 +422,52 @@ TEST_F(ShippedScene, WhatStandsOnTheDeskStandsApart) {
             bool apart = a.x1 + gap <= b.x0 || b.x1 + gap <= a.x0 || a.y1 + gap <= b.y0 || b.y1 + gap <= a.y0;
             EXPECT_TRUE(apart) << a.name << " and " << b.name << " touch on the desk";
         }
+}
+
+// The height of a mesh's upward-facing surface under (x, y): the highest of
+// its triangles that (x, y) falls in seen from above, or false off the mesh.
+bool SurfaceUnder(const SObject& o, double x, double y, double& z) {
+    bool found = false;
+    for (const SFace& f : o.faces) {
+        const SVertex &a = o.vertices[f.a], &b = o.vertices[f.b], &c = o.vertices[f.c];
+        double d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+        if (std::fabs(d) < 1e-9) continue;  // an upright face
+        double l1 = ((b.y - c.y) * (x - c.x) + (c.x - b.x) * (y - c.y)) / d;
+        double l2 = ((c.y - a.y) * (x - c.x) + (a.x - c.x) * (y - c.y)) / d;
+        double l3 = 1 - l1 - l2;
+        if (l1 < -1e-6 || l2 < -1e-6 || l3 < -1e-6) continue;
+        double h = l1 * a.z + l2 * b.z + l3 * c.z;
+        if (!found || h > z) z = h;
+        found = true;
+    }
+    return found;
+}
+
+// The dividers lie on the open book's pages: every point of them is over the
+// paper, nothing of them is sunk into it, and they rest on it at places well
+// apart (the hinge end and the legs), neither floating over it nor balanced
+// on a single point.
+TEST_F(ShippedScene, TheDividersRestOnTheOpenPages) {
+    const SObject& pages = Object("OpenBookPages").object;
+    const double tolerance = 0.02;
+    std::vector<std::pair<double, double>> contacts;
+    double lowest = 1e9;
+    for (const char* name : {"Calipers", "CaliperPivot"}) {
+        SCOPED_TRACE(name);
+        for (const SVertex& v : Object(name).object.vertices) {
+            double paper = 0;
+            ASSERT_TRUE(SurfaceUnder(pages, v.x, v.y, paper)) << "off the pages at " << v.x << ", " << v.y;
+            double clearance = v.z - paper;
+            EXPECT_GT(clearance, -tolerance) << "sunk into the paper at " << v.x << ", " << v.y;
+            lowest = std::min(lowest, clearance);
+            if (clearance < tolerance) contacts.push_back({v.x, v.y});
+        }
+    }
+    EXPECT_LT(lowest, tolerance) << "floats over the paper";
+    double spread = 0;
+    for (const auto& a : contacts)
+        for (const auto& b : contacts) spread = std::max(spread, std::hypot(a.first - b.first, a.second - b.second));
+    EXPECT_GT(spread, 1.0) << "rests on one place only";
 }
 
 }  // namespace
