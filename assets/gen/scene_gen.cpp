@@ -363,14 +363,14 @@ double SMax(double a, double b, double k) { return -SMin(-a, -b, k); }
 double SkullCavities(SP3 q) {
     // Sockets: rounded, a little wider than high, tipped outwards and down at
     // the outer corner, running deep back into the head.
-    SP3 s{q.x - 0.37, q.y + 0.9, q.z - 1.5};
-    SP3 t{0.94 * s.x + 0.34 * s.z, s.y, -0.34 * s.x + 0.94 * s.z};
-    double sockets = Ellipsoid({t.x, t.y, t.z}, {0, -0.22, 0}, {0.25, 0.55, 0.21});
+    SP3 s{q.x - 0.4, q.y + 0.9, q.z - 1.53};
+    SP3 t{0.96 * s.x + 0.28 * s.z, s.y, -0.28 * s.x + 0.96 * s.z};
+    double sockets = Ellipsoid({t.x, t.y, t.z}, {0, -0.2, 0}, {0.28, 0.6, 0.27});
     // Nasal opening: an upturned pear, broad at the bottom and pointed at the top.
-    double nose = Ellipsoid(q, {0, -1.0, 1.02}, {0.13, 0.4, 0.12});
-    nose = SMin(nose, Capsule(q, {0, -1.05, 1.06}, {0, -1.05, 1.3}, 0.035), 0.08);
+    double nose = Ellipsoid(q, {0, -1.0, 1.03}, {0.155, 0.42, 0.15});
+    nose = SMin(nose, Capsule(q, {0, -1.05, 1.08}, {0, -1.05, 1.22}, 0.045), 0.08);
     // Between the jaws, behind the teeth.
-    double mouth = Ellipsoid(q, {0, -0.74, 0.56}, {0.42, 0.34, 0.1});
+    double mouth = Ellipsoid(q, {0, -0.74, 0.56}, {0.44, 0.36, 0.13});
     return std::min(sockets, std::min(nose, mouth));
 }
 
@@ -383,22 +383,22 @@ double SkullBone(SP3 q) {
     d = SMin(d, Ellipsoid(q, {0, 0.5, 1.0}, {0.6, 0.8, 1.0}), 0.3);             // base and the back of the head
     // Face: the middle of it, brow ridge, cheekbones and their arches back to the ears.
     d = SMin(d, Ellipsoid(q, {0, -0.7, 1.2}, {0.58, 0.42, 0.56}), 0.18);
-    d = SMin(d, Capsule(q, {0.1, -1.0, 1.8}, {0.55, -0.93, 1.79}, 0.1), 0.14);  // brow ridge
+    d = SMin(d, Capsule(q, {0.1, -1.0, 1.84}, {0.58, -0.92, 1.82}, 0.115), 0.14);  // brow ridge
     d = SMin(d, Ellipsoid(q, {0.58, -0.8, 1.22}, {0.2, 0.2, 0.17}), 0.14);       // cheekbones
     d = SMin(d, Capsule(q, {0.62, -0.74, 1.2}, {0.8, -0.1, 1.16}, 0.095), 0.16);  // arches
     d = SMin(d, Ellipsoid(q, {0.5, -0.5, 0.8}, {0.2, 0.32, 0.34}), 0.14);          // the upper jaw's back, behind the cheeks
     d = SMin(d, Ellipsoid(q, {0, -0.84, 0.86}, {0.42, 0.24, 0.17}), 0.1);        // upper jaw over the teeth
     // Lower jaw: a plate from the chin round to the angles, its lower edge
     // thicker, then the rami up under the arches to the joints.
-    double jaw = Capsule(q, {0.0, -0.95, 0.12}, {0.44, -0.77, 0.12}, 0.12);
-    jaw = SMin(jaw, Capsule(q, {0.44, -0.77, 0.12}, {0.64, -0.1, 0.12}, 0.12), 0.1);
-    double ridge = Capsule(q, {0.0, -0.91, 0.34}, {0.4, -0.73, 0.34}, 0.09);
-    ridge = SMin(ridge, Capsule(q, {0.4, -0.73, 0.34}, {0.58, -0.3, 0.36}, 0.1), 0.1);
+    double jaw = Capsule(q, {0.0, -0.95, 0.12}, {0.4, -0.77, 0.12}, 0.12);
+    jaw = SMin(jaw, Capsule(q, {0.4, -0.77, 0.12}, {0.58, -0.1, 0.12}, 0.11), 0.1);
+    double ridge = Capsule(q, {0.0, -0.91, 0.34}, {0.38, -0.73, 0.34}, 0.09);
+    ridge = SMin(ridge, Capsule(q, {0.38, -0.73, 0.34}, {0.54, -0.3, 0.36}, 0.1), 0.1);
     jaw = SMin(jaw, ridge, 0.18);
     jaw = SMin(jaw, Ellipsoid(q, {0, -1.0, 0.14}, {0.22, 0.1, 0.14}), 0.06);     // chin
-    double ramus = Capsule(q, {0.62, -0.34, 0.25}, {0.7, -0.3, 0.98}, 0.07);    // front edge, up under the arch
-    ramus = SMin(ramus, Capsule(q, {0.66, -0.06, 0.1}, {0.74, 0.0, 0.98}, 0.09), 0.1);  // back edge to the joint
-    ramus = SMin(ramus, Ellipsoid(q, {0.68, -0.18, 0.52}, {0.09, 0.18, 0.42}), 0.12);
+    double ramus = Capsule(q, {0.58, -0.34, 0.25}, {0.68, -0.3, 0.98}, 0.07);    // front edge, up under the arch
+    ramus = SMin(ramus, Capsule(q, {0.61, -0.06, 0.1}, {0.72, 0.0, 0.98}, 0.09), 0.1);  // back edge to the joint
+    ramus = SMin(ramus, Ellipsoid(q, {0.64, -0.18, 0.52}, {0.09, 0.18, 0.42}), 0.12);
     jaw = SMin(jaw, ramus, 0.12);
     d = SMin(d, jaw, 0.05);
     return SMax(d, -Ellipsoid(q, {1.24, -0.3, 1.45}, {0.3, 0.42, 0.4}), 0.2);  // temples
@@ -422,7 +422,7 @@ std::array<double, 2> SkullUv(SP3 p) {
     double u = 0.1 + 0.2 * q.x + 0.16 * (q.y + 1.3);
     // Down a cavity's wall the bone darkens from the rim inwards.
     if (SkullCavities(q) < 0.04) {
-        double t = std::max(0.0, std::min(1.0, (-SkullBone(q) - 0.01) / 0.12));
+        double t = std::max(0.0, std::min(1.0, (-SkullBone(q) - 0.004) / 0.05));
         u += (SKULL_DARK_U - u) * t * (2 - t);
     }
     return {u, 0.5 * p.z / SKULL_TOP};
@@ -449,8 +449,8 @@ void SkullTooth(SMesh& m, SP3 at, SP3 half, double angle, double root) {
         for (auto& t : tooth.triangles) std::swap(t[1], t[2]);
     tooth.Place(angle, at);
     for (SMeshVertex& v : tooth.vertices) {
-        v.u = float(0.25 + 0.04 * v.x);
-        v.v = float(0.5 * v.z / SKULL_TOP);
+        v.u = 0.95f;
+        v.v = 0.75f;
     }
     m.Append(tooth);
 }
@@ -468,16 +468,16 @@ SMesh Skull() {
         double s = 1 + 0.8 * t * t * (3 - 2 * t);
         return SP3{g.x * s, g.y, 1.5 + (g.z - 1.5) * s};
     });
-    // Teeth along the arc of the jaws, ten above and eight below, meeting in
+    // Teeth along the arc of the jaws, eight above and eight below, meeting in
     // the middle of the slot with narrow gaps between them.
-    const double arcY = -0.46, arcR = 0.5, bite = 0.55, step = 0.2;
+    const double arcY = -0.46, arcR = 0.5, bite = 0.55, step = 0.22;
     for (int row = 0; row < 2; ++row) {
-        const int half = row ? 4 : 5;
+        const int half = 4;
         for (int i = -half; i < half; ++i) {
             double a = (i + 0.5) * step;
             double side = std::fabs(i + 0.5);
-            double w = row ? 0.036 : 0.04, hh = (row ? 0.1 : 0.125) - 0.01 * side;
-            double z = row ? bite - hh : bite + hh;
+            double w = row ? 0.04 : 0.045, hh = (row ? 0.1 : 0.125) - 0.01 * side;
+            double z = row ? bite - hh - 0.015 : bite + hh + 0.015;
             SP3 c{arcR * std::sin(a), arcY - arcR * std::cos(a), z};
             SkullTooth(m, c, {w, 0.05, hh}, a, row ? -1 : 1);
         }

@@ -1133,12 +1133,12 @@ SImage Bone() {
                     double u = (x + (sx + 0.5) / ss) / size, v = (y + (sy + 0.5) / ss) / size;
                     double n = TileFbm(u, v, 8, 4, 111);
                     double fine = TileFbm(u, v, 32, 2, 112);
-                    SColour bone{0.91f, 0.85f, 0.68f}, stain{0.62f, 0.5f, 0.31f}, grime{0.36f, 0.27f, 0.17f};
-                    SColour c = Mix(bone, stain, Clamp01((n - 0.42) * 1.5));
-                    c = Scale(c, 0.9 + 0.2 * fine);
+                    SColour bone{0.93f, 0.88f, 0.72f}, stain{0.7f, 0.58f, 0.38f}, grime{0.36f, 0.27f, 0.17f};
+                    SColour c = Mix(bone, stain, 0.55 * SmoothStep(0.45, 0.75, n));
+                    c = Scale(c, 0.96 + 0.08 * fine);
                     // pores: tiny dark pits scattered over the bone
                     double pore = SmoothStep(0.74, 0.82, TileNoise(u, v, 96, 114)) * SmoothStep(0.5, 0.65, TileNoise(u, v, 12, 115));
-                    c = Scale(c, 1 - 0.22 * pore);
+                    c = Scale(c, 1 - 0.12 * pore);
                     // stains gather low on the head, where it has lain, and at
                     // the rims of the cavities
                     double low = SmoothStep(0.8, 0.98, v) * (0.6 + 0.4 * n);
@@ -1150,6 +1150,7 @@ SImage Bone() {
                     c = Mix(c, grime, SmoothStep(0.0042, 0.0012, d) * (0.24 + 0.1 * fine));
                     double dark = SmoothStep(0.84, 0.93, u);
                     c = Mix(c, SColour{0.05f, 0.03f, 0.02f}, dark);
+                    if (u > 0.9 && v < 0.5) c = Scale(SColour{0.97f, 0.94f, 0.82f}, 0.97 + 0.06 * fine);  // teeth
                     acc[0] += c.r;
                     acc[1] += c.g;
                     acc[2] += c.b;
