@@ -421,10 +421,23 @@ std::array<double, 2> SkullUv(SP3 p) {
     // do not run in streaks; mirrored about the middle.
     double u = 0.1 + 0.2 * q.x + 0.16 * (q.y + 1.3);
     // Down a cavity's wall the bone darkens from the rim inwards.
+    double dark = 0;
     if (SkullCavities(q) < 0.04) {
         double t = std::max(0.0, std::min(1.0, (-SkullBone(q) - 0.004) / 0.05));
-        u += (SKULL_DARK_U - u) * t * (2 - t);
+        dark = t * (2 - t);
     }
+    // Hollows (the temples, under the cheekbones and their arches, behind the
+    // jaw, round the sockets' rims) take some grime: a step out from the
+    // surface comes closer to other bone there than on the open dome.
+    const double e = 0.01, reach = 0.2;
+    SP3 n{SkullField(p + SP3{e, 0, 0}) - SkullField(p - SP3{e, 0, 0}),
+          SkullField(p + SP3{0, e, 0}) - SkullField(p - SP3{0, e, 0}),
+          SkullField(p + SP3{0, 0, e}) - SkullField(p - SP3{0, 0, e})};
+    if (Length(n) > 1e-9) {
+        double hollow = std::max(0.0, std::min(1.0, (reach - SkullField(p + Unit(n) * reach)) / reach));
+        dark = std::max(dark, 0.8 * std::max(0.0, std::min(1.0, (hollow - 0.3) / 0.4)));
+    }
+    u += (SKULL_DARK_U - u) * dark;
     return {u, 0.5 * p.z / SKULL_TOP};
 }
 

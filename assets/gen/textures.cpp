@@ -1147,7 +1147,7 @@ SImage Bone() {
                     // the sutures: faint dark hairlines, no groove
                     double d = 1e9;
                     for (const auto& s : sutures) d = std::min(d, PolylineDistance(s, u, v));
-                    c = Mix(c, grime, SmoothStep(0.0042, 0.0012, d) * (0.24 + 0.1 * fine));
+                    c = Mix(c, grime, SmoothStep(0.0042, 0.0012, d) * (0.16 + 0.08 * fine));
                     double dark = SmoothStep(0.84, 0.93, u);
                     c = Mix(c, SColour{0.05f, 0.03f, 0.02f}, dark);
                     if (u > 0.9 && v < 0.5) c = Scale(SColour{0.97f, 0.94f, 0.82f}, 0.97 + 0.06 * fine);  // teeth
