@@ -280,7 +280,7 @@ void AddBook(SMesh& cover, SMesh& pages, SBookSize s) {
 // The open book: two page stacks that rise from the gutter and fall to the fore
 // edges, on an open cover. A small volume, so it can lie near the front of the
 // desk and stay in the picture when the camera comes close.
-const double OPEN_BOOK_PAGE = 2.7, OPEN_BOOK_DEPTH = 3.6;  // one page's width, the pages' height
+const double OPEN_BOOK_PAGE = 2.45, OPEN_BOOK_DEPTH = 3.25;  // one page's width, the pages' height
 
 const double OPEN_BOOK_BOARD = 0.08;
 
@@ -510,9 +510,9 @@ struct SDividers {
     SP3 Axis() const { return Unit(rest - foot); }
     SP3 Head() const;
 };
-const double DIVIDER_SPREAD = 0.85;  // from the points' midpoint to each point
-const double DIVIDER_REACH = 2.15;   // from the points' midpoint to the hinge
-const double DIVIDER_HANDLE = 1.15;  // from the hinge to the knob's tip
+const double DIVIDER_SPREAD = 0.77;  // from the points' midpoint to each point
+const double DIVIDER_REACH = 1.95;   // from the points' midpoint to the hinge
+const double DIVIDER_HANDLE = 1.05;  // from the hinge to the knob's tip
 const double DIVIDER_PIN = 0.21;     // how far the hinge pin's ends stand out of the legs' plane
 // Laid down, the round legs rest on their bellies and the pin: the needle
 // points stay this far off the surface.
@@ -567,7 +567,7 @@ SMesh CaliperPivot(const SDividers& dv) {
     return m;
 }
 
-// Front left of the bowl's foot, level with the skull and well right of it:
+// Front left of the bowl's foot, nearly level with the skull and well right of it:
 // the eye sees the two along a line across the desk from every point of its
 // sway, never one behind the other, so from the low views too a strip of
 // wood shows between them. Near enough the bowl that the high views keep the
@@ -639,13 +639,13 @@ SMesh InkLabel() {
 
 SMesh Quill() {
     SMesh m = Named("Quill", "pero.jpg");
-    // Standing in the neck nearly upright, leaning a little back and to the
-    // left, away from the bowl's wall, so from every point of the camera's
-    // sway it rises against the bowl, clear of the skull and far from the
-    // candle; its shaft curves down in the plane of the vane; about two thirds
-    // of the candle's height.
+    // Seated deep in the neck and leaning a little forward and to the right,
+    // away from the bowl's wall and from the books and the skull on its left,
+    // so from every point of the camera's sway its feather rises against the
+    // bowl, clear of both and far from the candle; its shaft curves down in
+    // the plane of the vane; about two thirds of the candle's height.
     const SP3 base{INK_POT.x + 0.02, INK_POT.y + 0.02, INK_NECK_TOP - 0.35};
-    const SP3 dir = Unit({-0.2, 0.1, 1});
+    const SP3 dir = Unit({0.1, -0.2, 1});
     const double len = 3.05;
     // Turned up towards the light above the bowl, and to the front.
     const SP3 toViewer{-0.1, -0.75, 1};
@@ -700,38 +700,43 @@ SMesh Quill() {
 
 SMesh Gem(const char* name, const char* texture, SP3 at, double size, double turn) {
     SMesh m = Named(name, texture);
-    // Seven facets round: neighbouring facets differ by more than the smoothing
-    // angle, so the cut stays crisp.
-    std::vector<SProfilePoint> p = {{0.0, 0.0}, {0.5 * size, 0.42 * size}, {0.34 * size, 0.66 * size}, {0.0, 0.72 * size}};
-    AddLathe(m, p, 7, {0, 0, 0}, 1.0, 1.0);
+    // A cut stone lying on its point: a pavilion up to a sharp girdle, a
+    // crown of two rings of facets and a broad flat table on top. Six
+    // facets round: neighbouring facets differ by more than the smoothing
+    // angle, so every facet catches its own glint.
+    std::vector<SProfilePoint> p = {{0.0, 0.0},           {0.5 * size, 0.34 * size}, {0.5 * size, 0.4 * size},
+                                    {0.42 * size, 0.52 * size}, {0.3 * size, 0.6 * size},  {0.0, 0.6 * size}};
+    AddLathe(m, p, 6, {0, 0, 0}, 1.0, 1.0);
     m.Place(turn, {at.x, at.y, DESK_TOP - 0.04 * size});
     return m;
 }
 
 // ---- where things stand ----------------------------------------------------
 
-// Stack of three books at the back left, behind the skull's shoulder and far
-// enough in from the desk's left side that the left of the sway keeps them
-// in (the frame cuts them in about a tenth of the cycle), yet out of the line through the bowl and its rising vapour from the
-// high right of the camera's sway, which hides whatever stands behind it. All three are turned with their
-// spines to the front, each a little askew, so from low down and from the
-// front the rounded backs with their gilt bands show rather than blocks of
-// page edges.
-const SP3 STACK_AT{-9.0, 5.0, 0};
-const SBookSize BOOK_SIZES[] = {{6.4, 4.6, 1.15}, {5.8, 4.2, 1.0}, {5.2, 3.8, 0.9}};
+// Stack of three small books at the left, behind the skull's shoulder: far
+// enough forward to stand mostly out of the line through the bowl from the
+// high right of the camera's sway, which hides whatever stands behind it,
+// and far enough in from the desk's left side that the left of the sway
+// mostly keeps them in. All three are turned with their spines to the
+// front, each a little askew, so from low down and from the front the
+// rounded backs with their gilt bands show rather than blocks of page edges.
+const SP3 STACK_AT{-9.5, 3.5, 0};
+const SBookSize BOOK_SIZES[] = {{5.4, 3.9, 1.05}, {4.9, 3.6, 0.95}, {4.4, 3.2, 0.85}};
 const double BOOK_TURNS[] = {PI / 2 - 0.35, PI / 2 - 0.08, PI / 2 + 0.12};
 const SP3 BOOK_SHIFTS[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
 // The open book at the front right, left of the candle's line from the
-// front, its pages turned up to the camera, the dividers lying on them:
-// lying flat it hides nothing behind it.
-const SP3 OPEN_BOOK_AT{5.5, -5.0, 0};
+// front and tucked in towards the bowl's foot, so the high views, which
+// look steeply down, keep it in; its pages turned up to the camera, the
+// dividers lying on them: lying flat it hides nothing behind it.
+const SP3 OPEN_BOOK_AT{5.5, -2.9, 0};
 const double OPEN_BOOK_TURN = 0.06;
 // Front left, well in front of the book stack, so from the front its crown
 // stands against the wood below the books rather than on their spines, and
-// level with the ink bottle to its right (see there); turned to look at the
-// camera's usual place. A full-sized head: well taller than the ink bottle,
+// a little in front of the ink bottle and far left of it, so from the high
+// right of the sway the quill does not rise across its crown; turned to
+// look at the camera's usual place. A full-sized head: well taller than the ink bottle,
 // about as long as the books are deep.
-const SP3 SKULL_AT{-7.0, -3.8, 0};
+const SP3 SKULL_AT{-7.5, -4.7, 0};
 const double SKULL_TURN = 0.0, SKULL_SCALE = 1.12;
 // the cranium a little lower than it is long, so the head reads round, not tall
 const double SKULL_HEIGHT = 0.92;
@@ -740,7 +745,7 @@ const double SKULL_HEIGHT = 0.92;
 // paper, the needle points just off it, the legs open across the page and the handle points up
 // the page towards the gutter's top. From above they read as a V with its
 // head; from low down they lie a little proud of the white page.
-const double DIVIDERS_ON_PAGE[2] = {1.55, -1.45};  // the points' midpoint, in the open book's own frame
+const double DIVIDERS_ON_PAGE[2] = {1.4, -1.3};  // the points' midpoint, in the open book's own frame
 const double DIVIDERS_PAGE_TURN = 0.35;            // the handle turned from straight up the page towards the gutter
 
 // A point on the open book's pages, in the book's own frame, lifted off the paper.
@@ -773,14 +778,14 @@ struct SGemPlace {
     SP3 at;
     double size, turn;
 };
-// Scattered over the front of the desk, in front of the ink bottle or level
-// with it, never behind it where it would hide them: two between the bottle
-// and the open book, two between the bottle and the skull, none so far
-// forward that the closest views lose them.
-const SGemPlace GEMS[] = {{"GemBlue", "blue_e.jpg", {0.9, -5.5, 0}, 0.8, 0.3},
-                          {"GemRed", "red_e.jpg", {0.1, -6.7, 0}, 0.65, 1.1},
-                          {"GemRed2", "red_e.jpg", {-4.3, -5.4, 0}, 0.55, 0.2},
-                          {"GemAmber", "yell_e.jpg", {-2.6, -6.3, 0}, 0.6, 2.0}};
+// A few large stones scattered over the front of the desk, in front of the
+// ink bottle or level with it, never behind it where it would hide them:
+// two between the bottle and the open book, two between the bottle and the
+// skull, none so far forward that the closest views lose them.
+const SGemPlace GEMS[] = {{"GemBlue", "blue_e.jpg", {1.0, -5.4, 0}, 1.3, 0.3},
+                          {"GemRed", "red_e.jpg", {-0.2, -6.8, 0}, 1.05, 1.1},
+                          {"GemRed2", "red_e.jpg", {-4.5, -5.5, 0}, 0.95, 0.2},
+                          {"GemAmber", "yell_e.jpg", {-2.4, -6.2, 0}, 1.1, 2.0}};
 
 }  // namespace
 
