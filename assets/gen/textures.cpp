@@ -75,10 +75,19 @@ SImage Bubble() {
         // a dimmer trough inside the band gives the waves seen from above their depth
         double trough = std::exp(-std::pow((r - 0.62) / 0.12, 2.0));
         double light = (0.72 + 0.28 * SmoothStep(0.15, 0.7, r)) * (0.78 + 0.22 * peak) * (1 - 0.4 * trough);
-        // the calm surface's glow is strongest in the middle of its width
-        light *= 1 + 0.25 * std::exp(-x * x / 0.05) * SmoothStep(0.0, -0.8, y);
-        // gentle slow swells across the band, so still liquid is not one flat colour
+        // The calm surface: from the usual eye the disc's left edge reflects the
+        // picture near x 0.06 and its right edge near x 0.46, just under its top,
+        // some 13 texels across. Over that strip the sheen deepens towards the
+        // left and brightens towards the candle's side, two soft bands cross it,
+        // and the candle's glint lies right of the middle, long along the radius
+        // so the eye's height only slides it along the disc.
         double a = std::atan2(y, x);
+        double calm = SmoothStep(0.6, 0.8, r) * SmoothStep(0.0, -0.6, y);
+        light *= 1 + calm * (0.4 * SmoothStep(0.0, 0.5, x) - 0.15);
+        light *= 1 + calm * 0.06 * std::cos(28 * a);
+        double gx = (x - 0.23) / 0.065, gr = (r - 0.9) / 0.14;
+        double calmGlint = calm * (std::exp(-gx * gx - gr * gr) + 0.3 * std::exp(-(gx * gx + gr * gr) / 6));
+        // gentle slow swells across the band, so still liquid is not one flat colour
         light *= 0.92 + 0.08 * std::cos(3 * a + 4 * r);
         double hx = x + 0.32, hy = y + 0.34;
         double highlight = std::exp(-(hx * hx + hy * hy) * 40.0) * 0.7;
@@ -87,6 +96,7 @@ SImage Bubble() {
         tint = Mix(tint, SColour{0.6f, 0.55f, 0.95f}, 0.25 * SmoothStep(0.5, 1.1, x - y));
         SColour glint = Scale(SColour{0.55f, 1.0f, 0.95f}, 0.3 * peak);
         SColour c = Add(Scale(Add(Scale(tint, light), glint), edge), Grey(highlight));
+        c = Add(c, Scale(SColour{0.8f, 1.0f, 0.92f}, 0.8 * calmGlint));
         return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
 }
@@ -547,7 +557,7 @@ SImage CopperMap() {
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i)
             dents.push_back({-1 + (i + rng.Range(0.2, 0.8)) * 2.0 / cells, -1 + (j + rng.Range(0.2, 0.8)) * 2.0 / cells,
-                             rng.Range(-0.035, 0.035), rng.Range(-0.035, 0.035)});
+                             rng.Range(-0.05, 0.05), rng.Range(-0.05, 0.05)});
     const double reach = 1.1 / cells;  // how far one dent's tilt carries
     auto bump = [](double t, double c, double w) { return std::exp(-std::pow((t - c) / w, 2)); };
     return Paint(128, 3, [&](double u, double v) {
@@ -573,6 +583,11 @@ SImage CopperMap() {
         // depth of copper and read as one piece.
         k *= 1 - 0.62 * SmoothStep(0.05, 0.45, y);
         k += 0.25 * bump(x, -0.55, 0.08) * SmoothStep(-0.5, 0.1, y) * SmoothStep(0.8, 0.4, y);
+        // Upright streaks where the wall turns towards the window and the
+        // candle: on the rounded wall they stand as long soft highlights down
+        // its left and right sides, the way a polished vessel shows its light.
+        double side = SmoothStep(-0.75, -0.35, y) * SmoothStep(0.55, 0.15, y);
+        k += side * (0.5 * bump(x, -0.42, 0.07) + 0.22 * bump(x, -0.28, 0.04) + 0.55 * bump(x, 0.58, 0.06));
         double r = std::sqrt(x * x + y * y);
         k += 0.15 * SmoothStep(0.8, 1.0, r);
         double candle = std::exp(-(std::pow(x - 0.48, 2) + std::pow(y - 0.46, 2)) / 0.006) * 0.8 +
