@@ -85,13 +85,14 @@ SMesh Bowl() {
     // is a staircase of grid cells that covers every point up to 2.97 from the
     // axis and reaches out to 3.18, and its waves rise to about 0.33, so the
     // mouth stays within 2.9 from below the liquid up to 0.35 and the lip's top
-    // runs over the ring beyond it. The staircase ends inside the metal.
+    // runs over the ring beyond it. The staircase ends inside the metal. Under
+    // the liquid the floor is a plain shallow cone, since nothing shows it.
     std::vector<SProfilePoint> p = {
         {0.0, -3.78}, {1.3, -3.78}, {1.45, -3.6}, {3.0, -2.95}, {3.38, -2.66}, {3.5, -2.56}, {3.42, -2.44},
         {3.72, -2.08}, {3.98, -1.52}, {4.12, -1.44}, {4.06, -1.3}, {4.16, -0.92}, {4.3, -0.8}, {4.2, -0.64},
         {4.18, -0.14}, {4.06, 0.0}, {4.24, 0.1}, {4.3, 0.26},
         {4.18, 0.4}, {3.2, 0.4}, {2.9, 0.35}, {2.84, 0.12}, {2.88, -0.14},
-        {3.52, -1.0}, {3.32, -1.8}, {2.82, -2.5}, {2.0, -3.0}, {1.0, -3.3}, {0.0, -3.38}};
+        {3.52, -1.0}, {3.32, -1.8}, {2.82, -2.5}, {0.0, -3.38}};
     AddLathe(m, p, 30, {0, 0, 0}, 1.0, 0.25);
     return m;
 }
@@ -101,7 +102,7 @@ SMesh BowlFoot() {
     // flaring up from a thin edge on the desk into a slim stem, a round knop
     // halfway up, and the stem opening into a collar under the bowl.
     SMesh m = Named("BowlFoot", "yell_e.jpg");
-    std::vector<SProfilePoint> p = {{0.0, DESK_TOP}, {2.6, DESK_TOP}, {2.64, -5.42}, {2.42, -5.37}, {1.25, -5.22},
+    std::vector<SProfilePoint> p = {{0.0, DESK_TOP}, {2.56, DESK_TOP}, {2.6, -5.42}, {2.4, -5.37}, {1.25, -5.22},
                                     {0.6, -5.0},     {0.42, -4.76},    {0.8, -4.57},  {0.42, -4.37}, {0.48, -4.02},
                                     {1.24, -3.72},   {0.0, -3.66}};
     AddLathe(m, p, 24, {0, 0, 0}, 1.0, 0.3);
