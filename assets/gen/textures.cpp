@@ -39,6 +39,8 @@ SImage Paint(int size, int channels, const Shader& f) {
 SColour Grey(double g) { return {float(g), float(g), float(g)}; }
 SColour Scale(SColour c, double k) { return {float(c.r * k), float(c.g * k), float(c.b * k)}; }
 SColour Add(SColour a, SColour b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
+// A soft bump of width w centred on c: 1 there, falling off like a bell.
+double Bump(double t, double c, double w) { return std::exp(-std::pow((t - c) / w, 2)); }
 
 // ---- effect sprites -------------------------------------------------------
 
@@ -71,9 +73,9 @@ SImage Sparkle() {
 SImage Bubble() {
     return Paint(64, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r = std::sqrt(x * x + y * y);
-        double peak = std::exp(-std::pow((r - 0.86) / 0.1, 2.0));
+        double peak = Bump(r, 0.86, 0.1);
         // a dimmer trough inside the band gives the waves seen from above their depth
-        double trough = std::exp(-std::pow((r - 0.62) / 0.12, 2.0));
+        double trough = Bump(r, 0.62, 0.12);
         double light = (0.72 + 0.28 * SmoothStep(0.15, 0.7, r)) * (0.78 + 0.22 * peak) * (1 - 0.4 * trough);
         // The calm surface: from the usual eye the disc's left edge reflects the
         // picture near x 0.06 and its right edge near x 0.46, just under its top,
@@ -559,7 +561,6 @@ SImage CopperMap() {
             dents.push_back({-1 + (i + rng.Range(0.2, 0.8)) * 2.0 / cells, -1 + (j + rng.Range(0.2, 0.8)) * 2.0 / cells,
                              rng.Range(-0.05, 0.05), rng.Range(-0.05, 0.05)});
     const double reach = 1.1 / cells;  // how far one dent's tilt carries
-    auto bump = [](double t, double c, double w) { return std::exp(-std::pow((t - c) / w, 2)); };
     return Paint(128, 3, [&](double u, double v) {
         double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
         // the dents' tilt, a smooth blend of the nearby dents
@@ -576,18 +577,18 @@ SImage CopperMap() {
             x += tx / wsum;
             y += ty / wsum;
         }
-        double k = 0.2 + 0.72 * bump(y, -0.12, 0.14) + 0.3 * bump(y, -0.62, 0.16) + 0.16 * bump(y, 0.38, 0.18);
+        double k = 0.2 + 0.72 * Bump(y, -0.12, 0.14) + 0.3 * Bump(y, -0.62, 0.16) + 0.16 * Bump(y, 0.38, 0.18);
         // Surfaces that face up (the foot's bell, the top of the rim) take the
         // full light while the wall under the rim takes little of it: the map
         // is dimmer there, so the lit foot and the shaded bowl show the same
         // depth of copper and read as one piece.
         k *= 1 - 0.62 * SmoothStep(0.05, 0.45, y);
-        k += 0.25 * bump(x, -0.55, 0.08) * SmoothStep(-0.5, 0.1, y) * SmoothStep(0.8, 0.4, y);
+        k += 0.25 * Bump(x, -0.55, 0.08) * SmoothStep(-0.5, 0.1, y) * SmoothStep(0.8, 0.4, y);
         // Upright streaks where the wall turns towards the window and the
         // candle: on the rounded wall they stand as long soft highlights down
         // its left and right sides, the way a polished vessel shows its light.
         double side = SmoothStep(-0.75, -0.35, y) * SmoothStep(0.55, 0.15, y);
-        k += side * (0.5 * bump(x, -0.42, 0.07) + 0.22 * bump(x, -0.28, 0.04) + 0.55 * bump(x, 0.58, 0.06));
+        k += side * (0.5 * Bump(x, -0.42, 0.07) + 0.22 * Bump(x, -0.28, 0.04) + 0.55 * Bump(x, 0.58, 0.06));
         double r = std::sqrt(x * x + y * y);
         k += 0.15 * SmoothStep(0.8, 1.0, r);
         double candle = std::exp(-(std::pow(x - 0.48, 2) + std::pow(y - 0.46, 2)) / 0.006) * 0.8 +
@@ -606,8 +607,7 @@ SImage CopperMap() {
 SImage SteelMap() {
     return Paint(128, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
-        auto bump = [](double t, double c, double w) { return std::exp(-std::pow((t - c) / w, 2)); };
-        double k = 0.62 + 0.1 * y + 0.45 * bump(x, -0.3, 0.22) + 0.3 * bump(x, 0.55, 0.1) - 0.22 * bump(x, 0.18, 0.08);
+            double k = 0.62 + 0.1 * y + 0.45 * Bump(x, -0.3, 0.22) + 0.3 * Bump(x, 0.55, 0.1) - 0.22 * Bump(x, 0.18, 0.08);
         SColour dark{0.22f, 0.23f, 0.27f}, mid{0.66f, 0.7f, 0.76f}, bright{1.0f, 1.0f, 1.0f};
         SColour c = k < 0.5 ? Mix(dark, mid, Clamp01(k / 0.5)) : Mix(mid, bright, Clamp01((k - 0.5) / 0.45));
         double spot = std::exp(-(std::pow(x - 0.45, 2) + std::pow(y - 0.4, 2)) / 0.01);
