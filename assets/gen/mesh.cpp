@@ -157,10 +157,7 @@ SP3 OntoSurface(const std::function<double(SP3)>& field, SP3 p, SP3 lo, SP3 hi) 
     const double h = 0.05 * std::min(hi.x - lo.x, std::min(hi.y - lo.y, hi.z - lo.z));
     for (int step = 0; step < 4; ++step) {
         double f = field(p);
-        SP3 g{field({p.x + h, p.y, p.z}) - field({p.x - h, p.y, p.z}),
-              field({p.x, p.y + h, p.z}) - field({p.x, p.y - h, p.z}),
-              field({p.x, p.y, p.z + h}) - field({p.x, p.y, p.z - h})};
-        g = g * (1 / (2 * h));
+        SP3 g = FieldDifferences(field, p, h) * (1 / (2 * h));
         double gg = Dot(g, g);
         if (gg < 1e-12) break;
         p = p - g * (f / gg);
@@ -172,6 +169,11 @@ SP3 OntoSurface(const std::function<double(SP3)>& field, SP3 p, SP3 lo, SP3 hi) 
 }
 
 }  // namespace
+
+SP3 FieldDifferences(const std::function<double(SP3)>& field, SP3 p, double h) {
+    return {field({p.x + h, p.y, p.z}) - field({p.x - h, p.y, p.z}), field({p.x, p.y + h, p.z}) - field({p.x, p.y - h, p.z}),
+            field({p.x, p.y, p.z + h}) - field({p.x, p.y, p.z - h})};
+}
 
 std::vector<double> GradedAxis(double lo, double hi, const std::function<double(double)>& spacing) {
     std::vector<double> out{lo};

@@ -62,6 +62,9 @@ void AddBox(SMesh& m, SP3 lo, SP3 hi, double uvScale, int subdivTop = 1);
 // A convex polygon (counter-clockwise seen from +z) extruded from z0 up to z1.
 void AddPrism(SMesh& m, const std::vector<std::array<double, 2>>& polygon, double z0, double z1, double uvScale);
 
+// The field's central differences at p, h either side along each axis: its
+// gradient times 2 h.
+SP3 FieldDifferences(const std::function<double(SP3)>& field, SP3 p, double h);
 // Grid axes from lo to at least hi, each step given by spacing(position).
 std::vector<double> GradedAxis(double lo, double hi, const std::function<double(double)>& spacing);
 // Polygonises the zero level of `field` (negative inside) with surface nets on

@@ -433,9 +433,7 @@ std::array<double, 2> SkullUv(SP3 p) {
     // jaw, round the sockets' rims) take some grime: a step out from the
     // surface comes closer to other bone there than on the open dome.
     const double e = 0.01, reach = 0.2;
-    SP3 n{SkullField(p + SP3{e, 0, 0}) - SkullField(p - SP3{e, 0, 0}),
-          SkullField(p + SP3{0, e, 0}) - SkullField(p - SP3{0, e, 0}),
-          SkullField(p + SP3{0, 0, e}) - SkullField(p - SP3{0, 0, e})};
+    SP3 n = FieldDifferences(SkullField, p, e);
     if (Length(n) > 1e-9) {
         double hollow = std::max(0.0, std::min(1.0, (reach - SkullField(p + Unit(n) * reach)) / reach));
         dark = std::max(dark, 0.8 * std::max(0.0, std::min(1.0, (hollow - 0.3) / 0.4)));
