@@ -93,6 +93,40 @@ e2e_stop_pid() {
   return 0
 }
 
+# For a failure's report: what process $1 is doing, each thread's state and kernel
+# wait, and, where gdb is there, each thread's innermost calls.
+e2e_explain_pid() {
+  local pid="$1" task
+  [ -d "/proc/$pid" ] || { echo "  process $pid: gone"; return 0; }
+  echo "  process $(ps -o pid=,ppid=,stat=,etime=,args= -p "$pid" 2>/dev/null)"
+  for task in /proc/"$pid"/task/*; do
+    echo "    thread ${task##*/} $(cat "$task/comm" 2>/dev/null): state $(awk '{print $3}' "$task/stat" 2>/dev/null), kernel wait $(cat "$task/wchan" 2>/dev/null)"
+  done
+  command -v gdb >/dev/null 2>&1 &&
+    timeout 60 gdb -batch -nx -p "$pid" -ex 'thread apply all bt 12' 2>/dev/null | grep -E '^(Thread|#)' | sed 's/^/    /'
+  return 0
+}
+
+# Asks the XScreenSaver daemon to unblank, as a key press would (-deactivate), and
+# waits until it reports the screen non-blanked; "$@" runs a command as the
+# daemon's user. A request the daemon has not acted on after $1 seconds is made
+# again, twice at most, each time with a line that quotes its answer: a daemon
+# that loses a request is its own fault, not the hack's, and a user would press
+# another key. False when it never unblanked (or the command failed).
+e2e_xscreensaver_unblank() {
+  local limit="$1" try answer
+  shift
+  for try in 1 2 3; do
+    answer="$("$@" xscreensaver-command -deactivate 2>&1)" ||
+      { echo "  xscreensaver-command -deactivate failed:" $answer; return 1; }
+    answer="$(echo $answer)"  # on one line
+    e2e_until "$limit" e2e_xscreensaver_unblanked "$@" && return 0
+    echo "  the daemon still blanks $limit s after -deactivate (request $try; it answered: $answer)"
+  done
+  return 1
+}
+e2e_xscreensaver_unblanked() { "$@" xscreensaver-command -time 2>/dev/null | grep -q 'non-blanked'; }
+
 # Starts a private Xvfb that picks a free display itself (-displayfd), so parallel
 # runs never race for a number. $1: work folder; further arguments go to Xvfb.
 # Sets XVFB_PID and exports DISPLAY; returns false when the server did not come up.

@@ -97,13 +97,19 @@ else
         else
             fail "the blanked screen shows no moving scene (screenshot $OUT/daemon_active.png)"
         fi
-        as_user xscreensaver-command -deactivate >/dev/null 2>&1 || fail "xscreensaver-command -deactivate failed"
         none_of_ours() { [ -z "$(ours)" ]; }
-        deactivated=$(e2e_now_ms)
-        if e2e_until 10 none_of_ours; then
-            note "the program was gone $(( $(e2e_now_ms) - deactivated )) ms after -deactivate"
+        if ! e2e_xscreensaver_unblank 10 as_user; then
+            fail "the daemon did not unblank after -deactivate"
+            tail -n 25 "$WORK/daemon.log"
         else
-            fail "a process of ours is still there 10 s after -deactivate"
+            unblanked=$(e2e_now_ms)
+            if e2e_until 10 none_of_ours; then
+                note "the program was gone $(( $(e2e_now_ms) - unblanked )) ms after the daemon unblanked"
+            else
+                fail "a process of ours is still there 10 s after the daemon unblanked"
+                for pid in $(ours); do e2e_explain_pid "$pid"; done
+                tail -n 25 "$WORK/daemon.log"
+            fi
         fi
     fi
     as_user xscreensaver-command -exit >/dev/null 2>&1

@@ -73,6 +73,25 @@ programs_under() {
     done
 }
 none_under() { [ -z "$(programs_under "$1")" ]; }
+# True when none of the processes $@ runs the installed program any more, wherever
+# it went: a hack its daemon's helper left behind belongs to init, not the daemon.
+none_left() {
+    local pid
+    for pid in "$@"; do [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$PROGRAM" ] && return 1; done
+    return 0
+}
+# After a host was asked to end the run: the hacks $2... it ran must end within 10
+# s of $1 (ms). Notes how long they took, or fails with what they are doing.
+hacks_end() {
+    local since="$1" pid
+    shift
+    if e2e_until 10 none_left "$@"; then
+        note "our program was gone $(( $(e2e_now_ms) - since )) ms later"
+        return 0
+    fi
+    for pid in "$@"; do e2e_explain_pid "$pid"; done
+    return 1
+}
 # Stops process $1 and everything it started.
 stop_tree() {
     local pid
@@ -268,8 +287,14 @@ else
         else
             fail "the blanked screen shows nothing (screenshot $OUT/daemon.png)"
         fi
-        as_user xscreensaver-command -deactivate >/dev/null 2>&1 || fail "xscreensaver-command -deactivate failed"
-        wait_for 10 none_under "$DAEMON_PID" || fail "our program still runs 10 s after -deactivate"
+        read -r -a hacks < <(programs_under "$DAEMON_PID" | tr '\n' ' ')
+        if ! e2e_xscreensaver_unblank 10 as_user; then
+            fail "the daemon did not unblank after -deactivate"
+            echo "  the daemon's log ends:"; tail -n 25 "$WORK/daemon.log" | sed 's/^/    /'
+        elif ! hacks_end "$(e2e_now_ms)" "${hacks[@]}"; then
+            fail "our program still runs 10 s after the daemon unblanked"
+            echo "  the daemon's log ends:"; tail -n 25 "$WORK/daemon.log" | sed 's/^/    /'
+        fi
     else
         fail "the daemon started no installed program of ours: $(tail -5 "$WORK/daemon.log")"
     fi
@@ -304,8 +329,13 @@ else
         else
             fail "MATE's window shows no moving scene (screenshot $OUT/mate.png)"
         fi
+        read -r -a hacks < <(programs_under "$MATE_PID" | tr '\n' ' ')
+        asked=$(e2e_now_ms)
         as_user mate-screensaver-command --deactivate >/dev/null 2>&1 || fail "mate-screensaver-command --deactivate failed"
-        wait_for 10 none_under "$MATE_PID" || fail "our program still runs 10 s after --deactivate"
+        if ! hacks_end "$asked" "${hacks[@]}"; then
+            fail "our program still runs 10 s after --deactivate"
+            echo "  MATE's log ends:"; tail -n 25 "$WORK/mate.log" | sed 's/^/    /'
+        fi
     else
         fail "MATE started no installed program of ours"
     fi
