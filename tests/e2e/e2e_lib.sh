@@ -93,6 +93,17 @@ e2e_stop_pid() {
   return 0
 }
 
+# Starts "$@" in the background as the test's user: the calling script's AS_USER
+# (setpriv, or nothing) and USER_ENV (env -i ...) arrays. Both exec the program, so
+# the PID kept in E2E_STARTED_PID, and added to STARTED, is the program's own and
+# stopping it stops the program. (A shell function put in the background runs in a
+# subshell of its own: its PID is that shell's, which a TERM ends alone.)
+e2e_start_as_user() {
+  "${AS_USER[@]}" "${USER_ENV[@]}" "$@" &
+  E2E_STARTED_PID=$!
+  STARTED+=("$E2E_STARTED_PID")
+}
+
 # For a failure's report: what process $1 is doing, each thread's state and kernel
 # wait, and, where gdb is there, each thread's innermost calls.
 e2e_explain_pid() {

@@ -65,9 +65,8 @@ not_black() { awk -v m="$(mean_of "$1")" 'BEGIN { exit !(m > 0.02) }'; }
 echo "== XScreenSaver runs the program in its own window"
 e2e_xscreensaver_file "$USER_HOME/.xscreensaver" "\"Zenthor\" $PROG -root"
 [ "$(id -u)" = 0 ] && chown "$RUN_USER:" "$USER_HOME/.xscreensaver"
-as_user xscreensaver -no-splash -verbose >"$WORK/daemon.log" 2>&1 &
-DAEMON_PID=$!
-STARTED+=("$DAEMON_PID")
+e2e_start_as_user xscreensaver -no-splash -verbose >"$WORK/daemon.log" 2>&1
+DAEMON_PID=$E2E_STARTED_PID
 daemon_answers() { as_user xscreensaver-command -time >/dev/null 2>&1; }
 daemon_answers_or_gone() { daemon_answers || ! kill -0 "$DAEMON_PID" 2>/dev/null; }
 e2e_until 60 daemon_answers_or_gone

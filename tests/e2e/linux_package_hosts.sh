@@ -46,17 +46,6 @@ INSTALLED=""   # set while the package is on the system by our doing
 
 . "$(dirname "$0")/e2e_lib.sh"
 
-# Runs "$@" every 0.2 s until it succeeds or $1 seconds have passed.
-wait_for() {
-    local limit="$1" end
-    shift
-    end=$((SECONDS + limit))
-    while :; do
-        "$@" && return 0
-        [ $SECONDS -ge $end ] && return 1
-        sleep 0.2
-    done
-}
 # Every process below $1, children before their parents' parents.
 descendants() {
     local child
@@ -72,7 +61,6 @@ programs_under() {
         [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$PROGRAM" ] && echo "$pid"
     done
 }
-none_under() { [ -z "$(programs_under "$1")" ]; }
 # True when none of the processes $@ runs the installed program any more, wherever
 # it went: a hack its daemon's helper left behind belongs to init, not the daemon.
 none_left() {
@@ -80,8 +68,9 @@ none_left() {
     for pid in "$@"; do [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$PROGRAM" ] && return 1; done
     return 0
 }
-# After a host was asked to end the run: the hacks $2... it ran must end within 10
-# s of $1 (ms). Notes how long they took, or fails with what they are doing.
+# After a host was asked to end the run at $1 (ms): the hacks $2... it ran must end
+# within 10 s from now. Notes how long after $1 they were gone, or prints what they
+# are doing and is false.
 hacks_end() {
     local since="$1" pid
     shift
@@ -187,14 +176,12 @@ chown -R "$RUN_USER:" "$USER_HOME" "$WORK/run"
 e2e_start_xvfb "$WORK" -ac -br -noreset -screen 0 1600x1000x24 || exit 1
 USER_ENV=(env -i PATH=/usr/bin:/bin HOME="$USER_HOME" XDG_RUNTIME_DIR="$WORK/run" DISPLAY="$DISPLAY"
           XDG_CONFIG_HOME="$USER_HOME/.config" NO_AT_BRIDGE=1)
-as_user() {
-    setpriv --reuid="$(id -u "$RUN_USER")" --regid="$(id -g "$RUN_USER")" --clear-groups -- "${USER_ENV[@]}" "$@"
-}
+AS_USER=(setpriv --reuid="$(id -u "$RUN_USER")" --regid="$(id -g "$RUN_USER")" --clear-groups --)
+as_user() { "${AS_USER[@]}" "${USER_ENV[@]}" "$@"; }
 # The user's session bus, for both hosts (GSettings needs it, and the settings
 # program would otherwise start one of its own that outlives it).
-as_user dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" </dev/null >"$WORK/bus.log" 2>&1 &
-STARTED+=("$!")
-wait_for 20 test -s "$WORK/bus" || { fail "the session bus did not start: $(cat "$WORK/bus.log")"; exit 1; }
+e2e_start_as_user dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" </dev/null >"$WORK/bus.log" 2>&1
+e2e_until 20 test -s "$WORK/bus" || { fail "the session bus did not start: $(cat "$WORK/bus.log")"; exit 1; }
 USER_ENV+=(DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$WORK/bus")")
 
 mean_of() { convert "$1" -colorspace Gray -format '%[fx:mean]' info: 2>/dev/null; }
@@ -205,7 +192,7 @@ shows_picture() { import -window "$1" "$2" 2>/dev/null && not_black "$2"; }
 wait_scene() {
     local where=(-root)
     [ "$1" = root ] || where=(-id "$(($1))")
-    wait_for "$3" shows_picture "$1" "$2" || return 1
+    e2e_until "$3" shows_picture "$1" "$2" || return 1
     wait_animating 20 "${where[@]}" || return 1
     shows_picture "$1" "$2"
 }
@@ -213,21 +200,19 @@ wait_scene() {
 echo "== XScreenSaver: the daemon and its settings program"
 e2e_xscreensaver_file "$USER_HOME/.xscreensaver" '"Zenthor 3D" zenthor3d --root'
 chown "$RUN_USER:" "$USER_HOME/.xscreensaver"
-as_user xscreensaver -no-splash -verbose >"$WORK/daemon.log" 2>&1 &
-DAEMON_PID=$!
-STARTED+=("$DAEMON_PID")
-if ! wait_for 30 as_user xscreensaver-command -time >/dev/null 2>&1; then
+e2e_start_as_user xscreensaver -no-splash -verbose >"$WORK/daemon.log" 2>&1
+DAEMON_PID=$E2E_STARTED_PID
+if ! e2e_until 30 as_user xscreensaver-command -time >/dev/null 2>&1; then
     fail "the daemon did not come up: $(tail -5 "$WORK/daemon.log")"
 else
-    as_user xscreensaver-settings >"$WORK/settings.log" 2>&1 &
-    SETTINGS_PID=$!
-    STARTED+=("$SETTINGS_PID")
+    e2e_start_as_user xscreensaver-settings >"$WORK/settings.log" 2>&1
+    SETTINGS_PID=$E2E_STARTED_PID
     main_window() { xdotool search --onlyvisible --classname '^xscreensaver-settings$' 2>/dev/null | head -n1; }
     has_main_window() { [ -n "$(main_window)" ]; }
     preview_running() { [ -n "$(programs_under "$SETTINGS_PID")" ]; }
-    if ! wait_for 60 has_main_window; then
+    if ! e2e_until 60 has_main_window; then
         fail "xscreensaver-settings shows no window: $(tail -5 "$WORK/settings.log")"
-    elif ! wait_for 60 preview_running; then
+    elif ! e2e_until 60 preview_running; then
         import -window root "$OUT/settings_no_preview.png"
         fail "the preview pane runs no installed program of ours (screenshot $OUT/settings_no_preview.png)"
     else
@@ -258,7 +243,7 @@ else
         }
         has_panel() { [ -n "$(panel_window)" ]; }
         xdotool windowfocus --sync "$MAIN" key alt+s
-        if wait_for 20 has_panel; then
+        if e2e_until 20 has_panel; then
             PANEL="$(panel_window)"
             # No window manager places it: it opens beside the main window, off the
             # screen, so it is moved where one would show it.
@@ -274,14 +259,16 @@ else
             fail "alt+s opened no Settings panel for Zenthor 3D (screenshot $OUT/settings_no_panel.png)"
         fi
     fi
+    read -r -a previews < <(programs_under "$SETTINGS_PID" | tr '\n' ' ')
+    asked=$(e2e_now_ms)
     e2e_stop_pid "$SETTINGS_PID" 50
-    wait_for 10 none_under "$SETTINGS_PID" || fail "the preview's program outlived the settings program"
+    hacks_end "$asked" "${previews[@]}" || fail "the preview's program outlived the settings program by 10 s"
     stop_tree "$SETTINGS_PID"
 
     echo "-- the daemon runs the installed program by its name"
     as_user xscreensaver-command -activate >/dev/null 2>&1 || fail "xscreensaver-command -activate failed"
     daemon_running() { [ -n "$(programs_under "$DAEMON_PID")" ]; }
-    if wait_for 30 daemon_running; then
+    if e2e_until 30 daemon_running; then
         if wait_scene root "$OUT/daemon.png" 60; then
             note "screenshot of the blanked screen: $OUT/daemon.png"
         else
@@ -310,15 +297,14 @@ as_user gsettings set org.mate.screensaver mode single &&
     fail "gsettings could not set MATE's screen saver"
 themes="$(as_user gsettings get org.mate.screensaver themes 2>&1)"
 [ "$themes" = "['screensavers-zenthor3d']" ] || fail "MATE's themes read back as $themes"
-as_user mate-screensaver --no-daemon --debug >"$WORK/mate.log" 2>&1 &
-MATE_PID=$!
-STARTED+=("$MATE_PID")
-if ! wait_for 30 as_user mate-screensaver-command --query >/dev/null 2>&1; then
+e2e_start_as_user mate-screensaver --no-daemon --debug >"$WORK/mate.log" 2>&1
+MATE_PID=$E2E_STARTED_PID
+if ! e2e_until 30 as_user mate-screensaver-command --query >/dev/null 2>&1; then
     fail "mate-screensaver did not come up: $(tail -5 "$WORK/mate.log")"
 else
     as_user mate-screensaver-command --activate >/dev/null 2>&1 || fail "mate-screensaver-command --activate failed"
     mate_running() { [ -n "$(programs_under "$MATE_PID")" ]; }
-    if wait_for 30 mate_running; then
+    if e2e_until 30 mate_running; then
         hack="$(programs_under "$MATE_PID" | head -n1)"
         window="$(tr '\0' '\n' <"/proc/$hack/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')"
         note "started as: $(tr '\0' ' ' <"/proc/$hack/cmdline")with XSCREENSAVER_WINDOW=$window"
