@@ -81,6 +81,8 @@ hacks_end() {
     for pid in "$@"; do e2e_explain_pid "$pid"; done
     return 1
 }
+# The last lines of a host's log ($2), under a heading that names it ($1).
+log_ends() { echo "  $1 ends:"; tail -n 25 "$2" | sed 's/^/    /'; }
 # Stops process $1 and everything it started.
 stop_tree() {
     local pid
@@ -277,10 +279,10 @@ else
         read -r -a hacks < <(programs_under "$DAEMON_PID" | tr '\n' ' ')
         if ! e2e_xscreensaver_unblank 10 as_user; then
             fail "the daemon did not unblank after -deactivate"
-            echo "  the daemon's log ends:"; tail -n 25 "$WORK/daemon.log" | sed 's/^/    /'
+            log_ends "the daemon's log" "$WORK/daemon.log"
         elif ! hacks_end "$(e2e_now_ms)" "${hacks[@]}"; then
             fail "our program still runs 10 s after the daemon unblanked"
-            echo "  the daemon's log ends:"; tail -n 25 "$WORK/daemon.log" | sed 's/^/    /'
+            log_ends "the daemon's log" "$WORK/daemon.log"
         fi
     else
         fail "the daemon started no installed program of ours: $(tail -5 "$WORK/daemon.log")"
@@ -320,7 +322,7 @@ else
         as_user mate-screensaver-command --deactivate >/dev/null 2>&1 || fail "mate-screensaver-command --deactivate failed"
         if ! hacks_end "$asked" "${hacks[@]}"; then
             fail "our program still runs 10 s after --deactivate"
-            echo "  MATE's log ends:"; tail -n 25 "$WORK/mate.log" | sed 's/^/    /'
+            log_ends "MATE's log" "$WORK/mate.log"
         fi
     else
         fail "MATE started no installed program of ours"
