@@ -107,6 +107,11 @@ double Gap(const std::vector<SPt>& a, const std::vector<SPt>& b) {
     return d;
 }
 
+// Whether the names a and b are x and y, in either order.
+bool IsPair(const std::string& a, const std::string& b, const std::string& x, const std::string& y) {
+    return (a == x && b == y) || (a == y && b == x);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,8 +212,7 @@ int main(int argc, char** argv) {
                         ++touch[i][j];
                         what = "touches";
                     }
-                    bool asked = (objects[i].name == whenA && objects[j].name == whenB) ||
-                                 (objects[i].name == whenB && objects[j].name == whenA);
+                    bool asked = IsPair(objects[i].name, objects[j].name, whenA, whenB);
                     if (what && asked)
                         std::printf("t %6.2f  %s  %s %s %s\n", t, aspect > 1.5 ? "16:9" : "4:3",
                                     objects[nearer].name.c_str(), what, objects[farther].name.c_str());
@@ -225,8 +229,7 @@ int main(int argc, char** argv) {
     // pairs that belong together: the quill stands in the bottle, the bowl on
     // its foot, the dividers lie on the open book
     auto together = [&](const std::string& a, const std::string& b) {
-        auto is = [&](const char* x, const char* y) { return (a == x && b == y) || (a == y && b == x); };
-        return is("Bottle", "Quill") || is("Bowl", "BowlFoot") || is("OpenBook", "Dividers");
+        return IsPair(a, b, "Bottle", "Quill") || IsPair(a, b, "Bowl", "BowlFoot") || IsPair(a, b, "OpenBook", "Dividers");
     };
     if (scoreOnly) {
         double score = 0;

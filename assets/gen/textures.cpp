@@ -607,7 +607,7 @@ SImage CopperMap() {
 SImage SteelMap() {
     return Paint(128, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
-            double k = 0.62 + 0.1 * y + 0.45 * Bump(x, -0.3, 0.22) + 0.3 * Bump(x, 0.55, 0.1) - 0.22 * Bump(x, 0.18, 0.08);
+        double k = 0.62 + 0.1 * y + 0.45 * Bump(x, -0.3, 0.22) + 0.3 * Bump(x, 0.55, 0.1) - 0.22 * Bump(x, 0.18, 0.08);
         SColour dark{0.22f, 0.23f, 0.27f}, mid{0.66f, 0.7f, 0.76f}, bright{1.0f, 1.0f, 1.0f};
         SColour c = k < 0.5 ? Mix(dark, mid, Clamp01(k / 0.5)) : Mix(mid, bright, Clamp01((k - 0.5) / 0.45));
         double spot = std::exp(-(std::pow(x - 0.45, 2) + std::pow(y - 0.4, 2)) / 0.01);

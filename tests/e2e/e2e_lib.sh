@@ -128,9 +128,11 @@ e2e_xscreensaver_unblank() {
   local limit="$1" try answer
   shift
   for try in 1 2 3; do
-    answer="$("$@" xscreensaver-command -deactivate 2>&1)" ||
-      { echo "  xscreensaver-command -deactivate failed:" $answer; return 1; }
-    answer="$(echo $answer)"  # on one line
+    if ! answer="$("$@" xscreensaver-command -deactivate 2>&1)"; then
+      echo "  xscreensaver-command -deactivate failed: ${answer//$'\n'/ }"
+      return 1
+    fi
+    answer="${answer//$'\n'/ }"  # on one line
     e2e_until "$limit" e2e_xscreensaver_unblanked "$@" && return 0
     echo "  the daemon still blanks $limit s after -deactivate (request $try; it answered: $answer)"
   done

@@ -46,6 +46,8 @@ INSTALLED=""   # set while the package is on the system by our doing
 
 . "$(dirname "$0")/e2e_lib.sh"
 
+# Whether process $1 runs the installed program.
+runs_program() { [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$PROGRAM" ]; }
 # Every process below $1, children before their parents' parents.
 descendants() {
     local child
@@ -58,14 +60,14 @@ descendants() {
 programs_under() {
     local pid
     for pid in $(descendants "$1"); do
-        [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$PROGRAM" ] && echo "$pid"
+        runs_program "$pid" && echo "$pid"
     done
 }
 # True when none of the processes $@ runs the installed program any more, wherever
 # it went: a hack its daemon's helper left behind belongs to init, not the daemon.
 none_left() {
     local pid
-    for pid in "$@"; do [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$PROGRAM" ] && return 1; done
+    for pid in "$@"; do runs_program "$pid" && return 1; done
     return 0
 }
 # After a host was asked to end the run at $1 (ms): the hacks $2... it ran must end
