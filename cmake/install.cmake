@@ -5,9 +5,9 @@
 # file and the changelog. The help pages are also copied into the build tree at the
 # place the program looks for them, so a program run from the build tree finds its own.
 set(ZENTHOR_HELP_PAGES
-  ${PROJECT_SOURCE_DIR}/res/help/index.html
-  ${PROJECT_SOURCE_DIR}/res/help/install.html
-  ${PROJECT_SOURCE_DIR}/res/help/settings.html)
+  ${PROJECT_SOURCE_DIR}/packaging/help/index.html
+  ${PROJECT_SOURCE_DIR}/packaging/help/install.html
+  ${PROJECT_SOURCE_DIR}/packaging/help/settings.html)
 set(help_build_dir ${CMAKE_BINARY_DIR}/share/doc/zenthor3d)
 set(help_copies)
 foreach(page ${ZENTHOR_HELP_PAGES})
@@ -22,7 +22,7 @@ add_custom_target(zenthor_help_pages ALL DEPENDS ${help_copies})
 # The man page (generated) and the changelog go in gzipped (-n: no name or time stamp, so two
 # builds give the same bytes).
 set(ZENTHOR_CHANGELOG ${CMAKE_BINARY_DIR}/changelog)
-configure_file(${PROJECT_SOURCE_DIR}/res/linux/changelog.in ${ZENTHOR_CHANGELOG} @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/changelog.in ${ZENTHOR_CHANGELOG} @ONLY)
 set(zipped)
 foreach(page ${ZENTHOR_MAN_PAGE} ${ZENTHOR_CHANGELOG})
   get_filename_component(name ${page} NAME)
@@ -53,10 +53,10 @@ install(FILES ${ZENTHOR_OPTION_XML} DESTINATION share/xscreensaver/config)
 install(CODE "
   set(ZENTHOR_INSTALLED_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/libexec/xscreensaver/zenthor3d\")
   set(entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/screensavers/zenthor3d.desktop\")
-  configure_file(\"${PROJECT_SOURCE_DIR}/res/linux/zenthor3d.desktop.in\" \"\${entry}\" @ONLY)
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/linux/zenthor3d.desktop.in\" \"\${entry}\" @ONLY)
   message(STATUS \"Installing: \${entry}\")
 ")
 install(FILES ${CMAKE_BINARY_DIR}/zenthor3d.6.gz DESTINATION share/man/man6)
 install(FILES ${ZENTHOR_HELP_PAGES} DESTINATION share/doc/zenthor3d)
-install(FILES ${PROJECT_SOURCE_DIR}/res/linux/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/copyright ${CMAKE_BINARY_DIR}/changelog.gz
   DESTINATION share/doc/zenthor3d)

@@ -15,6 +15,6 @@ add_custom_command(OUTPUT ${ZENTHOR_OPTION_XML}
   DEPENDS zenthor_option_docs VERBATIM)
 add_custom_command(OUTPUT ${ZENTHOR_MAN_PAGE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/share/man/man6
-  COMMAND zenthor_option_docs man ${PROJECT_SOURCE_DIR}/res/linux/zenthor3d.6.in ${ZENTHOR_MAN_PAGE}
-  DEPENDS zenthor_option_docs ${PROJECT_SOURCE_DIR}/res/linux/zenthor3d.6.in VERBATIM)
+  COMMAND zenthor_option_docs man ${PROJECT_SOURCE_DIR}/packaging/linux/zenthor3d.6.in ${ZENTHOR_MAN_PAGE}
+  DEPENDS zenthor_option_docs ${PROJECT_SOURCE_DIR}/packaging/linux/zenthor3d.6.in VERBATIM)
 add_custom_target(zenthor_option_lists ALL DEPENDS ${ZENTHOR_OPTION_XML} ${ZENTHOR_MAN_PAGE})
