@@ -4,8 +4,7 @@
 #include "dialog/saver_dlg.h"
 
 void CSaverApp::DoConfig() {
-    TrailFrame("CSaverApp::DoConfig", [this] {
-        CSaverDlg dialog(instance, 0);
-        if (dialog.DoModal() == 1) SaveSettings();
-    });
+    CTrailFrame trail("CSaverApp::DoConfig");
+    CSaverDlg dialog(instance, 0);
+    if (dialog.DoModal() == 1) SaveSettings();
 }

@@ -8,12 +8,11 @@
 #include "platform/resource.h"
 
 void CSaverApp::DoPreview() {
-    TrailFrame("CSaverApp::DoPreview", [this] {
-        CSplashWnd picture;
-        // Without a window nothing would ever clear KeepRunning: end at once.
-        if (!picture.Create(instance, request.window, PREVIEW_BITMAP_ID)) return;
-        while (KeepRunning != 0) {
-            if (!PumpOneMessage()) WaitForMessages(10);
-        }
-    });
+    CTrailFrame trail("CSaverApp::DoPreview");
+    CSplashWnd picture;
+    // Without a window nothing would ever clear KeepRunning: end at once.
+    if (!picture.Create(instance, request.window, PREVIEW_BITMAP_ID)) return;
+    while (KeepRunning != 0) {
+        if (!PumpOneMessage()) WaitForMessages(10);
+    }
 }

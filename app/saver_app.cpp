@@ -24,7 +24,8 @@ CSaverApp::~CSaverApp() {
 
 int CSaverApp::InitInstance() {
     try {
-        TrailFrame("CSaverApp::InitInstance", [&] { MainLoop(); });
+        CTrailFrame trail("CSaverApp::InitInstance");
+        MainLoop();
     } catch (...) {
         // The fatal report. A failure while building or showing it ends the run without a box.
         try {
@@ -39,31 +40,30 @@ int CSaverApp::InitInstance() {
 }
 
 void CSaverApp::MainLoop() {
-    TrailFrame("CSaverApp::MainLoop", [&] {
-        RandomSeed(GetClockSource().TimeGetTime());
-        SetDefaultSettings();
-        LoadSettings();
-        // The run's replacements land over what was loaded.
-        policy.overrides.ApplyTo(Settings);
-        // Every mode needs the pack, the settings dialog included.
-        if (!LoadResourcePack(PACK_RESOURCE_ID)) throw CUserException();
-        switch (request.mode) {
-        case RUN_CONFIG:
-            DoConfig();
-            break;
-        case RUN_PASSWORD:
-            ChangePassword(request.window);
-            break;
-        case RUN_PREVIEW:
-            if (IsFirstInstance()) DoPreview();
-            break;
-        case RUN_SAVER:
-            if (!policy.takesInstanceMarker || IsFirstInstance()) DoSaver();
-            break;
-        case RUN_NOTHING:
-            break;
-        }
-    });
+    CTrailFrame trail("CSaverApp::MainLoop");
+    RandomSeed(GetClockSource().TimeGetTime());
+    SetDefaultSettings();
+    LoadSettings();
+    // The run's replacements land over what was loaded.
+    policy.overrides.ApplyTo(Settings);
+    // Every mode needs the pack, the settings dialog included.
+    if (!LoadResourcePack(PACK_RESOURCE_ID)) throw CUserException();
+    switch (request.mode) {
+    case RUN_CONFIG:
+        DoConfig();
+        break;
+    case RUN_PASSWORD:
+        ChangePassword(request.window);
+        break;
+    case RUN_PREVIEW:
+        if (IsFirstInstance()) DoPreview();
+        break;
+    case RUN_SAVER:
+        if (!policy.takesInstanceMarker || IsFirstInstance()) DoSaver();
+        break;
+    case RUN_NOTHING:
+        break;
+    }
 }
 
 bool CSaverApp::IsFirstInstance() {

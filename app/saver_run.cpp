@@ -24,74 +24,73 @@ int RunOwnerId(const void* app) {
 }  // namespace
 
 void CSaverApp::DoSaver() {
-    TrailFrame("CSaverApp::DoSaver", [this] {
-        try {
-            // Declared in this order so that unwinding releases drawer, window, cover.
-            CSmartPtr<CBlackWnd> cover(new CSmartPtrWrap<CBlackWnd>);
-            // Without a cover the run goes on; the password dialog then has no owner.
-            cover->Create(instance);
-            CSmartPtr<CSaverWnd> window(new CSmartPtrWrap<CSaverWnd>);
-            CSmartPtr<CGLDrawer> drawer(new CSmartPtrWrap<CGLDrawer>);
+    CTrailFrame trail("CSaverApp::DoSaver");
+    try {
+        // Declared in this order so that unwinding releases drawer, window, cover.
+        CSmartPtr<CBlackWnd> cover(new CSmartPtrWrap<CBlackWnd>);
+        // Without a cover the run goes on; the password dialog then has no owner.
+        cover->Create(instance);
+        CSmartPtr<CSaverWnd> window(new CSmartPtrWrap<CSaverWnd>);
+        CSmartPtr<CGLDrawer> drawer(new CSmartPtrWrap<CGLDrawer>);
 
-            if (Settings.desktop == 0) {
-                if (!SetDisplayMode(Settings.width, Settings.height, Settings.depth)) {
-                    ErrorMessage = "\"Could not set specified video mode\"";
-                    throw 0;
-                }
-                PlatformSleep(0);
-            }
-            if (!window->Create(instance)) {
-                ErrorMessage = "\"Could not create main window\"";
+        if (Settings.desktop == 0) {
+            if (!SetDisplayMode(Settings.width, Settings.height, Settings.depth)) {
+                ErrorMessage = "\"Could not set specified video mode\"";
                 throw 0;
             }
-            drawer->Reshape(window->width, window->height);
-            drawer->Init(window);
-            if (Settings.sounds != 0) StartSound(window->hWnd);
-            CAmbientScheduler scheduler;
-            scheduler.Init();
-
-            // Made also when sounds are off: without a sound system they do nothing.
-            SetSoundVolume(1.0f);
-            const SVector3 origin = {0.0f, 0.0f, 0.0f};
-            const SVector3 front = {0.0f, 0.0f, -1.0f};
-            const SVector3 top = {0.0f, 1.0f, 0.0f};
-            SetSoundListener(&origin, &front, &top, 20.0f);
-            // Instance -1: no other request ever takes the looping voice over.
-            PlaySample("_loop.wav", RunOwnerId(this), -1, PLAY_LOOP, 0.3f, 0.0f, 1.0f, &origin, &origin);
-            SetScreenSaverRunning(1);
-
-            // One message or one frame per pass: pending messages go first, so a
-            // posted WM_CLOSE stops the loop before another frame is drawn. Without
-            // a frame cap (the Windows program's run) frames follow back to back.
-            // A run given no cap gets one that fits the renderer, known only now.
-            const int32_t cap =
-                policy.frameCap == FRAME_CAP_BY_RENDERER ? DefaultFrameCap(drawer->Renderer()) : policy.frameCap;
-            CFramePacer pacer(cap);
-            while (KeepRunning != 0) {
-                if (PumpOneMessage()) continue;
-                if (!pacer.FrameDue()) continue;
-                drawer->Reshape(window->width, window->height);
-                drawer->Draw();
-                window->Present();
-                scheduler.Tick();
-                UpdateSound();
-            }
-
-            ShutdownSound();
-            drawer.Reset();  // while the context still exists, so it can free its textures
-            window.Reset();
-            VerifyPassword(cover->GetHandle());
-            cover.Reset();
-            SetScreenSaverRunning(0);
-            if (Settings.desktop == 0) RestoreDisplayMode();
-            if (policy.writesSettings) SaveSettings();
-        } catch (...) {
-            // The holders are gone by now; undo the global effects so the report
-            // appears on a restored desktop. No password, no saved settings.
-            SetScreenSaverRunning(0);
-            ShutdownSound();
-            if (Settings.desktop == 0) RestoreDisplayMode();
-            throw;
+            PlatformSleep(0);
         }
-    });
+        if (!window->Create(instance)) {
+            ErrorMessage = "\"Could not create main window\"";
+            throw 0;
+        }
+        drawer->Reshape(window->width, window->height);
+        drawer->Init(window);
+        if (Settings.sounds != 0) StartSound(window->hWnd);
+        CAmbientScheduler scheduler;
+        scheduler.Init();
+
+        // Made also when sounds are off: without a sound system they do nothing.
+        SetSoundVolume(1.0f);
+        const SVector3 origin = {0.0f, 0.0f, 0.0f};
+        const SVector3 front = {0.0f, 0.0f, -1.0f};
+        const SVector3 top = {0.0f, 1.0f, 0.0f};
+        SetSoundListener(&origin, &front, &top, 20.0f);
+        // Instance -1: no other request ever takes the looping voice over.
+        PlaySample("_loop.wav", RunOwnerId(this), -1, PLAY_LOOP, 0.3f, 0.0f, 1.0f, &origin, &origin);
+        SetScreenSaverRunning(1);
+
+        // One message or one frame per pass: pending messages go first, so a
+        // posted WM_CLOSE stops the loop before another frame is drawn. Without
+        // a frame cap (the Windows program's run) frames follow back to back.
+        // A run given no cap gets one that fits the renderer, known only now.
+        const int32_t cap =
+            policy.frameCap == FRAME_CAP_BY_RENDERER ? DefaultFrameCap(drawer->Renderer()) : policy.frameCap;
+        CFramePacer pacer(cap);
+        while (KeepRunning != 0) {
+            if (PumpOneMessage()) continue;
+            if (!pacer.FrameDue()) continue;
+            drawer->Reshape(window->width, window->height);
+            drawer->Draw();
+            window->Present();
+            scheduler.Tick();
+            UpdateSound();
+        }
+
+        ShutdownSound();
+        drawer.Reset();  // while the context still exists, so it can free its textures
+        window.Reset();
+        VerifyPassword(cover->GetHandle());
+        cover.Reset();
+        SetScreenSaverRunning(0);
+        if (Settings.desktop == 0) RestoreDisplayMode();
+        if (policy.writesSettings) SaveSettings();
+    } catch (...) {
+        // The holders are gone by now; undo the global effects so the report
+        // appears on a restored desktop. No password, no saved settings.
+        SetScreenSaverRunning(0);
+        ShutdownSound();
+        if (Settings.desktop == 0) RestoreDisplayMode();
+        throw;
+    }
 }

@@ -36,27 +36,26 @@ std::string CRegistry::ReadString(const char* name, const char* defaultValue) {
 }
 
 void CSaverApp::LoadSettings() {
-    TrailFrame("CSaverApp::LoadSettings", [&] {
-        CRegistry registry;
-        registry.hKey = GetKeyStore().CreateKey(SETTINGS_SUBKEY);
-        for (const SSettingInfo& setting : SETTINGS_SCHEMA) {
-            // Without a key the text reads as empty, not as its default.
-            if (setting.type == SETTING_TEXT) {
-                Settings.path = registry.ReadString(setting.key, setting.textDefault);
-                continue;
-            }
-            if (!registry.hKey) continue;
-            uint8_t bytes[4] = {0, 0, 0, 0};
-            uint32_t size = sizeof bytes;
-            // The type is never checked: up to four raw bytes, the missing high ones 0.
-            if (GetKeyStore().QueryValue(registry.hKey, setting.key, bytes, &size)) {
-                uint32_t value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                                 (static_cast<uint32_t>(bytes[2]) << 16) |
-                                 (static_cast<uint32_t>(bytes[3]) << 24);
-                Settings.*setting.field = static_cast<int32_t>(value);
-            }
+    CTrailFrame trail("CSaverApp::LoadSettings");
+    CRegistry registry;
+    registry.hKey = GetKeyStore().CreateKey(SETTINGS_SUBKEY);
+    for (const SSettingInfo& setting : SETTINGS_SCHEMA) {
+        // Without a key the text reads as empty, not as its default.
+        if (setting.type == SETTING_TEXT) {
+            Settings.path = registry.ReadString(setting.key, setting.textDefault);
+            continue;
         }
-    });
+        if (!registry.hKey) continue;
+        uint8_t bytes[4] = {0, 0, 0, 0};
+        uint32_t size = sizeof bytes;
+        // The type is never checked: up to four raw bytes, the missing high ones 0.
+        if (GetKeyStore().QueryValue(registry.hKey, setting.key, bytes, &size)) {
+            uint32_t value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+                             (static_cast<uint32_t>(bytes[2]) << 16) |
+                             (static_cast<uint32_t>(bytes[3]) << 24);
+            Settings.*setting.field = static_cast<int32_t>(value);
+        }
+    }
 }
 
 long CSaverApp::SaveSettings() {

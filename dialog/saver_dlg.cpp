@@ -117,7 +117,8 @@ std::string HelpFileBeside(const std::string& programFile) {
 }
 
 void ShowHelp() {
-    TrailFrame("ShowHelp", [] { GetDialogBox().OpenHelp(); });
+    CTrailFrame trail("ShowHelp");
+    GetDialogBox().OpenHelp();
 }
 
 CSaverDlg::CSaverDlg(InstanceHandle inst, WindowHandle owner) : instance(inst), parent(owner) {

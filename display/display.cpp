@@ -15,13 +15,12 @@ CDisplay::CDisplay() : count(0), modes(nullptr) { BuildModeList(); }
 CDisplay::~CDisplay() { delete[] modes; }
 
 void CDisplay::BuildModeList() {
-    TrailFrame("CDisplay::BuildModeList", [&] {
-        SDisplayMode* list = new SDisplayMode[MODE_COUNT];
-        for (int32_t i = 0; i < MODE_COUNT; ++i) list[i] = MODE_LIST[i];
-        delete[] modes;
-        modes = list;
-        count = MODE_COUNT;
-    });
+    CTrailFrame trail("CDisplay::BuildModeList");
+    SDisplayMode* list = new SDisplayMode[MODE_COUNT];
+    for (int32_t i = 0; i < MODE_COUNT; ++i) list[i] = MODE_LIST[i];
+    delete[] modes;
+    modes = list;
+    count = MODE_COUNT;
 }
 
 unsigned CDisplay::GetModeCount() const { return static_cast<unsigned>(count); }

@@ -12,7 +12,8 @@ CBlackWnd::CBlackWnd() : hWnd(0) {}
 CBlackWnd::~CBlackWnd() { GetWindowSystem().DestroyCover(*this); }
 
 bool CBlackWnd::Create(InstanceHandle instance) {
-    return TrailFrame("CBlackWnd::Create", [&] { return GetWindowSystem().CreateCover(*this, instance); });
+    CTrailFrame trail("CBlackWnd::Create");
+    return GetWindowSystem().CreateCover(*this, instance);
 }
 
 CWinGLWrapper::CWinGLWrapper() : hDC(0), hWnd(0), hGLRC(0) {}
@@ -20,7 +21,8 @@ CWinGLWrapper::CWinGLWrapper() : hDC(0), hWnd(0), hGLRC(0) {}
 CWinGLWrapper::~CWinGLWrapper() { Release(); }
 
 bool CWinGLWrapper::Init(WindowHandle window) {
-    return TrailFrame("CWinGLWrapper::Init", [&] { return GetWindowSystem().InitGL(*this, window); });
+    CTrailFrame trail("CWinGLWrapper::Init");
+    return GetWindowSystem().InitGL(*this, window);
 }
 
 int CWinGLWrapper::Swap() {
@@ -39,7 +41,8 @@ CSaverWnd::~CSaverWnd() {
 }
 
 bool CSaverWnd::Create(InstanceHandle instance) {
-    return TrailFrame("CSaverWnd::Create", [&] { return GetWindowSystem().CreateSaver(*this, instance); });
+    CTrailFrame trail("CSaverWnd::Create");
+    return GetWindowSystem().CreateSaver(*this, instance);
 }
 
 int CSaverWnd::Present() { return glWrapper.Swap(); }

@@ -32,8 +32,7 @@ CSplashWnd::~CSplashWnd() {
 }
 
 bool CSplashWnd::Create(InstanceHandle instance, WindowHandle parent, int id) {
-    return TrailFrame("CSplashWnd::Create", [&] {
-        bitmapId = id;
-        return GetWindowSystem().CreatePicture(*this, instance, parent);
-    });
+    CTrailFrame trail("CSplashWnd::Create");
+    bitmapId = id;
+    return GetWindowSystem().CreatePicture(*this, instance, parent);
 }

@@ -56,72 +56,70 @@ void CGLDrawer::Init(CSmartPtr<CSaverWnd>& window) {
 }
 
 void CGLDrawer::InitWithPresenter(const std::function<void()>& present) {
-    TrailFrame("CGLDrawer::Init", [&] {
-        glClearColor(0, 0, 0, 1);
-        glClearDepth(1.0);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glFrontFace(GL_CCW);
-        glCullFace(GL_BACK);
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_DITHER);
+    CTrailFrame trail("CGLDrawer::Init");
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DITHER);
 
-        fogTexture.Load("fog.jpg");
-        forestTexture.Load("forest.tga");
-        moonTexture.Load("moon.jpg");
+    fogTexture.Load("fog.jpg");
+    forestTexture.Load("forest.tga");
+    moonTexture.Load("moon.jpg");
 
-        font.Load("texture/font.tga", true);
+    font.Load("texture/font.tga", true);
 
-        // Something on screen before the long loads.
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glColor3f(1, 1, 1);
-        font.DrawString(0.02f, 0.96f, 0.02f, 0.02f, "LOADING...");
-        present();
+    // Something on screen before the long loads.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(1, 1, 1);
+    font.DrawString(0.02f, 0.96f, 0.02f, 0.02f, "LOADING...");
+    present();
 
-        const GLfloat modelAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
-        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
-        glEnable(GL_LIGHT0);
-        const GLfloat black[4] = {0, 0, 0, 1};
-        const GLfloat white[4] = {1, 1, 1, 1};
-        glLightfv(GL_LIGHT0, GL_AMBIENT, black);
-        glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-        glLightfv(GL_LIGHT0, GL_SPECULAR, white);
-        glMaterialfv(GL_FRONT, GL_AMBIENT, white);
-        glMaterialfv(GL_FRONT, GL_DIFFUSE, white);
-        glMaterialfv(GL_FRONT, GL_SPECULAR, black);
-        glMaterialf(GL_FRONT, GL_SHININESS, 64);
-        glEnable(GL_NORMALIZE);
+    const GLfloat modelAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
+    glEnable(GL_LIGHT0);
+    const GLfloat black[4] = {0, 0, 0, 1};
+    const GLfloat white[4] = {1, 1, 1, 1};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, black);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, white);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, white);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, black);
+    glMaterialf(GL_FRONT, GL_SHININESS, 64);
+    glEnable(GL_NORMALIZE);
 
-        scene.Load("out.3db");
-        effects.LoadTextures();
-        effects.liquidSurface.Init();
+    scene.Load("out.3db");
+    effects.LoadTextures();
+    effects.liquidSurface.Init();
 
-        // Timing starts when loading ends, so the first frame does not jump.
-        clock.Restart();
-    });
+    // Timing starts when loading ends, so the first frame does not jump.
+    clock.Restart();
 }
 
 bool CGLDrawer::Draw() {
-    return TrailFrame("CGLDrawer::Draw", [&] {
-        double t = clock.GetTime() / 1000.0;
-        frameStep = t - prevTime;
-        prevTime = t;
-        smoothStep = 0.1 * frameStep + 0.9 * smoothStep;
-        if (smoothStep > 0.1) smoothStep = 0.1;
-        animTime += smoothStep;
-        frame.AnimStep = smoothStep;
-        frame.AnimTime = animTime;
+    CTrailFrame trail("CGLDrawer::Draw");
+    double t = clock.GetTime() / 1000.0;
+    frameStep = t - prevTime;
+    prevTime = t;
+    smoothStep = 0.1 * frameStep + 0.9 * smoothStep;
+    if (smoothStep > 0.1) smoothStep = 0.1;
+    animTime += smoothStep;
+    frame.AnimStep = smoothStep;
+    frame.AnimTime = animTime;
 
-        // Surface steps first: each reseeds the generator the spawns go on drawing from.
-        int n = rippleTicker.Advance(smoothStep);
-        for (int i = 0; i < n; ++i) effects.liquidSurface.Step();
-        n = spawnTicker.Advance(smoothStep);
-        for (int i = 0; i < n; ++i) effects.Spawn();
+    // Surface steps first: each reseeds the generator the spawns go on drawing from.
+    int n = rippleTicker.Advance(smoothStep);
+    for (int i = 0; i < n; ++i) effects.liquidSurface.Step();
+    n = spawnTicker.Advance(smoothStep);
+    for (int i = 0; i < n; ++i) effects.Spawn();
 
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawGeometry();
-        return true;
-    });
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawGeometry();
+    return true;
 }
 
 void CGLDrawer::SetupCamera(float azimuth, float elevation, float distance) {
@@ -151,50 +149,49 @@ void CGLDrawer::SetupCamera(float azimuth, float elevation, float distance) {
 }
 
 void CGLDrawer::DrawGeometry() {
-    TrailFrame("CGLDrawer::DrawGeometry", [&] {
-        double t = (Settings.cameraTime / 100.0) * animTime;
-        const SCameraPose pose = CameraPoseAt(t);
-        SetupCamera(pose.azimuth, pose.elevation, pose.distance);
-        const SVector3 eye = CameraEye(pose.azimuth, pose.elevation, pose.distance);
-        if (!RenderShortcuts.backdropBehindScene) DrawBackdrop(eye);
+    CTrailFrame trail("CGLDrawer::DrawGeometry");
+    double t = (Settings.cameraTime / 100.0) * animTime;
+    const SCameraPose pose = CameraPoseAt(t);
+    SetupCamera(pose.azimuth, pose.elevation, pose.distance);
+    const SVector3 eye = CameraEye(pose.azimuth, pose.elevation, pose.distance);
+    if (!RenderShortcuts.backdropBehindScene) DrawBackdrop(eye);
 
-        glEnable(GL_LIGHTING);
-        LightPosition[0] = 3.0f;
-        LightPosition[1] = 0.0f;
-        LightPosition[2] = 5.0f;
-        LightPosition[3] = 1.0f;
-        int n = flickerTicker.Advance(smoothStep);
-        for (int i = 0; i < n; ++i) {
-            float v = RandomRange(0.75f, 1.0f);
-            LightDiffuse[0] = v;
-            LightDiffuse[1] = v;
-            LightDiffuse[2] = v;
-        }
-        glLightfv(GL_LIGHT0, GL_POSITION, LightPosition);
-        glLightfv(GL_LIGHT0, GL_DIFFUSE, LightDiffuse);
-        glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, 0.1f);
+    glEnable(GL_LIGHTING);
+    LightPosition[0] = 3.0f;
+    LightPosition[1] = 0.0f;
+    LightPosition[2] = 5.0f;
+    LightPosition[3] = 1.0f;
+    int n = flickerTicker.Advance(smoothStep);
+    for (int i = 0; i < n; ++i) {
+        float v = RandomRange(0.75f, 1.0f);
+        LightDiffuse[0] = v;
+        LightDiffuse[1] = v;
+        LightDiffuse[2] = v;
+    }
+    glLightfv(GL_LIGHT0, GL_POSITION, LightPosition);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, LightDiffuse);
+    glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, 0.1f);
 
-        const float boxMin[3] = {-15.0f, -15.0f, -6.0f};
-        const float boxMax[3] = {15.0f, 15.0f, 0.4f};
-        scene.FitToBox(boxMin, boxMax);
-        DrawScene();
+    const float boxMin[3] = {-15.0f, -15.0f, -6.0f};
+    const float boxMax[3] = {15.0f, 15.0f, 0.4f};
+    scene.FitToBox(boxMin, boxMax);
+    DrawScene();
 
-        glDisable(GL_LIGHTING);
-        if (RenderShortcuts.backdropBehindScene) DrawBackdrop(eye);
-        effects.DrawAll();
+    glDisable(GL_LIGHTING);
+    if (RenderShortcuts.backdropBehindScene) DrawBackdrop(eye);
+    effects.DrawAll();
 
-        glPushAttrib(GL_ENABLE_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        if (Settings.fps) {
-            glColor3f(1, 1, 1);
-            if (frameStep < 0.0001) frameStep = 1.0;
-            char text[64];
-            std::snprintf(text, sizeof text, "%4.2f fps", 1.0 / frameStep);
-            font.DrawString(0.02f, 0.02f, 0.02f, 0.02f, text);
-        }
-        glPopAttrib();
-    });
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    if (Settings.fps) {
+        glColor3f(1, 1, 1);
+        if (frameStep < 0.0001) frameStep = 1.0;
+        char text[64];
+        std::snprintf(text, sizeof text, "%4.2f fps", 1.0 / frameStep);
+        font.DrawString(0.02f, 0.02f, 0.02f, 0.02f, text);
+    }
+    glPopAttrib();
 }
 
 // The scene's textures keep the filter the shortcuts ask for.

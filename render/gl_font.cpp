@@ -15,10 +15,9 @@ SFontCell FontCell(unsigned char c) {
 }
 
 bool CGLFont::Load(const char* name, bool smooth) {
-    return TrailFrame("CGLFont::Load", [&] {
-        // BindImage leaves 0 in the name when it fails.
-        return BindImage(name, &texture, smooth, GL_CLAMP);
-    });
+    CTrailFrame trail("CGLFont::Load");
+    // BindImage leaves 0 in the name when it fails.
+    return BindImage(name, &texture, smooth, GL_CLAMP);
 }
 
 void CGLFont::Release() {

@@ -58,17 +58,16 @@ void CGLTexture::Delete() {
 }
 
 bool BindImage(const char* name, GLuint* texture, bool smooth, GLint wrap) {
-    return TrailFrame("BindImage", [&]() -> bool {
-        *texture = 0;
-        CSmartPtr<CDIB32> image;
-        if (!DecodeImage(name, image)) return false;
-        UploadImage(*image, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        GLint minFilter = smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST;
-        GLint magFilter = smooth ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
-        return true;
-    });
+    CTrailFrame trail("BindImage");
+    *texture = 0;
+    CSmartPtr<CDIB32> image;
+    if (!DecodeImage(name, image)) return false;
+    UploadImage(*image, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    GLint minFilter = smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST;
+    GLint magFilter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    return true;
 }

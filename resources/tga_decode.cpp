@@ -31,54 +31,53 @@ bool EntryLongEnough(uint32_t size, uint32_t pixelStart, uint32_t depth, uint32_
 }  // namespace
 
 bool TGAResource2DIB32(const char* name, CSmartPtr<CDIB32>& image) {
-    return TrailFrame("TGAResource2DIB32", [&]() -> bool {
-        const uint8_t* data = nullptr;
-        uint32_t size = 0;
-        if (!GetPackResource(name, &data, &size)) return false;
-        if (!data || size < TGA_HEADER_SIZE) return false;
+    CTrailFrame trail("TGAResource2DIB32");
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+    if (!GetPackResource(name, &data, &size)) return false;
+    if (!data || size < TGA_HEADER_SIZE) return false;
 
-        uint32_t idLength = data[0];
-        uint32_t colourMap = data[1];
-        uint32_t width = data[12] | (uint32_t(data[13]) << 8);
-        uint32_t height = data[14] | (uint32_t(data[15]) << 8);
-        uint32_t depth = data[16];
-        if (depth != 8 && depth != 24 && depth != 32) return false;
+    uint32_t idLength = data[0];
+    uint32_t colourMap = data[1];
+    uint32_t width = data[12] | (uint32_t(data[13]) << 8);
+    uint32_t height = data[14] | (uint32_t(data[15]) << 8);
+    uint32_t depth = data[16];
+    if (depth != 8 && depth != 24 && depth != 32) return false;
 
-        uint32_t pixelStart = TGA_HEADER_SIZE + idLength;
-        uint64_t pixels = uint64_t(width) * height;
-        if (!EntryLongEnough(size, pixelStart, depth, colourMap, pixels)) return false;
+    uint32_t pixelStart = TGA_HEADER_SIZE + idLength;
+    uint64_t pixels = uint64_t(width) * height;
+    if (!EntryLongEnough(size, pixelStart, depth, colourMap, pixels)) return false;
 
-        CSmartPtr<CDIB32> created(new CSmartPtrWrap<CDIB32>);
-        image = created;
-        if (!image->Create(int32_t(width), int32_t(height))) {
-            image.Reset();
-            return false;
-        }
+    CSmartPtr<CDIB32> created(new CSmartPtrWrap<CDIB32>);
+    image = created;
+    if (!image->Create(int32_t(width), int32_t(height))) {
+        image.Reset();
+        return false;
+    }
 
-        uint32_t* out = image->GetBits();
-        const uint8_t* in = data + pixelStart;
-        switch (depth) {
-        case 24:
-            for (uint64_t k = 0; k < pixels; ++k, in += 3) out[k] = Pack(in[2], in[1], in[0], 255);
-            break;
-        case 32:
-            for (uint64_t k = 0; k < pixels; ++k, in += 4) out[k] = Pack(in[2], in[1], in[0], in[3]);
-            break;
-        default:
-            if (colourMap) {
-                // The map is taken as 256 B, G, R entries right where the pixels would start.
-                const uint8_t* map = in;
-                const uint8_t* index = in + TGA_COLOUR_MAP_BYTES;
-                for (uint64_t k = 0; k < pixels; ++k) {
-                    const uint8_t* e = map + 3 * index[k];
-                    out[k] = Pack(e[2], e[1], e[0], 255);
-                }
-            } else {
-                // White with the grey value as alpha: the masks of the font and effects.
-                for (uint64_t k = 0; k < pixels; ++k) out[k] = Pack(255, 255, 255, in[k]);
+    uint32_t* out = image->GetBits();
+    const uint8_t* in = data + pixelStart;
+    switch (depth) {
+    case 24:
+        for (uint64_t k = 0; k < pixels; ++k, in += 3) out[k] = Pack(in[2], in[1], in[0], 255);
+        break;
+    case 32:
+        for (uint64_t k = 0; k < pixels; ++k, in += 4) out[k] = Pack(in[2], in[1], in[0], in[3]);
+        break;
+    default:
+        if (colourMap) {
+            // The map is taken as 256 B, G, R entries right where the pixels would start.
+            const uint8_t* map = in;
+            const uint8_t* index = in + TGA_COLOUR_MAP_BYTES;
+            for (uint64_t k = 0; k < pixels; ++k) {
+                const uint8_t* e = map + 3 * index[k];
+                out[k] = Pack(e[2], e[1], e[0], 255);
             }
-            break;
+        } else {
+            // White with the grey value as alpha: the masks of the font and effects.
+            for (uint64_t k = 0; k < pixels; ++k) out[k] = Pack(255, 255, 255, in[k]);
         }
-        return true;
-    });
+        break;
+    }
+    return true;
 }

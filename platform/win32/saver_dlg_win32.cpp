@@ -57,48 +57,44 @@ void CenterOnWorkArea(HWND window) {
 }
 
 BOOL OnInitDialog(CSaverDlg& self, HWND window) {
-    return TrailFrame("CSaverDlg::OnInitDialog", [&]() -> BOOL {
-        self.hWnd = FromHwnd(window);
-        self.controls.reset(new CWin32Controls(window));
-        self.data.reset(new CSaverDlgData(*self.controls));
-        self.data->OnInitDialog();
-        CenterOnWorkArea(window);
-        self.m_Picture.Create(self.instance, FromHwnd(GetDlgItem(window, IDC_PICTURE_FRAME)), PREVIEW_BITMAP_ID);
-        self.data->SyncSettings(true, true);
-        return TRUE;
-    });
+    CTrailFrame trail("CSaverDlg::OnInitDialog");
+    self.hWnd = FromHwnd(window);
+    self.controls.reset(new CWin32Controls(window));
+    self.data.reset(new CSaverDlgData(*self.controls));
+    self.data->OnInitDialog();
+    CenterOnWorkArea(window);
+    self.m_Picture.Create(self.instance, FromHwnd(GetDlgItem(window, IDC_PICTURE_FRAME)), PREVIEW_BITMAP_ID);
+    self.data->SyncSettings(true, true);
+    return TRUE;
 }
 
 // Only the minimised dialog is drawn here: the icon, centred.
 BOOL OnPaint(CSaverDlg& self, HWND window) {
-    return TrailFrame("CSaverDlg::OnPaint", [&]() -> BOOL {
-        if (!IsIconic(window)) return FALSE;
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        SendMessageA(window, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-        int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
-        RECT rc;
-        GetClientRect(window, &rc);
-        DrawIcon(dc, (rc.right - rc.left - cx + 1) / 2, (rc.bottom - rc.top - cy + 1) / 2,
-                 reinterpret_cast<HICON>(self.m_hIcon));
-        EndPaint(window, &ps);
-        return TRUE;
-    });
+    CTrailFrame trail("CSaverDlg::OnPaint");
+    if (!IsIconic(window)) return FALSE;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    SendMessageA(window, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+    RECT rc;
+    GetClientRect(window, &rc);
+    DrawIcon(dc, (rc.right - rc.left - cx + 1) / 2, (rc.bottom - rc.top - cy + 1) / 2,
+             reinterpret_cast<HICON>(self.m_hIcon));
+    EndPaint(window, &ps);
+    return TRUE;
 }
 
 void OnAbout() {
-    TrailFrame("CSaverDlg::OnAbout", [] {
-        HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-        ShowHelp();
-        SetCursor(previous);
-    });
+    CTrailFrame trail("CSaverDlg::OnAbout");
+    HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    ShowHelp();
+    SetCursor(previous);
 }
 
 void OnOK(CSaverDlg& self, HWND window) {
-    TrailFrame("CSaverDlg::OnOk", [&] {
-        self.data->OnOK();
-        EndDialog(window, IDOK);
-    });
+    CTrailFrame trail("CSaverDlg::OnOk");
+    self.data->OnOK();
+    EndDialog(window, IDOK);
 }
 
 INT_PTR CALLBACK SaverDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -119,12 +115,14 @@ INT_PTR CALLBACK SaverDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_HSCROLL:
         self->data->OnHScroll();
         return FALSE;
-    case WM_CREATE:
-        TrailFrame("CSaverDlg::OnCreate", [] {});
+    case WM_CREATE: {
+        CTrailFrame trail("CSaverDlg::OnCreate");  // default processing only
         return FALSE;
-    case WM_DESTROY:
-        TrailFrame("CSaverDlg::OnDestroy", [] {});
+    }
+    case WM_DESTROY: {
+        CTrailFrame trail("CSaverDlg::OnDestroy");  // default processing only
         return FALSE;
+    }
     case WM_COMMAND:
         if (HIWORD(wParam) != BN_CLICKED) return FALSE;
         switch (LOWORD(wParam)) {

@@ -11,44 +11,43 @@ namespace {
 const char SPLASH_CLASS[] = "Korvello Splash Window";
 
 LRESULT SplashWndProc(CSplashWnd& self, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return TrailFrame("CSplashWnd::WndProc", [&]() -> LRESULT {
-        switch (message) {
-        case WM_CREATE: {
-            RECT rc;
-            GetClientRect(window, &rc);
-            self.clientRect = {rc.left, rc.top, rc.right, rc.bottom};
-            // The loader scales the picture to the client size.
-            self.hBitmap = reinterpret_cast<uintptr_t>(LoadImageA(GetModuleHandleA(nullptr),
-                                                                  MAKEINTRESOURCEA(self.bitmapId), IMAGE_BITMAP,
-                                                                  rc.right - rc.left, rc.bottom - rc.top,
-                                                                  LR_DEFAULTCOLOR));
-            break;
-        }
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(window, &ps);
-            HDC memory = CreateCompatibleDC(dc);
-            HGDIOBJ previous = SelectObject(memory, reinterpret_cast<HGDIOBJ>(self.hBitmap));
-            BitBlt(dc, 0, 0, self.clientRect.right - self.clientRect.left,
-                   self.clientRect.bottom - self.clientRect.top, memory, 0, 0, SRCCOPY);
-            SelectObject(memory, previous);
-            DeleteDC(memory);
-            EndPaint(window, &ps);
-            return 0;
-        }
-        case WM_CLOSE:
-            DestroyWindow(window);
-            return 0;
-        case WM_DESTROY:
-            DeleteObject(reinterpret_cast<HGDIOBJ>(self.hBitmap));
-            self.hBitmap = 0;
-            KeepRunning = 0;
-            return 0;
-        default:
-            break;
-        }
-        return DefWindowProcA(window, message, wParam, lParam);
-    });
+    CTrailFrame trail("CSplashWnd::WndProc");
+    switch (message) {
+    case WM_CREATE: {
+        RECT rc;
+        GetClientRect(window, &rc);
+        self.clientRect = {rc.left, rc.top, rc.right, rc.bottom};
+        // The loader scales the picture to the client size.
+        self.hBitmap = reinterpret_cast<uintptr_t>(LoadImageA(GetModuleHandleA(nullptr),
+                                                              MAKEINTRESOURCEA(self.bitmapId), IMAGE_BITMAP,
+                                                              rc.right - rc.left, rc.bottom - rc.top,
+                                                              LR_DEFAULTCOLOR));
+        break;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ previous = SelectObject(memory, reinterpret_cast<HGDIOBJ>(self.hBitmap));
+        BitBlt(dc, 0, 0, self.clientRect.right - self.clientRect.left,
+               self.clientRect.bottom - self.clientRect.top, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, previous);
+        DeleteDC(memory);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        DeleteObject(reinterpret_cast<HGDIOBJ>(self.hBitmap));
+        self.hBitmap = 0;
+        KeepRunning = 0;
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK StaticSplashWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -21,16 +21,21 @@ public:
     void OnInitDialog(CDialogControls* controls) override {
         dialog.controls.reset(controls);
         dialog.data.reset(new CSaverDlgData(*dialog.controls));
-        TrailFrame("CSaverDlg::OnInitDialog", [&] {
-            dialog.data->OnInitDialog();
-            dialog.data->SyncSettings(true, true);
-        });
+        CTrailFrame trail("CSaverDlg::OnInitDialog");
+        dialog.data->OnInitDialog();
+        dialog.data->SyncSettings(true, true);
     }
     void OnSettingChanged() override { dialog.data->OnSettingChanged(); }
     void OnHScroll() override { dialog.data->OnHScroll(); }
     void OnLoadDefaults() override { dialog.data->OnLoadDefaults(); }
-    void OnMoreInfo() override { TrailFrame("CSaverDlg::OnAbout", [] { ShowHelp(); }); }
-    void OnOK() override { TrailFrame("CSaverDlg::OnOk", [&] { dialog.data->OnOK(); }); }
+    void OnMoreInfo() override {
+        CTrailFrame trail("CSaverDlg::OnAbout");
+        ShowHelp();
+    }
+    void OnOK() override {
+        CTrailFrame trail("CSaverDlg::OnOk");
+        dialog.data->OnOK();
+    }
     bool LoadPreview(SRgbImage* picture) override { return LoadPreviewPicture(picture); }
 
     CSaverDlg& dialog;

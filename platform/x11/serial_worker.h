@@ -34,8 +34,6 @@ public:
     bool OnWorker() const;
 
 private:
-    void Loop();
-
     struct SShared {
         std::mutex lock;
         std::condition_variable wake;

@@ -370,20 +370,73 @@ TEST(Trail, FramesBuildFromTheInsideOut) {
     ErrorTrail.clear();
 }
 
-TEST(Trail, FrameRethrowsTheSameObjectAndLeavesSuccessAlone) {
-    ErrorTrail.clear();
-    EXPECT_EQ(TrailFrame("Quiet", [] { return 7; }), 7);
-    EXPECT_EQ(ErrorTrail, "");
-    struct SMarked {
-        int tag;
-    };
+struct SMarked {
+    int tag;
+};
+
+int Quiet() {
+    CTrailFrame trail("Quiet");
+    return 7;
+}
+
+void Inner() {
+    CTrailFrame trail("Inner");
+    throw SMarked{99};
+}
+
+void Outer() {
+    CTrailFrame trail("Outer");
+    Inner();
+}
+
+// Catches what Inner throws: the exception never leaves this frame.
+void Absorbing() {
+    CTrailFrame trail("Absorbing");
     try {
-        TrailFrame("Outer", [] { TrailFrame("Inner", [] { throw SMarked{99}; }); });
+        Inner();
+    } catch (const SMarked&) {
+    }
+}
+
+// Runs frames from a destructor while an exception unwinds past it.
+struct SFramesWhileUnwinding {
+    std::string* quietTrail;
+    ~SFramesWhileUnwinding() {
+        Quiet();  // returns normally: the exception already in flight is not its own
+        *quietTrail = ErrorTrail;
+        Absorbing();  // its own exception is caught inside
+    }
+};
+
+TEST(Trail, FrameAddsItsNameOnlyWhenAnExceptionLeavesIt) {
+    ErrorTrail.clear();
+    EXPECT_EQ(Quiet(), 7);
+    EXPECT_EQ(ErrorTrail, "");
+    try {
+        Outer();
         FAIL() << "nothing was thrown";
+    } catch (const SMarked& e) {
+        EXPECT_EQ(e.tag, 99);  // the same object goes on
+    }
+    EXPECT_EQ(ErrorTrail, "Outer() -> Inner()");
+
+    ErrorTrail.clear();
+    Absorbing();
+    EXPECT_EQ(ErrorTrail, "Inner()");
+    ErrorTrail.clear();
+}
+
+TEST(Trail, FramesInADestructorSeeOnlyTheirOwnExceptions) {
+    ErrorTrail.clear();
+    std::string quietTrail = "unset";
+    try {
+        SFramesWhileUnwinding guard{&quietTrail};
+        Outer();
     } catch (const SMarked& e) {
         EXPECT_EQ(e.tag, 99);
     }
-    EXPECT_EQ(ErrorTrail, "Outer() -> Inner()");
+    EXPECT_EQ(quietTrail, "Outer() -> Inner()");
+    EXPECT_EQ(ErrorTrail, "Inner() -> Outer() -> Inner()");
     ErrorTrail.clear();
 }
 
