@@ -15,6 +15,7 @@
 #include "base/settings.h"
 #include "tests/unit/fake_services.h"
 #include "tests/unit/settings_expect.h"
+#include "tests/unit/temp_folder.h"
 #include "platform/x11/x11_services.h"
 
 namespace {
@@ -26,27 +27,6 @@ void ExpectSettings(const SSettings& want) {
 }
 
 const char* const SETTINGS_FOLDER = "Korvello Software/Zenthor 3D Screensaver";
-
-std::string MakeTempDir() {
-    char pattern[] = "/tmp/zenthor-settings-XXXXXX";
-    char* dir = mkdtemp(pattern);
-    return dir ? dir : "";
-}
-
-void RemoveTree(const std::string& path) {
-    DIR* dir = opendir(path.c_str());
-    if (dir) {
-        while (dirent* e = readdir(dir)) {
-            std::string name = e->d_name;
-            if (name == "." || name == "..") continue;
-            RemoveTree(path + "/" + name);
-        }
-        closedir(dir);
-        rmdir(path.c_str());
-    } else {
-        unlink(path.c_str());
-    }
-}
 
 // Files under a folder, relative, sorted.
 void ListFiles(const std::string& root, const std::string& rel, std::vector<std::string>& out) {
@@ -72,7 +52,8 @@ protected:
         if (GetParam() == STORE_MEMORY) {
             store = &memory;
         } else {
-            home = MakeTempDir();
+            folder.reset(new CTempFolder("settings"));
+            home = folder->path;
             ASSERT_FALSE(home.empty());
             setenv("XDG_CONFIG_HOME", home.c_str(), 1);
             store = &PlatformKeyStore();
@@ -85,7 +66,7 @@ protected:
         SetKeyStore(nullptr);
         if (!home.empty()) {
             unsetenv("XDG_CONFIG_HOME");
-            RemoveTree(home);
+            folder.reset();
         }
     }
 
@@ -119,6 +100,7 @@ protected:
 
     CMemoryKeyStore memory;
     CKeyStore* store = nullptr;
+    std::unique_ptr<CTempFolder> folder;
     std::string home;
     CSaverApp app{SRunRequest(), 0};
 };
@@ -271,7 +253,8 @@ TEST(SettingsOrder, ReadsAndWritesInTableOrderAndClosesTheKey) {
 class KeyFileStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        home = MakeTempDir();
+        folder.reset(new CTempFolder("settings"));
+        home = folder->path;
         ASSERT_FALSE(home.empty());
         setenv("XDG_CONFIG_HOME", home.c_str(), 1);
         SetKeyStore(&PlatformKeyStore());
@@ -280,7 +263,7 @@ protected:
     void TearDown() override {
         SetKeyStore(nullptr);
         unsetenv("XDG_CONFIG_HOME");
-        RemoveTree(home);
+        folder.reset();
     }
     std::string File() const { return home + "/" + SETTINGS_FOLDER + "/settings.ini"; }
     std::string Read() const {
@@ -295,6 +278,7 @@ protected:
         mkdir((folder + "/Zenthor 3D Screensaver").c_str(), 0700);
         std::ofstream(File(), std::ios::binary) << text;
     }
+    std::unique_ptr<CTempFolder> folder;
     std::string home;
     CSaverApp app{SRunRequest(), 0};
 };

@@ -11,6 +11,7 @@
 
 #include "assets/gen/pack_file.h"
 #include "tests/unit/assets_shipped.h"
+#include "tests/unit/temp_folder.h"
 
 namespace {
 
@@ -33,30 +34,11 @@ int RunTool(const std::vector<std::string>& args, const std::string& out = "") {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/zenthor-content-XXXXXX";
-        char* made = mkdtemp(pattern);
-        if (made) path = made;
-    }
-    ~TempDir() {
-        for (const std::string& f : files) std::remove(f.c_str());
-        if (!path.empty()) rmdir(path.c_str());
-    }
-    std::string File(const std::string& name) {
-        files.push_back(path + "/" + name);
-        return files.back();
-    }
-    std::string path;
-    std::vector<std::string> files;
-};
-
 TEST(AssetBuild, TwoBuildsGiveTheSameBytesAsTheShippedOutputs) {
-    TempDir a, b;
+    CTempFolder a("content"), b("content");
     ASSERT_FALSE(a.path.empty());
     ASSERT_FALSE(b.path.empty());
-    for (TempDir* d : {&a, &b}) {
+    for (CTempFolder* d : {&a, &b}) {
         ASSERT_EQ(RunTool({ZENTHOR_TEST_PACKTOOL, "build", d->File("p.pack"), ZENTHOR_TEST_FONT}), 0);
         ASSERT_EQ(RunTool({ZENTHOR_TEST_PACKTOOL, "icon", d->File("p.ico")}), 0);
     }
@@ -69,7 +51,7 @@ TEST(AssetBuild, TwoBuildsGiveTheSameBytesAsTheShippedOutputs) {
 }
 
 TEST(AssetBuild, ListShowsEveryEntryWithItsFormat) {
-    TempDir d;
+    CTempFolder d("content");
     std::string out = d.File("list.txt");
     ASSERT_EQ(RunTool({ZENTHOR_TEST_PACKTOOL, "list", ZENTHOR_TEST_PACK_FILE}, out), 0);
     std::vector<uint8_t> bytes = ReadWholeFile(out);

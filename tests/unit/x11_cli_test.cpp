@@ -15,6 +15,8 @@
 #include <utility>
 #include <unistd.h>
 
+#include "tests/unit/temp_folder.h"
+
 namespace {
 
 struct SResult {
@@ -31,19 +33,8 @@ std::string ReadAll(const std::string& path) {
 
 // A folder of this test's own for the settings and the single-instance lock, so
 // that no other run on the machine holds the lock or sees our settings.
-struct SOwnFolder {
-    std::string path;
-    SOwnFolder() {
-        char name[] = "/tmp/zenthor_cli_XXXXXX";
-        if (mkdtemp(name)) path = name;
-    }
-    ~SOwnFolder() {
-        if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
-    }
-};
-
 const std::string& OwnFolder() {
-    static SOwnFolder folder;
+    static CTempFolder folder("cli");
     return folder.path;
 }
 

@@ -5,18 +5,20 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/x11/x11_services.h"
+#include "tests/unit/temp_folder.h"
 
 namespace {
 
 class InstanceMarker : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zenthor-marker-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        runtime = pattern;
+        folder.reset(new CTempFolder("marker"));
+        runtime = folder->path;
+        ASSERT_FALSE(runtime.empty());
         const char* old = std::getenv("XDG_RUNTIME_DIR");
         if (old) saved = old, hadSaved = true;
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
@@ -25,8 +27,7 @@ protected:
     void TearDown() override {
         if (hadSaved) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
         else unsetenv("XDG_RUNTIME_DIR");
-        unlink((runtime + "/" + name + ".lock").c_str());
-        rmdir(runtime.c_str());
+        folder.reset();
     }
     // Asks from another process, as a second instance of the program would.
     bool FirstInOtherProcess() {
@@ -39,6 +40,7 @@ protected:
         waitpid(child, &status, 0);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
+    std::unique_ptr<CTempFolder> folder;
     std::string runtime, saved, name;
     bool hadSaved = false;
 };
