@@ -4,6 +4,7 @@
 
 #include "app/saver_app.h"
 #include "base/holders.h"
+#include "base/scene_facts.h"
 #include "base/settings.h"
 #include "base/trail.h"
 #include "display/black_wnd.h"
@@ -57,7 +58,7 @@ void CSaverApp::DoSaver() {
         const SVector3 top = {0.0f, 1.0f, 0.0f};
         SetSoundListener(&origin, &front, &top, 20.0f);
         // Instance -1: no other request ever takes the looping voice over.
-        PlaySample("_loop.wav", RunOwnerId(this), -1, PLAY_LOOP, 0.3f, 0.0f, 1.0f, &origin, &origin);
+        PlaySample(PACK_NIGHT_LOOP, RunOwnerId(this), -1, PLAY_LOOP, 0.3f, 0.0f, 1.0f, &origin, &origin);
         SetScreenSaverRunning(1);
 
         // One message or one frame per pass: pending messages go first, so a

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/scene_facts.h"
 #include "base/settings.h"
 #include "base/trail.h"
 #include "platform/gl.h"
@@ -66,11 +67,11 @@ void CGLDrawer::InitWithPresenter(const std::function<void()>& present) {
     glEnable(GL_CULL_FACE);
     glEnable(GL_DITHER);
 
-    fogTexture.Load("fog.jpg");
-    forestTexture.Load("forest.tga");
-    moonTexture.Load("moon.jpg");
+    fogTexture.Load(PACK_FOG);
+    forestTexture.Load(PACK_FOREST);
+    moonTexture.Load(PACK_MOON);
 
-    font.Load("texture/font.tga", true);
+    font.Load(PACK_FONT, true);
 
     // Something on screen before the long loads.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -92,7 +93,7 @@ void CGLDrawer::InitWithPresenter(const std::function<void()>& present) {
     glMaterialf(GL_FRONT, GL_SHININESS, 64);
     glEnable(GL_NORMALIZE);
 
-    scene.Load("out.3db");
+    scene.Load(PACK_SCENE);
     effects.LoadTextures();
     effects.liquidSurface.Init();
 

@@ -4,6 +4,7 @@
 
 #include "base/clamp.h"
 #include "base/random.h"
+#include "base/scene_facts.h"
 #include "base/settings.h"
 #include "platform/gl.h"
 #include "render/frame_state.h"
@@ -11,7 +12,7 @@
 #include "render/render_shortcuts.h"
 #include "resources/texture.h"
 
-const SVector3 FlamePoint = {9.75f, 0.05f, -0.2f};
+const SVector3 FlamePoint = {float(CANDLE_X), float(CANDLE_Y), float(CANDLE_FLAME_Z)};
 
 namespace {
 
@@ -71,11 +72,11 @@ void CGLEffects::Release() {
 }
 
 bool CGLEffects::LoadTextures() {
-    smokeTexture.Load("smoke.tga");
-    sparkleTexture.Load("sparkle.jpg");
-    bubbleTexture.Load("bubble.jpg");
-    skullTexture.Load("scull.tga");
-    flareTexture.Load("flare.jpg");
+    smokeTexture.Load(PACK_SMOKE);
+    sparkleTexture.Load(PACK_SPARKLE);
+    bubbleTexture.Load(PACK_BUBBLE);
+    skullTexture.Load(PACK_SKULL_SILHOUETTE);
+    flareTexture.Load(PACK_FLARE);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/random.h"
+#include "base/scene_facts.h"
 #include "base/vector3.h"
 #include "platform/clock.h"
 #include "platform/gl.h"
@@ -39,7 +40,7 @@ float CLiquidSurface::PreviousHeight(int j, int k) const { return previous[Cell(
 void CLiquidSurface::Release() { surfaceTexture.Delete(); }
 
 void CLiquidSurface::Init() {
-    surfaceTexture.Load("bubble.jpg");
+    surfaceTexture.Load(PACK_BUBBLE);
     for (int i = 0; i < N * N; ++i) {
         heightsA[i] = 0.0f;
         heightsB[i] = 0.0f;

@@ -1,14 +1,15 @@
 #include "sound/ambient_scheduler.h"
 
 #include "base/random.h"
+#include "base/scene_facts.h"
 #include "base/vector3.h"
 #include "sound/sound_api.h"
 
 const SAmbientSound AmbientSounds[AMBIENT_SOUND_COUNT] = {
-    {"_bird1.wav", 0.4f, 7.0f},
-    {"_bird3.wav", 0.4f, 7.0f},
-    {"_th1.wav", 0.2f, 15.0f},
-    {"_th2.wav", 0.15f, 15.0f},
+    {PACK_BIRD1, 0.4f, 7.0f},
+    {PACK_BIRD3, 0.4f, 7.0f},
+    {PACK_THUNDER1, 0.2f, 15.0f},
+    {PACK_THUNDER2, 0.15f, 15.0f},
 };
 
 namespace {

@@ -1,6 +1,5 @@
 #include "assets/gen/pack_file.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -9,34 +8,82 @@
 #include "assets/gen/scene_gen.h"
 #include "assets/gen/sounds.h"
 #include "assets/gen/textures.h"
+#include "base/scene_facts.h"
 #include "resources/pack.h"
 
+namespace {
+
+// What makes each entry's bytes; the font entry needs the TrueType face.
+using EntryMaker = Bytes (*)(const std::string& fontPath);
+
+template <SImage (*Picture)()>
+Bytes AsTga(const std::string&) {
+    return EncodeTga(Picture());
+}
+template <SImage (*Picture)()>
+Bytes AsJpeg(const std::string&) {
+    return EncodeJpeg(Picture(), 88);
+}
+template <Bytes (*Make)()>
+Bytes AsIs(const std::string&) {
+    return Make();
+}
+Bytes FontGrid(const std::string& fontPath) { return EncodeTga(BakeFontGrid(fontPath)); }
+Bytes DeskScene(const std::string&) { return EncodeScene(SceneTextures(), BuildDeskScene()); }
+
+struct SEntrySource {
+    const char* name;
+    EntryMaker make;
+};
+
+// The shipped entries in directory order, each with what makes it.
+const SEntrySource ENTRY_SOURCES[PACK_ENTRY_COUNT] = {
+    {PACK_SPARKLE, AsJpeg<Sparkle>},
+    {PACK_SKULL_SILHOUETTE, AsTga<SkullSilhouette>},
+    {PACK_SMOKE, AsTga<Smoke>},
+    {PACK_FONT, FontGrid},
+    {PACK_SCENE, DeskScene},
+    {PACK_BIRD1, AsIs<Bird1Sound>},
+    {PACK_BIRD3, AsIs<Bird3Sound>},
+    {PACK_NIGHT_LOOP, AsIs<NightLoopSound>},
+    {PACK_THUNDER1, AsIs<Thunder1Sound>},
+    {PACK_THUNDER2, AsIs<Thunder2Sound>},
+    {PACK_FOREST, AsTga<Forest>},
+    {PACK_MOON, AsJpeg<Moon>},
+    {PACK_BLACK_GLASS, AsJpeg<Black>},
+    {PACK_BLUE_GEM, AsJpeg<BlueGemMap>},
+    {PACK_BOOK_PAGES, AsJpeg<BookPages>},
+    {PACK_BOOK1, AsJpeg<RedBookCover>},
+    {PACK_BOOK2, AsJpeg<GreenBookCover>},
+    {PACK_BRONZE, AsJpeg<Bronze>},
+    {PACK_BUBBLE, AsJpeg<Bubble>},
+    {PACK_BRASS, AsJpeg<Brass>},
+    {PACK_WAX, AsJpeg<WaxMap>},
+    {PACK_COPPER, AsJpeg<Copper>},
+    {PACK_FLARE, AsJpeg<Flare>},
+    {PACK_STEEL, AsJpeg<SteelMap>},
+    {PACK_OLD_WOOD, AsJpeg<OldWood>},
+    {PACK_FEATHER, AsJpeg<Feather>},
+    {PACK_RED_GEM, AsJpeg<RedGemMap>},
+    {PACK_BONE, AsJpeg<Bone>},
+    {PACK_BOWL_COPPER, AsJpeg<CopperMap>},
+    {PACK_FOG, AsJpeg<Fog>},
+};
+
+}  // namespace
+
 const std::vector<std::string>& PackEntryNames() {
-    static const std::vector<std::string> names = {
-        "SPARKLE.JPG", "scull.tga",  "smoke.tga",  "texture/font.tga", "out.3db",    "_bird1.wav",
-        "_bird3.wav",  "_loop.wav",  "_th1.wav",   "_th2.wav",         "forest.tga", "moon.jpg",
-        "black.jpg",   "blue_e.jpg", "book_i.jpg", "book1.jpg",        "book2.jpg",  "brnz.jpg",
-        "BUBBLE.JPG",  "calip.jpg",  "candle_e.jpg", "copr.jpg",       "FLARE.JPG",  "gray_e.jpg",
-        "oldwood.jpg", "pero.jpg",   "red_e.jpg",  "skull.jpg",        "yell_e.jpg", "fog.jpg"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const SEntrySource& e : ENTRY_SOURCES) list.push_back(e.name);
+        return list;
+    }();
     return names;
 }
 
-namespace {
-bool EndsWith(const std::string& s, const char* tail) {
-    std::string t(tail);
-    if (s.size() < t.size()) return false;
-    for (size_t i = 0; i < t.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - t.size() + i])) != t[i]) return false;
-    return true;
-}
-}  // namespace
-
 Bytes MakePackEntry(const std::string& name, const std::string& fontPath) {
-    if (name == "texture/font.tga") return EncodeTga(BakeFontGrid(fontPath));
-    if (name == "out.3db") return EncodeScene(SceneTextures(), BuildDeskScene());
-    if (EndsWith(name, ".wav")) return MakeSound(name);
-    if (EndsWith(name, ".tga")) return EncodeTga(MakeTexture(name));
-    if (EndsWith(name, ".jpg")) return EncodeJpeg(MakeTexture(name), 88);
+    for (const SEntrySource& e : ENTRY_SOURCES)
+        if (name == e.name) return e.make(fontPath);
     throw std::invalid_argument("unknown pack entry " + name);
 }
 

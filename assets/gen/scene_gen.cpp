@@ -6,6 +6,7 @@
 
 #include "assets/gen/noise.h"
 #include "assets/gen/rng.h"
+#include "base/scene_facts.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ SMesh Named(const char* name, const char* texture) {
 // ---- desk ----------------------------------------------------------------
 
 SMesh Desk() {
-    SMesh m = Named("Desk", "oldwood.jpg");
+    SMesh m = Named("Desk", PACK_OLD_WOOD);
     // The top is a fine grid so the point light leaves a pool on it; the sides
     // share its edge points (no T-junctions to crack), the unseen underside is a fan.
     // The wood picture covers the top exactly once, so the planks and the warm
@@ -73,7 +74,7 @@ SMesh Desk() {
 
 SMesh Bowl() {
     // Polished copper: the sphere map gives it reflections that move with the eye.
-    SMesh m = Named("Bowl", "yell_e.jpg");
+    SMesh m = Named("Bowl", PACK_BOWL_COPPER);
     // Outside from the foot ring up, over the thick rolled rim (its top at 0.4 is
     // the highest point of the desk), then down the inside to the bottom centre.
     // Widest just under the rim, like a basin; the flat top of the rim shows how
@@ -101,7 +102,7 @@ SMesh BowlFoot() {
     // The same polished copper as the bowl, a chalice's foot: a wide, low base
     // flaring up from a thin edge on the desk into a slim stem, a round knop
     // halfway up, and the stem opening into a collar under the bowl.
-    SMesh m = Named("BowlFoot", "yell_e.jpg");
+    SMesh m = Named("BowlFoot", PACK_BOWL_COPPER);
     std::vector<SProfilePoint> p = {{0.0, DESK_TOP}, {2.56, DESK_TOP}, {2.6, -5.42}, {2.4, -5.37}, {1.25, -5.22},
                                     {0.6, -5.0},     {0.42, -4.76},    {0.8, -4.57},  {0.42, -4.37}, {0.48, -4.02},
                                     {1.24, -3.72},   {0.0, -3.66}};
@@ -111,11 +112,11 @@ SMesh BowlFoot() {
 
 // ---- candle --------------------------------------------------------------
 
-const SP3 CANDLE_AXIS{9.75, 0.05, 0};
+const SP3 CANDLE_AXIS{CANDLE_X, CANDLE_Y, 0};
 const double CANDLE_DISH = 1.25;  // the holder's rim radius
 
 SMesh CandleHolder() {
-    SMesh m = Named("CandleHolder", "copr.jpg");
+    SMesh m = Named("CandleHolder", PACK_COPPER);
     // A small dish, not much wider than the candle's drips, so it stays in the
     // picture when the camera comes closest on the candle's side.
     std::vector<SProfilePoint> p = {{0.0, DESK_TOP}, {CANDLE_DISH - 0.12, DESK_TOP}, {CANDLE_DISH, -5.38},
@@ -128,7 +129,7 @@ SMesh CandleHolder() {
 
 // Wax column with drips running down from the melted top.
 SMesh Candle() {
-    SMesh m = Named("Candle", "candle_e.jpg");
+    SMesh m = Named("Candle", PACK_WAX);
     const double bottom = -4.95, rim = -0.52, radius = 0.56;
     struct SDrip {
         double angle, length, width;
@@ -214,10 +215,10 @@ void AddTube(SMesh& m, const std::function<SP3(double)>& path, const std::functi
 }
 
 SMesh Wick() {
-    SMesh m = Named("Wick", "black.jpg");
-    // Its tip sits just under the flame point (9.75, 0.05, -0.2).
+    SMesh m = Named("Wick", PACK_BLACK_GLASS);
+    // Its tip sits just under the flame point (CANDLE_FLAME_Z on the axis).
     AddTube(
-        m, [](double s) { return SP3{9.75 + 0.05 * s * s, 0.05 - 0.02 * s, -0.66 + 0.41 * s}; },
+        m, [](double s) { return SP3{CANDLE_X + 0.05 * s * s, CANDLE_Y - 0.02 * s, -0.66 + 0.41 * s}; },
         [](double s) { return 0.045 * (1 - 0.5 * s); }, 6, 5, 1, 1);
     return m;
 }
@@ -470,7 +471,7 @@ void SkullTooth(SMesh& m, SP3 at, SP3 half, double angle, double root) {
 }
 
 SMesh Skull() {
-    SMesh m = Named("Skull", "skull.jpg");
+    SMesh m = Named("Skull", PACK_BONE);
     // Fine cells over the face, the sockets and the jaws; coarse ones over the
     // smooth back and crown.
     auto xs = GradedAxis(-1.2, 1.2, [](double x) { return std::fabs(x) < 0.9 ? 0.14 : 0.24; });
@@ -521,7 +522,7 @@ const double DIVIDER_POINT_LIFT = 0.1;
 SP3 SDividers::Head() const { return rest - Axis() * DIVIDER_HANDLE; }
 
 SMesh CaliperLegs(const SDividers& dv) {
-    SMesh m = Named("Calipers", "gray_e.jpg");
+    SMesh m = Named("Calipers", PACK_STEEL);
     const SP3 head = dv.Head();
     const SP3 normal = Unit(CrossP(dv.across, dv.Axis()));
     for (int side = 0; side < 2; ++side) {
@@ -558,7 +559,7 @@ SMesh CaliperLegs(const SDividers& dv) {
 }
 
 SMesh CaliperPivot(const SDividers& dv) {
-    SMesh m = Named("CaliperPivot", "calip.jpg");
+    SMesh m = Named("CaliperPivot", PACK_BRASS);
     // The round hinge head: a thick disc whose faces look out of the legs' plane.
     const SP3 head = dv.Head();
     const SP3 normal = Unit(CrossP(dv.across, dv.Axis()));
@@ -601,7 +602,7 @@ double InkBodyRadius(double angle) {
 SMesh InkPot() {
     // Dark blue glass that mirrors the room: a squarish body and a sloping
     // shoulder, a round neck with a thick lip, open at the top down to the ink.
-    SMesh m = Named("InkPot", "blue_e.jpg");
+    SMesh m = Named("InkPot", PACK_BLUE_GEM);
     const double z = DESK_TOP;
     SMesh body;
     // Radii here are fractions of the half-width, stretched to the outline below.
@@ -626,7 +627,7 @@ SMesh InkPot() {
 SMesh InkLabel() {
     // A paper label across the body's front face, with a few lines of writing;
     // the glass shows round it.
-    SMesh m = Named("InkLabel", "book_i.jpg");
+    SMesh m = Named("InkLabel", PACK_BOOK_PAGES);
     const double z0 = DESK_TOP + 0.6, z1 = DESK_TOP + 1.55, half = 0.55;
     AddSurface(m, 8, 1, [&](double a, double b) {
         double off = half * (2 * a - 1);
@@ -639,7 +640,7 @@ SMesh InkLabel() {
 }
 
 SMesh Quill() {
-    SMesh m = Named("Quill", "pero.jpg");
+    SMesh m = Named("Quill", PACK_FEATHER);
     // Seated deep in the neck and leaning a little forward and to the right,
     // away from the bowl's wall and from the books and the skull on its left,
     // so from every point of the camera's sway its feather rises against the
@@ -783,17 +784,17 @@ struct SGemPlace {
 // ink bottle or level with it, never behind it where it would hide them:
 // two between the bottle and the open book, two between the bottle and the
 // skull, none so far forward that the closest views lose them.
-const SGemPlace GEMS[] = {{"GemBlue", "blue_e.jpg", {1.0, -5.4, 0}, 1.3, 0.3},
-                          {"GemRed", "red_e.jpg", {-0.2, -6.8, 0}, 1.05, 1.1},
-                          {"GemRed2", "red_e.jpg", {-4.5, -5.5, 0}, 0.95, 0.2},
-                          {"GemAmber", "yell_e.jpg", {-2.4, -6.2, 0}, 1.1, 2.0}};
+const SGemPlace GEMS[] = {{"GemBlue", PACK_BLUE_GEM, {1.0, -5.4, 0}, 1.3, 0.3},
+                          {"GemRed", PACK_RED_GEM, {-0.2, -6.8, 0}, 1.05, 1.1},
+                          {"GemRed2", PACK_RED_GEM, {-4.5, -5.5, 0}, 0.95, 0.2},
+                          {"GemAmber", PACK_BOWL_COPPER, {-2.4, -6.2, 0}, 1.1, 2.0}};
 
 }  // namespace
 
 const std::vector<std::string>& SceneTextures() {
     static const std::vector<std::string> names = {
-        "book_i.jpg",  "book2.jpg", "blue_e.jpg", "red_e.jpg",   "yell_e.jpg", "book1.jpg", "pero.jpg", "brnz.jpg",
-        "candle_e.jpg", "oldwood.jpg", "copr.jpg", "gray_e.jpg", "black.jpg",  "calip.jpg", "skull.jpg"};
+        PACK_BOOK_PAGES,  PACK_BOOK2, PACK_BLUE_GEM, PACK_RED_GEM,   PACK_BOWL_COPPER, PACK_BOOK1, PACK_FEATHER, PACK_BRONZE,
+        PACK_WAX, PACK_OLD_WOOD, PACK_COPPER, PACK_STEEL, PACK_BLACK_GLASS,  PACK_BRASS, PACK_BONE};
     return names;
 }
 
@@ -806,9 +807,9 @@ std::vector<SMesh> BuildDeskScene() {
 
     double z = DESK_TOP;
     for (int i = 0; i < 3; ++i) {
-        const char* leather = i == 1 ? "book2.jpg" : "book1.jpg";
+        const char* leather = i == 1 ? PACK_BOOK2 : PACK_BOOK1;
         SMesh cover = Named(i == 0 ? "BookCover1" : (i == 1 ? "BookCover2" : "BookCover3"), leather);
-        SMesh pages = Named(i == 0 ? "BookPages1" : (i == 1 ? "BookPages2" : "BookPages3"), "book_i.jpg");
+        SMesh pages = Named(i == 0 ? "BookPages1" : (i == 1 ? "BookPages2" : "BookPages3"), PACK_BOOK_PAGES);
         AddBook(cover, pages, BOOK_SIZES[i]);
         // Centre the book on its own middle before turning it.
         SP3 mid{-BOOK_SIZES[i].width / 2, 0, 0};
@@ -822,8 +823,8 @@ std::vector<SMesh> BuildDeskScene() {
         objects.push_back(pages);
     }
     {
-        SMesh cover = Named("OpenBookCover", "book2.jpg");
-        SMesh pages = Named("OpenBookPages", "book_i.jpg");
+        SMesh cover = Named("OpenBookCover", PACK_BOOK2);
+        SMesh pages = Named("OpenBookPages", PACK_BOOK_PAGES);
         AddOpenBook(cover, pages);
         const SP3 at = OPEN_BOOK_AT + SP3{0, 0, DESK_TOP};
         cover.Place(OPEN_BOOK_TURN, at);

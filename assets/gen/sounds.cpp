@@ -1,7 +1,6 @@
 #include "assets/gen/sounds.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "assets/gen/rng.h"
 
@@ -148,25 +147,27 @@ Bytes EncodeWav8Mono(const std::vector<uint8_t>& samples, uint32_t rate) {
     return w.data;
 }
 
-Bytes MakeSound(const std::string& name) {
-    if (name == "_loop.wav") return EncodeWav8Mono(Quantize(NightLoop(11025, 8.0), 301), 11025);
-    if (name == "_bird1.wav")
-        return EncodeWav8Mono(Quantize(BirdCall(8000, 1.15,
-                                                {{0.02, 0.12, 2400, 3300, 0.3, 1.0},
-                                                 {0.2, 0.12, 2500, 3400, 0.3, 0.9},
-                                                 {0.4, 0.09, 3500, 2300, 0.0, 0.8},
-                                                 {0.52, 0.09, 3500, 2300, 0.0, 0.7},
-                                                 {0.7, 0.35, 2000, 3100, 1.0, 0.9}}),
-                                       302),
-                              8000);
-    if (name == "_bird3.wav") {
-        std::vector<SSweep> trill;
-        for (int i = 0; i < 14; ++i)
-            trill.push_back({0.05 + i * 0.07, 0.05, 3000 - i * 40.0, 2100 - i * 30.0, 0.0, 0.7 + 0.02 * i});
-        trill.push_back({1.1, 0.3, 1700, 2600, 0.6, 1.0});
-        return EncodeWav8Mono(Quantize(BirdCall(8000, 1.45, trill), 303), 8000);
-    }
-    if (name == "_th1.wav") return EncodeWav8Mono(Quantize(Thunder(8000, 4.8, 304, {0.05, 0.7, 1.6}), 305), 8000);
-    if (name == "_th2.wav") return EncodeWav8Mono(Quantize(Thunder(8000, 4.0, 306, {0.1, 0.35, 1.2, 2.1}), 307), 8000);
-    throw std::invalid_argument("no sound for " + name);
+Bytes NightLoopSound() { return EncodeWav8Mono(Quantize(NightLoop(11025, 8.0), 301), 11025); }
+
+Bytes Bird1Sound() {
+    return EncodeWav8Mono(Quantize(BirdCall(8000, 1.15,
+                                            {{0.02, 0.12, 2400, 3300, 0.3, 1.0},
+                                             {0.2, 0.12, 2500, 3400, 0.3, 0.9},
+                                             {0.4, 0.09, 3500, 2300, 0.0, 0.8},
+                                             {0.52, 0.09, 3500, 2300, 0.0, 0.7},
+                                             {0.7, 0.35, 2000, 3100, 1.0, 0.9}}),
+                                   302),
+                          8000);
 }
+
+Bytes Bird3Sound() {
+    std::vector<SSweep> trill;
+    for (int i = 0; i < 14; ++i)
+        trill.push_back({0.05 + i * 0.07, 0.05, 3000 - i * 40.0, 2100 - i * 30.0, 0.0, 0.7 + 0.02 * i});
+    trill.push_back({1.1, 0.3, 1700, 2600, 0.6, 1.0});
+    return EncodeWav8Mono(Quantize(BirdCall(8000, 1.45, trill), 303), 8000);
+}
+
+Bytes Thunder1Sound() { return EncodeWav8Mono(Quantize(Thunder(8000, 4.8, 304, {0.05, 0.7, 1.6}), 305), 8000); }
+
+Bytes Thunder2Sound() { return EncodeWav8Mono(Quantize(Thunder(8000, 4.0, 306, {0.1, 0.35, 1.2, 2.1}), 307), 8000); }

@@ -7,5 +7,9 @@
 
 // Wraps unsigned 8-bit mono samples in the canonical RIFF/WAVE header.
 Bytes EncodeWav8Mono(const std::vector<uint8_t>& samples, uint32_t rate);
-// The WAV file for one sound entry of the pack; throws std::invalid_argument otherwise.
-Bytes MakeSound(const std::string& name);
+// The pack's sounds, each a whole WAV file.
+Bytes NightLoopSound();
+Bytes Bird1Sound();
+Bytes Bird3Sound();
+Bytes Thunder1Sound();
+Bytes Thunder2Sound();

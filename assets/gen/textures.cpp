@@ -4,14 +4,11 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 #include "assets/gen/noise.h"
 #include "assets/gen/rng.h"
 #include "assets/gen/scene_gen.h"
-
-namespace {
 
 const double PI = 3.14159265358979323846;
 
@@ -538,6 +535,10 @@ SImage EnvironmentMap(int size, SColour tint, double brightness, double hammer =
     });
 }
 
+// The gems' mirrors: the same room, tinted through the stone.
+SImage BlueGemMap() { return EnvironmentMap(128, {0.45f, 0.65f, 1.6f}, 1.6); }
+SImage RedGemMap() { return EnvironmentMap(128, {1.7f, 0.4f, 0.35f}, 1.6); }
+
 // Beaten copper as a sphere map. A point of the map stands for a normal in eye
 // space (x right, y up), so bands across y become bands round the bowl that stay
 // level while the eye moves, as the reflections in a polished basin do: a bright
@@ -984,6 +985,9 @@ SImage BookCover(SColour leather, uint32_t seed) {
     });
 }
 
+SImage RedBookCover() { return BookCover({0.42f, 0.12f, 0.08f}, 131); }
+SImage GreenBookCover() { return BookCover({0.12f, 0.24f, 0.16f}, 141); }
+
 // Top half: the open book's two pages, written in a brown-black hand with a
 // red-brown initial and a ringed figure; bottom half: the page edges of a
 // closed block (fine lines along u). The left page's boxed title (u 0.08 ..
@@ -1204,33 +1208,4 @@ SImage Black() {
         return SColour{float(Clamp01(k * 0.8 + gloss * 0.9)), float(Clamp01(k * 1.05 + gloss * 0.95)),
                        float(Clamp01(k * 1.15 + gloss))};
     });
-}
-
-}  // namespace
-
-SImage MakeTexture(const std::string& name) {
-    if (name == "SPARKLE.JPG") return Sparkle();
-    if (name == "scull.tga") return SkullSilhouette();
-    if (name == "smoke.tga") return Smoke();
-    if (name == "forest.tga") return Forest();
-    if (name == "moon.jpg") return Moon();
-    if (name == "black.jpg") return Black();
-    if (name == "blue_e.jpg") return EnvironmentMap(128, {0.45f, 0.65f, 1.6f}, 1.6);
-    if (name == "book_i.jpg") return BookPages();
-    if (name == "book1.jpg") return BookCover({0.42f, 0.12f, 0.08f}, 131);
-    if (name == "book2.jpg") return BookCover({0.12f, 0.24f, 0.16f}, 141);
-    if (name == "brnz.jpg") return Bronze();
-    if (name == "BUBBLE.JPG") return Bubble();
-    if (name == "calip.jpg") return Brass();
-    if (name == "candle_e.jpg") return WaxMap();
-    if (name == "copr.jpg") return Copper();
-    if (name == "FLARE.JPG") return Flare();
-    if (name == "gray_e.jpg") return SteelMap();
-    if (name == "oldwood.jpg") return OldWood();
-    if (name == "pero.jpg") return Feather();
-    if (name == "red_e.jpg") return EnvironmentMap(128, {1.7f, 0.4f, 0.35f}, 1.6);
-    if (name == "skull.jpg") return Bone();
-    if (name == "yell_e.jpg") return CopperMap();
-    if (name == "fog.jpg") return Fog();
-    throw std::invalid_argument("no picture for " + name);
 }

@@ -22,6 +22,7 @@
 #include <jpeglib.h>
 
 #include "assets/gen/pack_file.h"
+#include "base/scene_facts.h"
 
 namespace {
 
@@ -200,10 +201,10 @@ int main(int argc, char** argv) {
     if (!DecodePack(image, entries)) return 1;
     std::map<std::string, const Bytes*> byName;
     for (const SPackEntry& e : entries) byName[e.name] = &e.data;
-    if (!byName.count("out.3db")) return 1;
+    if (!byName.count(PACK_SCENE)) return 1;
     std::vector<std::string> textures;
     std::vector<SObj> objects;
-    if (!ParseScene(*byName["out.3db"], textures, objects)) return 1;
+    if (!ParseScene(*byName[PACK_SCENE], textures, objects)) return 1;
 
     OSMesaContext ctx = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
     std::vector<uint8_t> buffer(size_t(w) * h * 4);

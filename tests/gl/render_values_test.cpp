@@ -706,12 +706,12 @@ TEST_F(EffectValuesTest, FlameBlendsItsColoursOverItsLife) {
     };
     // start (1, 1, 0.3, 1), end (1, 0, 0, 0), life 2, rise 1.2 a second.
     const SCase cases[] = {
-        {0.25f, {1, 0.75f, 0.225f, 0.75f, {9.75f, 0.05f, 0.1f}, 0.3f}},  // f = 0.25
-        {1.25f, {1, 0.25f, 0.075f, 0.25f, {9.75f, 0.05f, 0.1f}, 0.3f}},  // f = 0.75
+        {0.25f, {1, 0.75f, 0.225f, 0.75f, {FlamePoint.x, FlamePoint.y, 0.1f}, 0.3f}},  // f = 0.25
+        {1.25f, {1, 0.25f, 0.075f, 0.25f, {FlamePoint.x, FlamePoint.y, 0.1f}, 0.3f}},  // f = 0.75
     };
     for (const SCase& c : cases) {
         effects.ClearPools();
-        SFlameParticle p = {{9.75f, 0.05f, -0.2f}, {1, 1, 0.3f, 1}, {1, 0, 0, 0}, 1.2f, c.age, 2.0f, 0.3f};
+        SFlameParticle p = {FlamePoint, {1, 1, 0.3f, 1}, {1, 0, 0, 0}, 1.2f, c.age, 2.0f, 0.3f};
         effects.Flames.Add(p);
         ExpectSeen(Seen(Feedback([&] { effects.DrawFlames(); })), c.want, "flame aged " + std::to_string(c.age));
     }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/scene_facts.h"
 #include "base/trail.h"
 #include "tests/unit/assets_shipped.h"
 #include "resources/image_decode.h"
@@ -305,20 +306,21 @@ TEST_F(ShippedScene, BowlHoldsTheBubblesAndTheWickMeetsTheFlame) {
     for (const SVertex& v : Object("Bowl").object.vertices)
         if (std::hypot(v.x, v.y) < 0.5f && v.z > floor + 0.1f) innerFloor = std::max(innerFloor, v.z);
     EXPECT_LT(innerFloor, -2.4f);
-    // Wick tip just under the flame point (9.75, 0.05, -0.2).
+    // Wick tip just under the flame point.
+    const float fx = float(CANDLE_X), fy = float(CANDLE_Y), fz = float(CANDLE_FLAME_Z);
     const SVertex* tip = nullptr;
     for (const SVertex& v : Object("Wick").object.vertices)
         if (!tip || v.z > tip->z) tip = &v;
     ASSERT_NE(tip, nullptr);
-    EXPECT_LT(tip->z, -0.2f);
-    EXPECT_GT(tip->z, -0.4f);
-    EXPECT_NEAR(tip->x, 9.75f, 0.15f);
-    EXPECT_NEAR(tip->y, 0.05f, 0.15f);
+    EXPECT_LT(tip->z, fz);
+    EXPECT_GT(tip->z, fz - 0.2f);
+    EXPECT_NEAR(tip->x, fx, 0.15f);
+    EXPECT_NEAR(tip->y, fy, 0.15f);
     // Nothing else reaches into the flame.
     for (const SNamedObject& o : scene->objects) {
         if (o.name == "Wick") continue;
         for (const SVertex& v : o.object.vertices) {
-            float d = std::sqrt((v.x - 9.75f) * (v.x - 9.75f) + (v.y - 0.05f) * (v.y - 0.05f) + (v.z + 0.2f) * (v.z + 0.2f));
+            float d = std::sqrt((v.x - fx) * (v.x - fx) + (v.y - fy) * (v.y - fy) + (v.z - fz) * (v.z - fz));
             ASSERT_GT(d, 0.25f) << o.name << " is in the flame";
         }
     }
