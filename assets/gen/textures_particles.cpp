@@ -1,0 +1,221 @@
+// The effects' sprites: sparkle, bubble, flare, smoke and the apparition's skull.
+#include "assets/gen/textures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "assets/gen/noise.h"
+#include "assets/gen/texture_paint.h"
+
+SImage Sparkle() {
+    return Paint(64, 1, [](double u, double v) {
+        double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r2 = x * x + y * y;
+        double core = std::exp(-r2 * 18.0);
+        double halo = std::exp(-r2 * 4.0) * 0.35;
+        double star = (std::exp(-std::fabs(x) * 40.0) * std::exp(-y * y * 3.0) +
+                       std::exp(-std::fabs(y) * 40.0) * std::exp(-x * x * 3.0)) *
+                      0.55;
+        double edge = SmoothStep(1.0, 0.75, std::sqrt(r2));
+        return Grey(Clamp01((core + halo + star) * edge));
+    });
+}
+
+// A bubble, and the liquid's surface as a sphere map: the rippling surface
+// looks this picture up by its normals, the rising bubbles show it whole.
+// Lying still and seen from the eye's usual heights, the surface reflects the
+// top of the picture at 0.83 (eye high) to 0.98 (eye low) of its radius, so
+// the first frame's calm liquid is the colour found there; rippled, its
+// samples spread over the outer part, and where a wave is seen edge-on the
+// samples of neighbouring points fall far apart and the triangle between
+// them sweeps across the middle. So the whole picture glows teal: a broad
+// bright band with its peak just inside the edge, carried a little past the
+// circle so filtering there draws in no black, and a middle only somewhat
+// dimmer, so the ripples move smooth brighter and dimmer bands over a surface
+// that always shines. A bubble shows the band as its bright rim round the
+// dimmer middle, with a small catch-light; a faint violet tint on one side.
+SImage Bubble() {
+    return Paint(64, 3, [](double u, double v) {
+        double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r = std::sqrt(x * x + y * y);
+        double peak = Bump(r, 0.86, 0.1);
+        // a dimmer trough inside the band gives the waves seen from above their depth
+        double trough = Bump(r, 0.62, 0.12);
+        double light = (0.72 + 0.28 * SmoothStep(0.15, 0.7, r)) * (0.78 + 0.22 * peak) * (1 - 0.4 * trough);
+        // The calm surface: from the usual eye the disc's left edge reflects the
+        // picture near x 0.06 and its right edge near x 0.46, just under its top,
+        // some 13 texels across. Over that strip the sheen deepens towards the
+        // left and brightens towards the candle's side, two soft bands cross it,
+        // and the candle's glint lies right of the middle, long along the radius
+        // so the eye's height only slides it along the disc.
+        double a = std::atan2(y, x);
+        double calm = SmoothStep(0.6, 0.8, r) * SmoothStep(0.0, -0.6, y);
+        light *= 1 + calm * (0.4 * SmoothStep(0.0, 0.5, x) - 0.15);
+        light *= 1 + calm * 0.06 * std::cos(28 * a);
+        double gx = (x - 0.23) / 0.065, gr = (r - 0.9) / 0.14;
+        double calmGlint = calm * (std::exp(-gx * gx - gr * gr) + 0.3 * std::exp(-(gx * gx + gr * gr) / 6));
+        // gentle slow swells across the band, so still liquid is not one flat colour
+        light *= 0.92 + 0.08 * std::cos(3 * a + 4 * r);
+        double hx = x + 0.32, hy = y + 0.34;
+        double highlight = std::exp(-(hx * hx + hy * hy) * 40.0) * 0.7;
+        double edge = SmoothStep(1.12, 1.04, r);
+        SColour tint = Mix(SColour{0.12f, 0.68f, 0.72f}, SColour{0.22f, 0.95f, 0.78f}, SmoothStep(0.3, 0.85, r));
+        tint = Mix(tint, SColour{0.6f, 0.55f, 0.95f}, 0.25 * SmoothStep(0.5, 1.1, x - y));
+        SColour glint = Scale(SColour{0.55f, 1.0f, 0.95f}, 0.3 * peak);
+        SColour c = Add(Scale(Add(Scale(tint, light), glint), edge), Grey(highlight));
+        c = Add(c, Scale(SColour{0.8f, 1.0f, 0.92f}, 0.8 * calmGlint));
+        return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
+    });
+}
+
+// The glow over the candle's flame, centred on the wick's tip: a soft warm
+// halo with faint streaks, and above the centre a tall tapering flame body of
+// the same warm light, which joins the flame's rising particles into one
+// flame instead of a row of separate blobs.
+SImage Flare() {
+    return Paint(128, 3, [](double u, double v) {
+        double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r2 = x * x + y * y, r = std::sqrt(r2);
+        double a = std::atan2(y, x);
+        double core = std::exp(-r2 * 40.0);
+        double glow = std::exp(-r2 * 6.0) * 0.4;
+        double streaks = 0;
+        const double angles[] = {0.0, PI / 2};
+        const double widths[] = {0.012, 0.015};
+        for (int i = 0; i < 2; ++i) {
+            double d = std::fabs(std::sin(a - angles[i])) * r;
+            streaks += std::exp(-d / widths[i]) * std::exp(-r * 3.0) * 0.35;
+        }
+        // the flame body: up is -y in the picture; widest a little above the
+        // wick, narrowing to a point about half the picture's height up
+        double up = -y;
+        double body = 0;
+        if (up > -0.1 && up < 0.6) {
+            double along = (up + 0.1) / 0.7;  // 0 at its foot, 1 at its tip
+            double half = 0.11 * std::sin(PI * std::pow(along, 0.6)) + 0.01;
+            body = std::exp(-std::pow(x / half, 2)) * SmoothStep(0.0, 0.15, along) * (1 - along * 0.6);
+        }
+        double edge = SmoothStep(1.0, 0.7, r);
+        double k = (core + glow + streaks) * edge;
+        SColour warm{1.0f, 0.78f, 0.45f}, flame{1.0f, 0.7f, 0.3f};
+        SColour c = Add(Add(Scale(warm, k), Grey(core * 0.5)), Scale(flame, body * 1.4));
+        return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
+    });
+}
+
+// One puff of smoke: a soft core taller than it is wide, and round it a bell
+// of density that reaches nothing well inside the quad's edge, its outline
+// pushed about by a slow warp so it is never a disc, with curling strands of
+// thicker smoke and thin gaps between them, so overlapping puffs read as
+// rising wisps and a candle's particles run together into one short glow.
+SImage Smoke() {
+    return Paint(128, 1, [](double u, double v) {
+        double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r = std::sqrt(x * x + y * y);
+        double wx = TileFbm(u, v, 2, 4, 73) - 0.5, wy = TileFbm(u, v, 2, 4, 74) - 0.5;
+        double xw = x + 0.7 * wx, yw = y + 0.7 * wy, rw = std::sqrt(xw * xw + yw * yw);
+        double bell = std::exp(-rw * rw * 4.5) * (1 - SmoothStep(0.35, 0.85, r));
+        // strands: the ridges of a warped fractal, sharpened
+        double n = TileFbm(u + 0.45 * wx, v + 0.45 * wy, 3, 5, 75, 0.55);
+        double ridge = 1 - std::fabs(2 * n - 1);
+        double strands = std::pow(ridge, 4.0);
+        double fine = TileFbm(u + 0.3 * wy, v - 0.3 * wx, 6, 3, 76);
+        // a faint soft core taller than it is wide: the candle's small puffs
+        // stack up on one another, so a dense core sums to a bright streak
+        // above the flame; kept faint it joins them into a dim glow that dies
+        // away just above the flame, while the bowl's big puffs still show it
+        // as the body of a rising wisp
+        double cx = x + 0.25 * wx, cy = y + 0.25 * wy;
+        double core = std::exp(-std::pow(cx / 0.22, 2) - std::pow(cy / 0.5, 2));
+        double density = 0.18 * core * (0.85 + 0.3 * fine) + 0.5 * bell * (0.05 + 0.9 * strands) * (0.7 + 0.6 * fine);
+        return Grey(Clamp01(density));
+    });
+}
+
+namespace {
+
+// A skull seen from the front, as how much of the smoke behind it is darkened:
+// the bone a thin veil that thickens towards its outline, so the head reads
+// round; deep sockets and nose; hollows under the cheekbones and at the
+// temples; a jaw with the notch where it meets the cheek, and a shadowed mouth
+// in which a few broad teeth show as lighter rounded blocks. x to the right, y
+// downwards, the skull within -1 .. 1. Everything is soft: drawn over the bare
+// sky before any vapour has risen it is only a faint shading, with no outline
+// or fine stripes to catch the eye.
+double SkullShade(double x, double y) {
+    auto ell = [](double px, double py, double cx, double cy, double rx, double ry) {
+        double dx = (px - cx) / rx, dy = (py - cy) / ry;
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    const double ax = std::fabs(x);
+    // the outline: cranium, cheekbones, upper jaw and lower jaw
+    double cranium = ell(ax, y, 0, -0.28, 0.74, 0.66);
+    double cheek = ell(ax, y, 0.44, 0.12, 0.3, 0.2);
+    double face = ell(ax, y, 0, 0.22, 0.5, 0.36);
+    double jawLow = ell(ax, y, 0, 0.66, 0.36 - 0.1 * SmoothStep(0.5, 0.9, y), 0.27);
+    double ramus = ell(ax, y, 0.4, 0.42, 0.11, 0.28);
+    double d = std::min(std::min(cranium, cheek), std::min(face, std::min(jawLow, ramus)));
+    double bone = SmoothStep(1.14, 0.84, d);
+    // the notch between the jaw and the cheekbone shows the smoke through
+    bone *= SmoothStep(0.7, 1.0, ell(ax, y, 0.5, 0.36, 0.08, 0.07));
+    if (bone <= 0) return 0;
+    // the veil: thin over the brow and the crown, thicker towards the outline
+    double k = 0.16 + 0.16 * SmoothStep(0.6, 1.0, d);
+    k += 0.2 * std::exp(-std::pow(ell(ax, y, 0.64, -0.04, 0.13, 0.2), 2));   // temples
+    k += 0.3 * std::exp(-std::pow(ell(ax, y, 0.34, 0.36, 0.12, 0.09), 2));   // under the cheekbones
+    // the sockets: round, a little squared and slanting, black in the middle
+    double sx = ax - 0.27, sy = y - 0.04;
+    double socket = std::pow(std::pow(std::fabs(sx) / 0.19, 2.6) + std::pow(std::fabs(sy + 0.12 * sx) / 0.165, 2.6), 1 / 2.6);
+    k = std::max(k, SmoothStep(1.15, 0.7, socket));
+    // the nose: a pointed arch, widest at the bottom
+    double ny = (y - 0.27) / 0.13;
+    double nw = 0.1 * Clamp01(0.35 + 0.65 * (ny + 1) / 2);
+    if (ny > -1.1 && ny < 1.0) k = std::max(k, SmoothStep(1.0, 0.6, ax / std::max(0.01, nw)) * SmoothStep(-1.1, -0.7, ny) * SmoothStep(1.0, 0.8, ny));
+    // the mouth: a shadowed band across the jaws, in which broad rounded
+    // teeth, three each side of the middle, stand lighter than the gaps
+    // between them; the bite between the rows a soft darker line
+    double mouth = SmoothStep(0.38, 0.47, y) * SmoothStep(0.7, 0.62, y) * SmoothStep(0.34, 0.24, ax);
+    if (mouth > 0) {
+        double cell = 0.125, along = std::fmod(ax + cell / 2, cell) / cell;  // 0 .. 1 across a tooth
+        double gap = std::exp(-std::pow((along < 0.5 ? along : 1 - along) / 0.2, 2));
+        double bite = std::exp(-std::pow((y - 0.555) / 0.035, 2));
+        k = k * (1 - mouth) + mouth * (0.2 + 0.5 * gap + 0.2 * bite);
+    }
+    k = std::max(k, 0.6 * std::exp(-std::pow(ell(ax, y, 0.3, 0.52, 0.07, 0.12), 2)));  // mouth corners
+    return Clamp01(k) * bone;
+}
+
+}  // namespace
+
+// The silhouette as the skull's shading, sampled finely and then blurred a
+// little, so no edge in it is sharper than the smoke it darkens; nothing
+// reaches the picture's outermost pixels.
+SImage SkullSilhouette() {
+    const int n = 64;
+    std::vector<double> sharp(size_t(n) * n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            double acc = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    double u = (x + (sx + 0.5) / 4) / n, v = (y + (sy + 0.5) / 4) / n;
+                    acc += SkullShade((u - 0.5) * 2.25, (v - 0.5) * 2.25);
+                }
+            sharp[size_t(y) * n + x] = acc / 16.0;
+        }
+    const int reach = 3;
+    double kernel[2 * reach + 1], total = 0;
+    for (int i = -reach; i <= reach; ++i) total += kernel[i + reach] = std::exp(-0.5 * std::pow(i / 0.9, 2));
+    for (double& w : kernel) w /= total;
+    std::vector<double> across(sharp.size(), 0.0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            for (int i = -reach; i <= reach; ++i)
+                if (x + i >= 0 && x + i < n) across[size_t(y) * n + x] += kernel[i + reach] * sharp[size_t(y) * n + x + i];
+    SImage img(n, n, 1);
+    for (int y = 1; y < n - 1; ++y)
+        for (int x = 1; x < n - 1; ++x) {
+            double acc = 0;
+            for (int i = -reach; i <= reach; ++i)
+                if (y + i >= 0 && y + i < n) acc += kernel[i + reach] * across[size_t(y + i) * n + x];
+            img.At(x, y)[0] = float(Clamp01(acc));
+        }
+    return img;
+}

@@ -1,0 +1,333 @@
+// The props' materials: the sphere maps of the bowl, gems, steel and wax, and copper,
+// bronze, brass, bone, feather and black glass.
+#include "assets/gen/textures.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "assets/gen/noise.h"
+#include "assets/gen/rng.h"
+#include "assets/gen/texture_paint.h"
+
+// ---- environment maps ------------------------------------------------------
+
+namespace {
+
+// A dim candle-lit room seen as a sphere map: dark walls, a warm glow up and to
+// the right, a faint cool window on the left, the dark desk below.
+// `hammer` dimples the mirror: each beaten facet tilts the reflection a little.
+SImage EnvironmentMap(int size, SColour tint, double brightness, double hammer = 0.0) {
+    return Paint(size, 3, [=](double u, double v) {
+        double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
+        if (hammer > 0) {
+            x += hammer * (TileFbm(u, v, 12, 2, 57) - 0.5);
+            y += hammer * (TileFbm(u, v, 12, 2, 58) - 0.5);
+        }
+        double r2 = x * x + y * y;
+        if (r2 > 1) {
+            double k = 1 / std::sqrt(r2);
+            x *= k * 0.999;
+            y *= k * 0.999;
+            r2 = 0.998;
+        }
+        double z = std::sqrt(1 - r2);
+        double rx = 2 * x * z, ry = 2 * y * z, rz = 2 * z * z - 1;  // reflected direction
+        SColour wall{0.16f, 0.11f, 0.08f};
+        SColour floor{0.06f, 0.04f, 0.03f};
+        SColour c = Mix(floor, wall, SmoothStep(-0.5, 0.2, ry));
+        double ceiling = SmoothStep(0.5, 1.0, ry);
+        c = Mix(c, SColour{0.1f, 0.08f, 0.07f}, ceiling);
+        auto lobe = [&](double lx, double ly, double lz, double sharp) {
+            double len = std::sqrt(lx * lx + ly * ly + lz * lz);
+            double d = (rx * lx + ry * ly + rz * lz) / len;
+            return std::pow(std::max(0.0, d), sharp);
+        };
+        c = Add(c, Scale(SColour{1.0f, 0.72f, 0.38f}, lobe(0.55, 0.5, 0.4, 40.0) * 1.3 + lobe(0.55, 0.5, 0.4, 6) * 0.35));
+        c = Add(c, Scale(SColour{0.35f, 0.45f, 0.6f}, lobe(-0.7, 0.35, -0.2, 25.0) * 0.35));
+        double grain = 0.9 + 0.2 * TileFbm(u, v, 8, 3, 51);
+        c = Scale(c, grain);
+        c = {c.r * tint.r, c.g * tint.g, c.b * tint.b};
+        c = Scale(c, brightness);
+        return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
+    });
+}
+
+}  // namespace
+
+// The gems' mirrors: the same room, tinted through the stone.
+SImage BlueGemMap() { return EnvironmentMap(128, {0.45f, 0.65f, 1.6f}, 1.6); }
+SImage RedGemMap() { return EnvironmentMap(128, {1.7f, 0.4f, 0.35f}, 1.6); }
+
+// Beaten copper as a sphere map. A point of the map stands for a normal in eye
+// space (x right, y up), so bands across y become bands round the bowl that stay
+// level while the eye moves, as the reflections in a polished basin do: a bright
+// band of the horizon just below the middle, the desk's warm reflection lower
+// down, dark room above with the candle's pale-gold spot and a cool window on
+// the left. Metal reads by that contrast: a warm dark body and soft, warm
+// highlights. The hammer's dents only tilt the mirror: each dent turns the
+// reflection a little its own way and hollows it slightly, and neighbouring
+// dents blend smoothly into each other, so the bands ripple gently instead of
+// breaking into patches.
+SImage CopperMap() {
+    // dent centres: a jittered grid over the map
+    const int cells = 13;
+    CGenRandom rng(56);
+    struct SDent {
+        double x, y, tx, ty;
+    };
+    std::vector<SDent> dents;
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i)
+            dents.push_back({-1 + (i + rng.Range(0.2, 0.8)) * 2.0 / cells, -1 + (j + rng.Range(0.2, 0.8)) * 2.0 / cells,
+                             rng.Range(-0.05, 0.05), rng.Range(-0.05, 0.05)});
+    const double reach = 1.1 / cells;  // how far one dent's tilt carries
+    return Paint(128, 3, [&](double u, double v) {
+        double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
+        // the dents' tilt, a smooth blend of the nearby dents
+        double wsum = 0, tx = 0, ty = 0;
+        for (const SDent& d : dents) {
+            double dx = x - d.x, dy = y - d.y;
+            double w = std::exp(-(dx * dx + dy * dy) / (reach * reach));
+            if (w < 1e-4) continue;
+            wsum += w;
+            tx += w * (d.tx - 0.18 * dx);
+            ty += w * (d.ty - 0.18 * dy);
+        }
+        if (wsum > 0) {
+            x += tx / wsum;
+            y += ty / wsum;
+        }
+        double k = 0.2 + 0.72 * Bump(y, -0.12, 0.14) + 0.3 * Bump(y, -0.62, 0.16) + 0.16 * Bump(y, 0.38, 0.18);
+        // Surfaces that face up (the foot's bell, the top of the rim) take the
+        // full light while the wall under the rim takes little of it: the map
+        // is dimmer there, so the lit foot and the shaded bowl show the same
+        // depth of copper and read as one piece.
+        k *= 1 - 0.62 * SmoothStep(0.05, 0.45, y);
+        k += 0.25 * Bump(x, -0.55, 0.08) * SmoothStep(-0.5, 0.1, y) * SmoothStep(0.8, 0.4, y);
+        // Upright streaks where the wall turns towards the window and the
+        // candle: on the rounded wall they stand as long soft highlights down
+        // its left and right sides, the way a polished vessel shows its light.
+        double side = SmoothStep(-0.75, -0.35, y) * SmoothStep(0.55, 0.15, y);
+        k += side * (0.5 * Bump(x, -0.42, 0.07) + 0.22 * Bump(x, -0.28, 0.04) + 0.55 * Bump(x, 0.58, 0.06));
+        double r = std::sqrt(x * x + y * y);
+        k += 0.15 * SmoothStep(0.8, 1.0, r);
+        double candle = std::exp(-(std::pow(x - 0.48, 2) + std::pow(y - 0.46, 2)) / 0.006) * 0.8 +
+                        std::exp(-(std::pow(x - 0.48, 2) + std::pow(y - 0.46, 2)) / 0.05) * 0.2;
+        SColour deep{0.13f, 0.045f, 0.02f}, metal{0.92f, 0.45f, 0.22f}, warm{1.0f, 0.74f, 0.46f};
+        SColour c = k < 0.6 ? Mix(deep, metal, k / 0.6) : Mix(metal, warm, Clamp01((k - 0.6) / 0.4));
+        c = Add(c, Scale(warm, candle));
+        return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
+    });
+}
+
+// Polished steel as a sphere map, for the dividers' legs. The legs stand
+// nearly upright, so what they mirror runs across them: a broad bright bar
+// left of the middle, a dark line beside it and a second, narrower bar, over
+// a cool mid-grey that lightens upwards, with the candle's spot.
+SImage SteelMap() {
+    return Paint(128, 3, [](double u, double v) {
+        double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
+        double k = 0.62 + 0.1 * y + 0.45 * Bump(x, -0.3, 0.22) + 0.3 * Bump(x, 0.55, 0.1) - 0.22 * Bump(x, 0.18, 0.08);
+        SColour dark{0.22f, 0.23f, 0.27f}, mid{0.66f, 0.7f, 0.76f}, bright{1.0f, 1.0f, 1.0f};
+        SColour c = k < 0.5 ? Mix(dark, mid, Clamp01(k / 0.5)) : Mix(mid, bright, Clamp01((k - 0.5) / 0.45));
+        double spot = std::exp(-(std::pow(x - 0.45, 2) + std::pow(y - 0.4, 2)) / 0.01);
+        c = Add(c, Scale(SColour{1.0f, 0.9f, 0.7f}, spot));
+        c = Scale(c, 0.95 + 0.08 * TileFbm(u, v, 16, 2, 63));
+        return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
+    });
+}
+
+// Wax seen as a sphere map: creamy and bright all over, warmer where the
+// flame's light would catch it, a little shadow at the rim.
+SImage WaxMap() {
+    return Paint(64, 3, [](double u, double v) {
+        double x = (u - 0.5) * 2, y = (0.5 - v) * 2, r2 = std::min(1.0, x * x + y * y);
+        SColour cream{0.95f, 0.9f, 0.76f}, warm{1.0f, 0.86f, 0.6f}, rim{0.62f, 0.55f, 0.44f};
+        SColour c = Mix(cream, rim, SmoothStep(0.5, 1.0, r2));
+        double glow = std::exp(-((x - 0.35) * (x - 0.35) + (y - 0.45) * (y - 0.45)) * 3.0);
+        c = Mix(c, warm, glow * 0.7);
+        c = Scale(c, 0.94 + 0.08 * TileFbm(u, v, 4, 3, 55));
+        return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
+    });
+}
+
+// Beaten copper: overlapping hammer dents, each with a small bright catch-light
+// on one rim and a dark crescent on the other, over a dark, rich polished
+// ground with fine turning lines round the bowl (v runs up its wall); a little
+// tarnish in patches.
+SImage Copper() {
+    CGenRandom rng(71);
+    struct SDent {
+        double x, y, r;
+    };
+    std::vector<SDent> dents;
+    for (int i = 0; i < 260; ++i) dents.push_back({rng.Unit(), rng.Unit(), rng.Range(0.02, 0.045)});
+    return Paint(256, 3, [&](double u, double v) {
+        double shade = 0, glint = 0;
+        for (const SDent& d : dents)
+            for (int ox = -1; ox <= 1; ++ox)
+                for (int oy = -1; oy <= 1; ++oy) {
+                    double dx = u - d.x - ox, dy = v - d.y - oy, dd = std::sqrt(dx * dx + dy * dy) / d.r;
+                    if (dd >= 1) continue;
+                    double facing = (dx - dy) / (d.r * 1.414);  // -1 .. 1 across the dent
+                    shade += facing * std::sqrt(1 - dd) * 0.18;
+                    glint = std::max(glint, std::pow(std::max(0.0, facing), 6.0) * SmoothStep(0.55, 0.85, dd));
+                }
+        double turning = (TileNoise(0.37, v * 48, 96, 72) - 0.5) * 0.14;
+        double tarnish = SmoothStep(0.55, 0.75, TileFbm(u, v, 4, 4, 73));
+        SColour deep{0.3f, 0.1f, 0.04f}, copper{0.85f, 0.4f, 0.2f}, bright{1.0f, 0.86f, 0.66f};
+        double t = 0.42 + shade + turning;
+        SColour c = t < 0.5 ? Mix(deep, copper, Clamp01(t / 0.5)) : Mix(copper, bright, Clamp01((t - 0.5) / 0.5));
+        c = Mix(c, Scale(deep, 0.8), tarnish * 0.35);
+        return Mix(c, bright, Clamp01(glint));
+    });
+}
+
+SImage Bronze() {
+    return Paint(128, 3, [](double u, double v) {
+        double n = TileFbm(u, v, 4, 5, 81);
+        double pits = SmoothStep(0.66, 0.72, TileFbm(u, v, 32, 2, 82));
+        SColour base{0.45f, 0.32f, 0.16f}, hi{0.72f, 0.55f, 0.3f}, dark{0.16f, 0.12f, 0.07f};
+        SColour c = Mix(base, hi, Clamp01(0.35 + (n - 0.5) * 0.8));
+        c = Mix(c, dark, pits * 0.3);
+        // cast rings along v give the turned foot some banding
+        c = Scale(c, 0.85 + 0.15 * std::sin(v * PI * 16));
+        return c;
+    });
+}
+
+// The dividers' hinge head: warm brushed brass with the odd scratch.
+SImage Brass() {
+    return Paint(128, 3, [](double u, double v) {
+        double brush = TileNoise(u * 1, v * 64, 64, 101);
+        double n = TileFbm(u, v, 4, 4, 102);
+        double scratch = SmoothStep(0.9, 0.97, TileNoise(u, v * 0.25 + u * 0.5, 32, 103));
+        SColour base{0.62f, 0.42f, 0.12f}, hi{1.0f, 0.84f, 0.42f};
+        SColour c = Mix(base, hi, Clamp01(0.2 + 0.5 * n + 0.25 * brush + scratch * 0.5));
+        c = Scale(c, 0.8 + 0.2 * (1 - SmoothStep(0.65, 0.85, TileFbm(u, v, 8, 2, 104))));
+        return c;
+    });
+}
+
+namespace {
+
+// Distance from (u, v) to a polyline.
+double PolylineDistance(const std::vector<std::array<double, 2>>& pts, double u, double v) {
+    double best = 1e9;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        double ax = pts[i][0], ay = pts[i][1], dx = pts[i + 1][0] - ax, dy = pts[i + 1][1] - ay;
+        double len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? Clamp01(((u - ax) * dx + (v - ay) * dy) / len2) : 0;
+        double ex = u - ax - t * dx, ey = v - ay - t * dy;
+        best = std::min(best, ex * ex + ey * ey);
+    }
+    return std::sqrt(best);
+}
+
+// A suture between skull plates: a line through `through` that meanders in
+// small, uneven zigzags either side of it.
+std::vector<std::array<double, 2>> Suture(const std::vector<std::array<double, 2>>& through, double amp, CGenRandom& rng) {
+    std::vector<std::array<double, 2>> out;
+    const double step = 0.0045;
+    double phase = 0;
+    for (size_t i = 0; i + 1 < through.size(); ++i) {
+        double dx = through[i + 1][0] - through[i][0], dy = through[i + 1][1] - through[i][1];
+        double len = std::sqrt(dx * dx + dy * dy);
+        int n = std::max(1, int(len / step));
+        for (int k = 0; k < n; ++k) {
+            double t = double(k) / n;
+            phase += rng.Range(0.9, 2.4);
+            double off = amp * (std::sin(phase) * rng.Range(0.5, 1.0) + 0.35 * std::sin(phase * 2.7));
+            out.push_back({through[i][0] + dx * t - dy / len * off, through[i][1] + dy * t + dx / len * off});
+        }
+    }
+    out.push_back(through.back());
+    return out;
+}
+
+}  // namespace
+
+// Old bone. The skull's u runs from its face (0.1) round its sides to the
+// back (about 0.6), v from its crown (0.5) down to the desk (1). Ivory with
+// a grain, fine dark pores, yellow-brown stains that gather low on the head
+// and round the cavities, and the sutures between the plates: the coronal
+// across the crown behind the brow, the sagittal along the top, the
+// lambdoid round the back and the squamous arc over the ear, as faint dark
+// hairlines seen only close up. The right edge darkens to near black for
+// the sockets, nose and mouth (their walls sit at u = 0.97).
+SImage Bone() {
+    CGenRandom rng(113);
+    std::vector<std::vector<std::array<double, 2>>> sutures = {
+        Suture({{0.322, 0.522}, {0.328, 0.6}, {0.345, 0.69}}, 0.0055, rng),                  // coronal
+        Suture({{0.322, 0.524}, {0.4, 0.529}, {0.472, 0.535}}, 0.005, rng),                  // sagittal
+        Suture({{0.472, 0.533}, {0.48, 0.62}, {0.52, 0.745}}, 0.0065, rng),                  // lambdoid
+        Suture({{0.352, 0.715}, {0.42, 0.698}, {0.49, 0.712}, {0.515, 0.74}}, 0.003, rng)};  // squamous
+    const int size = 128, ss = 3;
+    SImage img(size, size, 3);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            double acc[3] = {0, 0, 0};
+            for (int sy = 0; sy < ss; ++sy)
+                for (int sx = 0; sx < ss; ++sx) {
+                    double u = (x + (sx + 0.5) / ss) / size, v = (y + (sy + 0.5) / ss) / size;
+                    double n = TileFbm(u, v, 8, 4, 111);
+                    double fine = TileFbm(u, v, 32, 2, 112);
+                    SColour bone{0.93f, 0.88f, 0.72f}, stain{0.7f, 0.58f, 0.38f}, grime{0.36f, 0.27f, 0.17f};
+                    SColour c = Mix(bone, stain, 0.55 * SmoothStep(0.45, 0.75, n));
+                    c = Scale(c, 0.96 + 0.08 * fine);
+                    // pores: tiny dark pits scattered over the bone
+                    double pore = SmoothStep(0.74, 0.82, TileNoise(u, v, 96, 114)) * SmoothStep(0.5, 0.65, TileNoise(u, v, 12, 115));
+                    c = Scale(c, 1 - 0.12 * pore);
+                    // stains gather low on the head, where it has lain, and at
+                    // the rims of the cavities
+                    double low = SmoothStep(0.8, 0.98, v) * (0.6 + 0.4 * n);
+                    double rims = SmoothStep(0.72, 0.84, u) * (0.5 + 0.5 * n);
+                    c = Mix(c, grime, Clamp01(0.55 * low + 0.6 * rims));
+                    // the sutures: faint dark hairlines, no groove
+                    double d = 1e9;
+                    for (const auto& s : sutures) d = std::min(d, PolylineDistance(s, u, v));
+                    c = Mix(c, grime, SmoothStep(0.0042, 0.0012, d) * (0.16 + 0.08 * fine));
+                    double dark = SmoothStep(0.84, 0.93, u);
+                    c = Mix(c, SColour{0.05f, 0.03f, 0.02f}, dark);
+                    if (u > 0.9 && v < 0.5) c = Scale(SColour{0.97f, 0.94f, 0.82f}, 0.97 + 0.06 * fine);  // teeth
+                    acc[0] += c.r;
+                    acc[1] += c.g;
+                    acc[2] += c.b;
+                }
+            float* p = img.At(x, y);
+            for (int i = 0; i < 3; ++i) p[i] = float(Clamp01(acc[i] / (ss * ss)));
+        }
+    return img;
+}
+
+SImage Feather() {
+    return Paint(32, 3, [](double u, double v) {
+        // rachis along v at u = 0.5, barbs slanting towards the tip
+        double d = std::fabs(u - 0.5);
+        double barb = 0.5 + 0.5 * std::sin((v * 3 + d * 2.2) * PI * 2 * 3);
+        // a white flight feather: barbs with grey furrows between them, the
+        // edges a little darker, and an ivory rachis that stands out down the middle
+        SColour white{1.0f, 1.0f, 0.97f}, grey{0.66f, 0.64f, 0.62f}, shaft{0.8f, 0.7f, 0.47f};
+        SColour c = Mix(grey, white, 0.45 + 0.55 * barb);
+        c = Scale(c, 1 - 0.2 * SmoothStep(0.38, 0.5, d));
+        if (v > 0.7) c = Mix(c, SColour{0.25f, 0.22f, 0.22f}, SmoothStep(0.7, 1.0, v) * 0.8);
+        if (d < 0.05) c = shaft;
+        return c;
+    });
+}
+
+// Black glass and wick: near black with a faint blue-green, two pale
+// reflections running up it (the bottle's u goes round it) so it reads as glass.
+SImage Black() {
+    return Paint(64, 3, [](double u, double v) {
+        double n = TileFbm(u, v, 4, 3, 121);
+        // u 0.6 faces the front left, where the eye and the light mostly are
+        double gloss = std::exp(-std::pow((u - 0.6) / 0.03, 2)) * 0.8 + std::exp(-std::pow((u - 0.67) / 0.012, 2)) * 0.4 +
+                       std::exp(-std::pow((u - 0.9) / 0.04, 2)) * 0.25;
+        double k = 0.05 + 0.04 * n;
+        return SColour{float(Clamp01(k * 0.8 + gloss * 0.9)), float(Clamp01(k * 1.05 + gloss * 0.95)),
+                       float(Clamp01(k * 1.15 + gloss))};
+    });
+}
