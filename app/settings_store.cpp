@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/saver_app.h"
+#include "base/little_endian.h"
 #include "base/settings.h"
 #include "base/settings_schema.h"
 #include "base/trail.h"
@@ -50,10 +51,7 @@ void CSaverApp::LoadSettings() {
         uint32_t size = sizeof bytes;
         // The type is never checked: up to four raw bytes, the missing high ones 0.
         if (GetKeyStore().QueryValue(registry.hKey, setting.key, bytes, &size)) {
-            uint32_t value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                             (static_cast<uint32_t>(bytes[2]) << 16) |
-                             (static_cast<uint32_t>(bytes[3]) << 24);
-            Settings.*setting.field = static_cast<int32_t>(value);
+            Settings.*setting.field = static_cast<int32_t>(ReadLE32(bytes));
         }
     }
 }
@@ -65,9 +63,8 @@ long CSaverApp::SaveSettings() {
         for (const SSettingInfo& setting : SETTINGS_SCHEMA) {
             // The text setting is changed only outside the program.
             if (setting.type == SETTING_TEXT) continue;
-            uint32_t value = static_cast<uint32_t>(Settings.*setting.field);
-            uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                                static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+            uint8_t bytes[4];
+            WriteLE32(bytes, static_cast<uint32_t>(Settings.*setting.field));
             GetKeyStore().SetValue(registry.hKey, setting.key, KEY_TYPE_DWORD, bytes, sizeof bytes);
         }
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/little_endian.h"
 #include "platform/resource.h"
 
 namespace {
@@ -11,11 +12,6 @@ constexpr uint32_t PACK_MAGIC = 0x5041434B;  // "KCAP" as stored
 constexpr uint32_t PACK_HEADER_SIZE = 8;
 constexpr uint32_t PACK_ENTRY_SIZE = 264;
 constexpr uint32_t PACK_NAME_SIZE = 256;
-
-uint32_t ReadLE32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 

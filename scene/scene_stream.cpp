@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/little_endian.h"
 #include "base/trail.h"
 
 CSceneStream::CSceneStream(const uint8_t* d, uint32_t s)
@@ -33,14 +34,13 @@ void CSceneStream::Read(void* out, size_t count) {
 int32_t CSceneStream::ReadInt32() {
     uint8_t b[4];
     Read(b, 4);
-    return static_cast<int32_t>(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) |
-                                (uint32_t(b[3]) << 24));
+    return static_cast<int32_t>(ReadLE32(b));
 }
 
 uint16_t CSceneStream::ReadUInt16() {
     uint8_t b[2];
     Read(b, 2);
-    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+    return ReadLE16(b);
 }
 
 float CSceneStream::ReadFloat() {

@@ -3,17 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/little_endian.h"
 #include "resources/pack.h"
 #include "sound/sound_system.h"
 
 namespace {
-
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 bool HasTag(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
@@ -25,11 +19,11 @@ int SWaveData::Parse(const uint8_t* bytes, uint32_t size) {
     // The whole canonical header must be there before any field is read.
     if (bytes == nullptr || size < WAVE_HEADER_SIZE) return 0;
     if (!HasTag(bytes, "RIFF") || !HasTag(bytes + 8, "WAVE") || !HasTag(bytes + 12, "fmt ")) return 0;
-    uint32_t newChannels = ReadU16(bytes + 22);
-    uint32_t newRate = ReadU32(bytes + 24);
-    uint32_t newBits = ReadU16(bytes + 34);
+    uint32_t newChannels = ReadLE16(bytes + 22);
+    uint32_t newRate = ReadLE32(bytes + 24);
+    uint32_t newBits = ReadLE16(bytes + 34);
     if (!HasTag(bytes + 36, "data")) return 0;
-    uint32_t dataSize = ReadU32(bytes + 40);
+    uint32_t dataSize = ReadLE32(bytes + 40);
     // Widened so a huge size cannot wrap past the check.
     if (static_cast<uint64_t>(dataSize) + WAVE_HEADER_SIZE > size) return 0;
     // Below 8 bits a sample has no whole byte to count by; no channels is no sound.

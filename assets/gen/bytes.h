@@ -5,20 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "base/little_endian.h"
+
 using Bytes = std::vector<uint8_t>;
 
 class CByteWriter {
 public:
     Bytes data;
     void U8(uint32_t v) { data.push_back(static_cast<uint8_t>(v)); }
-    void U16(uint32_t v) {
-        U8(v & 0xff);
-        U8((v >> 8) & 0xff);
-    }
-    void U32(uint32_t v) {
-        U16(v & 0xffff);
-        U16(v >> 16);
-    }
+    void U16(uint32_t v) { WriteLE16(Grow(2), v); }
+    void U32(uint32_t v) { WriteLE32(Grow(4), v); }
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
     void F32(float f) {
         uint32_t v;
@@ -36,8 +32,12 @@ public:
         I32(static_cast<int32_t>(s.size()));
         Raw(s.data(), s.size());
     }
-    void PatchU32(size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) data[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    void PatchU32(size_t at, uint32_t v) { WriteLE32(&data[at], v); }
+
+private:
+    uint8_t* Grow(size_t n) {
+        data.resize(data.size() + n);
+        return &data[data.size() - n];
     }
 };
 
@@ -55,14 +55,13 @@ public:
     uint32_t U8() { return Need(1) ? base[pos++] : 0; }
     uint32_t U16() {
         if (!Need(2)) return 0;
-        uint32_t v = base[pos] | (base[pos + 1] << 8);
+        uint32_t v = ReadLE16(base + pos);
         pos += 2;
         return v;
     }
     uint32_t U32() {
         if (!Need(4)) return 0;
-        uint32_t v = uint32_t(base[pos]) | (uint32_t(base[pos + 1]) << 8) | (uint32_t(base[pos + 2]) << 16) |
-                     (uint32_t(base[pos + 3]) << 24);
+        uint32_t v = ReadLE32(base + pos);
         pos += 4;
         return v;
     }
@@ -90,7 +89,3 @@ private:
     bool ok = true;
 };
 
-inline uint32_t ReadLE32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-inline uint32_t ReadLE16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "base/little_endian.h"
 #include "base/settings_schema.h"
 #include "platform/key_store.h"
 #include "platform/x11/x11_services.h"
@@ -193,9 +194,7 @@ bool IsPlainText(const std::string& text) {
 // The value as the file holds it, for the value named `name`.
 std::string EncodeValue(const char* name, uint32_t type, const uint8_t* data, uint32_t size) {
     if (type == KEY_TYPE_DWORD && size == 4 && !IsTextSetting(name)) {
-        uint32_t v = static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
-                     (static_cast<uint32_t>(data[2]) << 16) | (static_cast<uint32_t>(data[3]) << 24);
-        return std::to_string(v);
+        return std::to_string(ReadLE32(data));
     }
     // A string with its one terminator, that would not read back as something else.
     if (type == KEY_TYPE_SZ && size > 0 && data[size - 1] == 0 && !IsNumberSetting(name)) {
@@ -216,8 +215,8 @@ bool DecodeValue(const char* name, const char* text, std::vector<uint8_t>* bytes
         uint32_t v = 0;
         switch (ReadDecimal(text, &v)) {
         case DECIMAL_FITS:
-            *bytes = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                      static_cast<uint8_t>(v >> 24)};
+            bytes->assign(4, 0);
+            WriteLE32(bytes->data(), v);
             return true;
         case DECIMAL_TOO_LARGE:
             return false;
