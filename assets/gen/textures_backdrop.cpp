@@ -43,38 +43,33 @@ SImage Moon() {
     });
 }
 
-// The ring of trees, repeating across u, over the night ground that runs out to
-// them from under the desk. `up` is 0 at the bottom row and 1 at the top; the
-// horizon, at the eye's height, is about the middle. Back to front: a far ridge
-// of hills with small pale firs on it; a middle row of smaller, greyer spruces;
-// the near wood of dark spruces and round-crowned trees standing in its
-// undergrowth; a few tall trees in front of it whose bare trunks reach down the
-// ground into the mist; then the dark ground itself, tussocks and bushes that
-// grow larger towards the bottom as nearer ground does. Every tree is a little
-// lighter on its moonlit side, and each spruce's tiers are lit on top and shaded
-// under the tier above, so the rows read as trees standing one behind another.
-// Alpha 0 above the trees lets the sky through; below the ridge it is solid.
-SImage Forest() {
-    const int size = 256;
-    enum EKind { SPRUCE, ROUND, BUSH, TUFT };
-    struct SThing {
-        EKind kind;
-        double cx, base, height, width;  // width: half the widest part, in picture widths
-        double bare;                     // share of a tree's height that is bare trunk
-        int tiers;
-        double tone, lit;                // brightness and how much the moonlit side gains
-        SColour tint;
-        double phase;
-    };
+namespace {
+
+const int FOREST_SIZE = 256;
+enum EKind { SPRUCE, ROUND, BUSH, TUFT };
+struct SThing {
+    EKind kind;
+    double cx, base, height, width;  // width: half the widest part, in picture widths
+    double bare;                     // share of a tree's height that is bare trunk
+    int tiers;
+    double tone, lit;                // brightness and how much the moonlit side gains
+    SColour tint;
+    double phase;
+};
+const SColour needles{0.45f, 0.78f, 0.66f}, leaves{0.62f, 0.8f, 0.55f}, haze{0.55f, 0.7f, 0.85f},
+    grey{0.5f, 0.66f, 0.74f}, bark{0.7f, 0.66f, 0.62f};
+
+double Ridge(double u) { return 0.5 + 0.035 * TileNoise(u, 0.2, 3, 42) + 0.02 * TileNoise(u, 0.6, 9, 44); }
+
+// Every tree, bush and tussock of the ring, nearest (lowest foot) first, so the
+// first hit is the one in front.
+std::vector<SThing> PlantForest() {
     CGenRandom rng(41);
     std::vector<SThing> things;
-    const SColour needles{0.45f, 0.78f, 0.66f}, leaves{0.62f, 0.8f, 0.55f}, haze{0.55f, 0.7f, 0.85f},
-        grey{0.5f, 0.66f, 0.74f}, bark{0.7f, 0.66f, 0.62f};
-    auto ridge = [](double u) { return 0.5 + 0.035 * TileNoise(u, 0.2, 3, 42) + 0.02 * TileNoise(u, 0.6, 9, 44); };
     // the far firs on the ridge
     for (int t = 0; t < 34; ++t) {
         double cx = rng.Range(0, 1), h = rng.Range(0.05, 0.13);
-        things.push_back({SPRUCE, cx, ridge(cx) - 0.01, h, rng.Range(0.012, 0.02), 0.0, 4, 0.3 + 0.04 * rng.Range(-1, 1),
+        things.push_back({SPRUCE, cx, Ridge(cx) - 0.01, h, rng.Range(0.012, 0.02), 0.0, 4, 0.3 + 0.04 * rng.Range(-1, 1),
                           0.06, haze, 0});
     }
     // the middle row, in front of the ridge
@@ -112,72 +107,99 @@ SImage Forest() {
         things.push_back({bush ? BUSH : TUFT, rng.Range(0, 1), base, h, h * (bush ? rng.Range(0.5, 0.8) : rng.Range(0.35, 0.6)),
                           0, 0, (bush ? 0.11 : 0.14) + 0.03 * rng.Range(-1, 1), 0.55, bush ? leaves : grey, rng.Unit()});
     }
-    // Nearest (lowest foot) first, so the first hit is the one in front.
     std::stable_sort(things.begin(), things.end(), [](const SThing& a, const SThing& b) { return a.base < b.base; });
-    // Distance across u, wrapped, in picture widths.
-    auto across = [](double u, double cx) { return std::remainder(u - cx, 1.0); };
-    // Whether `t` covers (u, up); if so its brightness in k.
-    auto hit = [&](const SThing& t, double u, double up, double& k, bool& trunk) {
-        double q = (up - t.base) / t.height;
-        if (q < 0 || q > 1) return false;
-        double dx = across(u, t.cx);
-        if (std::fabs(dx) > t.width * 1.2) return false;
-        // how far towards the moonlit side: -1 .. 1 across the part hit
-        auto lit = [&](double side) { return t.lit * SmoothStep(-0.2, 0.9, side); };
-        switch (t.kind) {
-            case ROUND: {
-                double cy = 0.62, ry = 0.4;
-                double ex = dx / t.width, ey = (q - cy) / ry;
-                double wob = 0.08 * std::sin(std::atan2(ey, ex) * 7 + t.cx * 40);
-                if (ex * ex + ey * ey < std::pow(1 + wob, 2)) {
-                    k = t.tone * (0.85 + 0.25 * ey) + lit(ex - 0.3 * ey);
-                    return true;
-                }
-                if (q < cy && std::fabs(dx) < t.width * 0.09) {
-                    k = t.tone * 0.8 + lit(dx / (t.width * 0.09)) * 0.5;
-                    trunk = true;
-                    return true;
-                }
-                return false;
-            }
-            case SPRUCE: {
-                if (q < t.bare) {  // the trunk under the lowest branches, flaring at the foot
-                    double half = std::max(1.4 / size, t.width * (0.07 + 0.05 * SmoothStep(0.06, 0.0, q)));
-                    if (std::fabs(dx) >= half) return false;
-                    k = t.tone * 1.2 + lit(dx / half) * 1.2;
-                    trunk = true;
-                    return true;
-                }
-                double qc = (q - t.bare) / (1 - t.bare);
-                double tier = qc * t.tiers - std::floor(qc * t.tiers);
-                // ragged branch tips
-                double rag = 0.86 + 0.28 * TileNoise(u, up, 128, 48);
-                double half = (t.width * (1 - qc) * (1 - 0.5 * tier) + t.width * 0.02) * rag;
-                if (std::fabs(dx) >= half) return false;
-                double side = dx / half;
-                double under = SmoothStep(0.72, 1.0, tier);  // shade under the tier above
-                k = t.tone * (1.05 - 0.5 * under - 0.15 * (1 - std::fabs(side))) + lit(side) * (1 - 0.6 * under);
+    return things;
+}
+
+// Distance across u, wrapped, in picture widths.
+double Across(double u, double cx) { return std::remainder(u - cx, 1.0); }
+
+// Whether `t` covers (u, up); if so its brightness in k.
+bool Hit(const SThing& t, double u, double up, double& k, bool& trunk) {
+    const int size = FOREST_SIZE;
+    double q = (up - t.base) / t.height;
+    if (q < 0 || q > 1) return false;
+    double dx = Across(u, t.cx);
+    if (std::fabs(dx) > t.width * 1.2) return false;
+    // how far towards the moonlit side: -1 .. 1 across the part hit
+    auto lit = [&](double side) { return t.lit * SmoothStep(-0.2, 0.9, side); };
+    switch (t.kind) {
+        case ROUND: {
+            double cy = 0.62, ry = 0.4;
+            double ex = dx / t.width, ey = (q - cy) / ry;
+            double wob = 0.08 * std::sin(std::atan2(ey, ex) * 7 + t.cx * 40);
+            if (ex * ex + ey * ey < std::pow(1 + wob, 2)) {
+                k = t.tone * (0.85 + 0.25 * ey) + lit(ex - 0.3 * ey);
                 return true;
             }
-            case BUSH: {
-                double ex = dx / t.width;
-                if (std::fabs(ex) >= 1) return false;
-                double top = std::sqrt(1 - ex * ex) * (0.75 + 0.5 * TileNoise(u, t.phase, 160, 49));
-                if (q >= top) return false;
-                k = t.tone * (0.6 + 0.6 * q) + lit(ex) * q * q * 2;
+            if (q < cy && std::fabs(dx) < t.width * 0.09) {
+                k = t.tone * 0.8 + lit(dx / (t.width * 0.09)) * 0.5;
+                trunk = true;
                 return true;
             }
-            case TUFT: {
-                double ex = dx / t.width;
-                if (std::fabs(ex) >= 1) return false;
-                double blades = std::fabs(std::sin((ex * 2.5 + t.phase) * PI));
-                if (q >= (1 - std::fabs(ex)) * (0.35 + 0.65 * blades)) return false;
-                k = t.tone * (0.5 + 1.2 * q * q) + lit(ex) * q;
-                return true;
-            }
+            return false;
         }
-        return false;
-    };
+        case SPRUCE: {
+            if (q < t.bare) {  // the trunk under the lowest branches, flaring at the foot
+                double half = std::max(1.4 / size, t.width * (0.07 + 0.05 * SmoothStep(0.06, 0.0, q)));
+                if (std::fabs(dx) >= half) return false;
+                k = t.tone * 1.2 + lit(dx / half) * 1.2;
+                trunk = true;
+                return true;
+            }
+            double qc = (q - t.bare) / (1 - t.bare);
+            double tier = qc * t.tiers - std::floor(qc * t.tiers);
+            // ragged branch tips
+            double rag = 0.86 + 0.28 * TileNoise(u, up, 128, 48);
+            double half = (t.width * (1 - qc) * (1 - 0.5 * tier) + t.width * 0.02) * rag;
+            if (std::fabs(dx) >= half) return false;
+            double side = dx / half;
+            double under = SmoothStep(0.72, 1.0, tier);  // shade under the tier above
+            k = t.tone * (1.05 - 0.5 * under - 0.15 * (1 - std::fabs(side))) + lit(side) * (1 - 0.6 * under);
+            return true;
+        }
+        case BUSH: {
+            double ex = dx / t.width;
+            if (std::fabs(ex) >= 1) return false;
+            double top = std::sqrt(1 - ex * ex) * (0.75 + 0.5 * TileNoise(u, t.phase, 160, 49));
+            if (q >= top) return false;
+            k = t.tone * (0.6 + 0.6 * q) + lit(ex) * q * q * 2;
+            return true;
+        }
+        case TUFT: {
+            double ex = dx / t.width;
+            if (std::fabs(ex) >= 1) return false;
+            double blades = std::fabs(std::sin((ex * 2.5 + t.phase) * PI));
+            if (q >= (1 - std::fabs(ex)) * (0.35 + 0.65 * blades)) return false;
+            k = t.tone * (0.5 + 1.2 * q * q) + lit(ex) * q;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The ground below the ridge at (u, up), where no tree stands: its brightness,
+// and its tint in `tint`.
+double Ground(double u, double up, SColour& tint) {
+    // the far hills a little paler in the haze, the
+    // open ground before the wood dark, with strips of grass and
+    // litter that crowd together towards the ridge as ground does
+    // in the distance and coarsen towards the bottom
+    double h = Ridge(u) - up;  // how far below the ridge
+    double depth = 0.12 / (h + 0.02);
+    double strip = TileNoise(u, depth * 0.35, 5, 45);
+    double fine = TileNoise(u, up, 64, 46), coarse = TileFbm(u, up, 16, 2, 47);
+    double detail = fine + (coarse - fine) * SmoothStep(0.05, 0.35, h);
+    double glade = SmoothStep(0.55, 0.75, TileFbm(u, depth * 0.2, 4, 3, 50));
+    double k = std::max(0.0, 0.07 + 0.08 * SmoothStep(0.06, 0.0, h) + 0.06 * (strip - 0.5) +
+                                 0.35 * glade * (0.3 + detail) + (0.08 + 0.14 * SmoothStep(0.0, 0.35, h)) * (detail - 0.5));
+    tint = Mix(SColour{0.5f, 0.66f, 0.58f}, haze, SmoothStep(0.08, 0.0, h));
+    return k;
+}
+
+// The trees over the ground, supersampled; transparent where neither covers.
+SImage DrawForest(const std::vector<SThing>& things) {
+    const int size = FOREST_SIZE;
     // Which things can reach each column, so a texel tests only those.
     std::vector<std::vector<const SThing*>> columns(size);
     for (const SThing& t : things) {
@@ -197,26 +219,14 @@ SImage Forest() {
                     bool found = false, trunk = false;
                     SColour tint = needles;
                     for (const SThing* t : columns[size_t(x)])
-                        if (hit(*t, u, up, k, trunk)) {
+                        if (Hit(*t, u, up, k, trunk)) {
                             tint = trunk ? bark : t->tint;
                             found = true;
                             break;
                         }
-                    if (!found && up < ridge(u)) {
+                    if (!found && up < Ridge(u)) {
                         found = true;
-                        // the ground: the far hills a little paler in the haze, the
-                        // open ground before the wood dark, with strips of grass and
-                        // litter that crowd together towards the ridge as ground does
-                        // in the distance and coarsen towards the bottom
-                        double h = ridge(u) - up;  // how far below the ridge
-                        double depth = 0.12 / (h + 0.02);
-                        double strip = TileNoise(u, depth * 0.35, 5, 45);
-                        double fine = TileNoise(u, up, 64, 46), coarse = TileFbm(u, up, 16, 2, 47);
-                        double detail = fine + (coarse - fine) * SmoothStep(0.05, 0.35, h);
-                        double glade = SmoothStep(0.55, 0.75, TileFbm(u, depth * 0.2, 4, 3, 50));
-                        k = std::max(0.0, 0.07 + 0.08 * SmoothStep(0.06, 0.0, h) + 0.06 * (strip - 0.5) + 0.35 * glade * (0.3 + detail) +
-                            (0.08 + 0.14 * SmoothStep(0.0, 0.35, h)) * (detail - 0.5));
-                        tint = Mix(SColour{0.5f, 0.66f, 0.58f}, haze, SmoothStep(0.08, 0.0, h));
+                        k = Ground(u, up, tint);
                     }
                     if (!found) continue;
                     double n = 0.85 + 0.3 * TileFbm(u, up, 16, 3, 43);
@@ -233,8 +243,13 @@ SImage Forest() {
             }
             p[3] = float(cover / (ss * ss));
         }
-    // Turn the ring so its seam falls where neighbouring columns differ least:
-    // the picture repeats round the horizon, and an edge cut there would show.
+    return img;
+}
+
+// Turns the ring so its seam falls where neighbouring columns differ least:
+// the picture repeats round the horizon, and an edge cut there would show.
+SImage TurnSeamToQuietestColumn(const SImage& img) {
+    const int size = FOREST_SIZE;
     int bestColumn = 0;
     double bestStep = 1e9;
     for (int x = 0; x < size; ++x) {
@@ -251,3 +266,18 @@ SImage Forest() {
             for (int c = 0; c < 4; ++c) turned.At(x, y)[c] = img.At((x + bestColumn) % size, y)[c];
     return turned;
 }
+
+}  // namespace
+
+// The ring of trees, repeating across u, over the night ground that runs out to
+// them from under the desk. `up` is 0 at the bottom row and 1 at the top; the
+// horizon, at the eye's height, is about the middle. Back to front: a far ridge
+// of hills with small pale firs on it; a middle row of smaller, greyer spruces;
+// the near wood of dark spruces and round-crowned trees standing in its
+// undergrowth; a few tall trees in front of it whose bare trunks reach down the
+// ground into the mist; then the dark ground itself, tussocks and bushes that
+// grow larger towards the bottom as nearer ground does. Every tree is a little
+// lighter on its moonlit side, and each spruce's tiers are lit on top and shaded
+// under the tier above, so the rows read as trees standing one behind another.
+// Alpha 0 above the trees lets the sky through; below the ridge it is solid.
+SImage Forest() { return TurnSeamToQuietestColumn(DrawForest(PlantForest())); }
