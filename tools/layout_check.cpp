@@ -112,32 +112,38 @@ bool IsPair(const std::string& a, const std::string& b, const std::string& x, co
     return (a == x && b == y) || (a == y && b == x);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct SOptions {
     double step = 0.25;
     bool allPairs = false, scoreOnly = false;
     std::map<std::string, SP3> moves;
     std::string whenA, whenB;
+};
+
+// False, after the usage line, for anything it does not know.
+bool ParseOptions(int argc, char** argv, SOptions& o) {
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--step") && i + 1 < argc) step = std::atof(argv[++i]);
-        else if (!std::strcmp(argv[i], "--pairs") && i + 1 < argc) allPairs = !std::strcmp(argv[++i], "all");
-        else if (!std::strcmp(argv[i], "--score")) scoreOnly = true;
+        if (!std::strcmp(argv[i], "--step") && i + 1 < argc) o.step = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--pairs") && i + 1 < argc) o.allPairs = !std::strcmp(argv[++i], "all");
+        else if (!std::strcmp(argv[i], "--score")) o.scoreOnly = true;
         else if (!std::strcmp(argv[i], "--when") && i + 2 < argc) {
-            whenA = argv[i + 1];
-            whenB = argv[i + 2];
+            o.whenA = argv[i + 1];
+            o.whenB = argv[i + 2];
             i += 2;
         }
         else if (!std::strcmp(argv[i], "--move") && i + 3 < argc) {
-            moves[argv[i + 1]] = {std::atof(argv[i + 2]), std::atof(argv[i + 3]), 0};
+            o.moves[argv[i + 1]] = {std::atof(argv[i + 2]), std::atof(argv[i + 3]), 0};
             i += 3;
         } else {
             std::fprintf(stderr, "usage: layout_check [--step SECONDS] [--pairs all] [--move OBJECT DX DY]... [--score] [--when A B]\n");
-            return 2;
+            return false;
         }
     }
-    if (!(step > 0.001)) step = 0.25;
+    if (!(o.step > 0.001)) o.step = 0.25;
+    return true;
+}
 
+// The desk's objects, each mesh in its group, moved as asked.
+std::vector<SObject> GatherObjects(const std::map<std::string, SP3>& moves) {
     std::vector<SObject> objects;
     std::map<std::string, size_t> index;
     for (const SMesh& m : BuildDeskScene()) {
@@ -147,112 +153,155 @@ int main(int argc, char** argv) {
             index[g] = objects.size();
             objects.push_back({g, {}});
         }
-        SP3 shift = moves.count(g) ? moves[g] : SP3{0, 0, 0};
+        SP3 shift = moves.count(g) ? moves.at(g) : SP3{0, 0, 0};
         for (const SMeshVertex& v : m.vertices)
             objects[index[g]].points.push_back({v.x + shift.x, v.y + shift.y, v.z + shift.z});
     }
-    const size_t n = objects.size();
-    const double cycle = CAMERA_CYCLE;
-    const double aspects[] = {4.0 / 3.0, 16.0 / 9.0};
-    const double tanHalf = std::tan(CAMERA_FOV_Y_DEGREES / 2 * 3.14159265358979323846 / 180.0);
-    // A gap under this share of the frame's height reads as touching.
-    const double touchGap = 0.012 * 2;
-    const double hideShare = 0.3;
+    return objects;
+}
 
-    std::vector<int> cut(n, 0), out(n, 0);
-    std::vector<std::vector<int>> hides(n, std::vector<int>(n, 0)), touch(n, std::vector<int>(n, 0));
+const double TAN_HALF = std::tan(CAMERA_FOV_Y_DEGREES / 2 * 3.14159265358979323846 / 180.0);
+// A gap under this share of the frame's height reads as touching.
+const double TOUCH_GAP = 0.012 * 2;
+const double HIDE_SHARE = 0.3;
+
+// How many frames each object was cut or out of, and each pair hid (nearer
+// first) or touched.
+struct STally {
+    explicit STally(size_t n)
+        : cut(n, 0), out(n, 0), hides(n, std::vector<int>(n, 0)), touch(n, std::vector<int>(n, 0)) {}
     int frames = 0;
-    for (double aspect : aspects) {
-        for (double t = 0; t < cycle; t += step) {
-            ++frames;
-            const SCameraPose pose = CameraPoseAt(t);
-            const SVector3 eye = CameraEye(pose.azimuth, pose.elevation, pose.distance);
-            const SP3 e{eye.x, eye.y, eye.z};
-            SP3 f = Unit(SP3{-e.x, -e.y, -e.z});
-            SP3 s = Unit(CrossP(f, SP3{0, 0, 1}));
-            SP3 u = CrossP(s, f);
-            std::vector<std::vector<SPt>> hull(n);
-            std::vector<double> depth(n);
-            for (size_t i = 0; i < n; ++i) {
-                std::vector<SPt> pts;
-                bool inside = false, outside = false;
-                double dsum = 0;
-                for (const SP3& p : objects[i].points) {
-                    SP3 d = p - e;
-                    double z = Dot(d, f);
-                    dsum += z;
-                    if (z < CAMERA_NEAR) {
-                        outside = true;
-                        continue;
-                    }
-                    SPt q{Dot(d, s) / (z * tanHalf * aspect), Dot(d, u) / (z * tanHalf)};
-                    bool in = std::fabs(q.x) <= 1 && std::fabs(q.y) <= 1;
-                    inside |= in;
-                    outside |= !in;
-                    // measured in the frame's height: x scaled back by the aspect
-                    pts.push_back({q.x * aspect, q.y});
-                }
-                depth[i] = dsum / objects[i].points.size();
-                if (inside && outside) ++cut[i];
-                if (!inside) ++out[i];
-                // what lies beyond the frame is not seen: clip to the frame
-                hull[i] = Clip(Hull(pts), {{-aspect, -1}, {aspect, -1}, {aspect, 1}, {-aspect, 1}});
+    std::vector<int> cut, out;
+    std::vector<std::vector<int>> hides, touch;
+    double Percent(int k) const { return 100.0 * k / frames; }
+};
+
+// One object as a frame sees it: its outline clipped to the frame, in the
+// frame's height, and its mean depth.
+struct SView {
+    std::vector<SPt> hull;
+    double depth = 0;
+};
+
+// Projects every object for the camera at time t; counts the cut and the unseen.
+std::vector<SView> ViewObjects(const std::vector<SObject>& objects, double t, double aspect, STally& tally) {
+    const size_t n = objects.size();
+    const double tanHalf = TAN_HALF;
+    const SCameraPose pose = CameraPoseAt(t);
+    const SVector3 eye = CameraEye(pose.azimuth, pose.elevation, pose.distance);
+    const SP3 e{eye.x, eye.y, eye.z};
+    SP3 f = Unit(SP3{-e.x, -e.y, -e.z});
+    SP3 s = Unit(CrossP(f, SP3{0, 0, 1}));
+    SP3 u = CrossP(s, f);
+    std::vector<SView> views(n);
+    for (size_t i = 0; i < n; ++i) {
+        std::vector<SPt> pts;
+        bool inside = false, outside = false;
+        double dsum = 0;
+        for (const SP3& p : objects[i].points) {
+            SP3 d = p - e;
+            double z = Dot(d, f);
+            dsum += z;
+            if (z < CAMERA_NEAR) {
+                outside = true;
+                continue;
             }
-            for (size_t i = 0; i < n; ++i)
-                for (size_t j = i + 1; j < n; ++j) {
-                    if (hull[i].size() < 3 || hull[j].size() < 3) continue;
-                    size_t nearer = depth[i] < depth[j] ? i : j, farther = nearer == i ? j : i;
-                    double common = Area(Clip(hull[i], hull[j]));
-                    double farArea = Area(hull[farther]);
-                    const char* what = nullptr;
-                    if (farArea > 0 && common / farArea >= hideShare) {
-                        ++hides[nearer][farther];
-                        what = "hides";
-                    } else if (common > 0 || Gap(hull[i], hull[j]) < touchGap) {
-                        ++touch[i][j];
-                        what = "touches";
-                    }
-                    bool asked = IsPair(objects[i].name, objects[j].name, whenA, whenB);
-                    if (what && asked)
-                        std::printf("t %6.2f  %s  %s %s %s\n", t, aspect > 1.5 ? "16:9" : "4:3",
-                                    objects[nearer].name.c_str(), what, objects[farther].name.c_str());
-                }
+            SPt q{Dot(d, s) / (z * tanHalf * aspect), Dot(d, u) / (z * tanHalf)};
+            bool in = std::fabs(q.x) <= 1 && std::fabs(q.y) <= 1;
+            inside |= in;
+            outside |= !in;
+            // measured in the frame's height: x scaled back by the aspect
+            pts.push_back({q.x * aspect, q.y});
+        }
+        views[i].depth = dsum / objects[i].points.size();
+        if (inside && outside) ++tally.cut[i];
+        if (!inside) ++tally.out[i];
+        // what lies beyond the frame is not seen: clip to the frame
+        views[i].hull = Clip(Hull(pts), {{-aspect, -1}, {aspect, -1}, {aspect, 1}, {-aspect, 1}});
+    }
+    return views;
+}
+
+// Counts which pairs hide or touch in one frame, printing those asked for by --when.
+void ComparePairs(const std::vector<SObject>& objects, const std::vector<SView>& views, double t, double aspect,
+                  const SOptions& o, STally& tally) {
+    const size_t n = objects.size();
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) {
+            const std::vector<SPt>&hi = views[i].hull, &hj = views[j].hull;
+            if (hi.size() < 3 || hj.size() < 3) continue;
+            size_t nearer = views[i].depth < views[j].depth ? i : j, farther = nearer == i ? j : i;
+            double common = Area(Clip(hi, hj));
+            double farArea = Area(views[farther].hull);
+            const char* what = nullptr;
+            if (farArea > 0 && common / farArea >= HIDE_SHARE) {
+                ++tally.hides[nearer][farther];
+                what = "hides";
+            } else if (common > 0 || Gap(hi, hj) < TOUCH_GAP) {
+                ++tally.touch[i][j];
+                what = "touches";
+            }
+            bool asked = IsPair(objects[i].name, objects[j].name, o.whenA, o.whenB);
+            if (what && asked)
+                std::printf("t %6.2f  %s  %s %s %s\n", t, aspect > 1.5 ? "16:9" : "4:3",
+                            objects[nearer].name.c_str(), what, objects[farther].name.c_str());
+        }
+}
+
+// Every frame of the camera's cycle at 4:3 and at 16:9.
+STally Survey(const std::vector<SObject>& objects, const SOptions& o) {
+    STally tally(objects.size());
+    const double aspects[] = {4.0 / 3.0, 16.0 / 9.0};
+    for (double aspect : aspects) {
+        for (double t = 0; t < CAMERA_CYCLE; t += o.step) {
+            ++tally.frames;
+            ComparePairs(objects, ViewObjects(objects, t, aspect, tally), t, aspect, o, tally);
         }
     }
-    auto pct = [&](int k) { return 100.0 * k / frames; };
+    return tally;
+}
+
+bool IsSmall(const std::string& name) {
     const char* small[] = {"Candle", "Quill", "Bottle", "Dividers", "BowlFoot", "Skull"};
-    auto isSmall = [&](const std::string& name) {
-        for (const char* s : small)
-            if (name == s) return true;
-        return false;
-    };
-    // pairs that belong together: the quill stands in the bottle, the bowl on
-    // its foot, the dividers lie on the open book
-    auto together = [&](const std::string& a, const std::string& b) {
-        return IsPair(a, b, "Bottle", "Quill") || IsPair(a, b, "Bowl", "BowlFoot") || IsPair(a, b, "OpenBook", "Dividers");
-    };
-    if (scoreOnly) {
-        double score = 0;
-        // the frame cutting a named object weighs most; the gems are only scattered
-        for (size_t i = 0; i < n; ++i)
-            score += (objects[i].name.rfind("Gem", 0) == 0 ? 1 : 3) * (pct(cut[i]) + pct(out[i]));
-        for (size_t i = 0; i < n; ++i)
-            for (size_t j = i + 1; j < n; ++j) {
-                const std::string &a = objects[i].name, &b = objects[j].name;
-                bool front = isSmall(a) && isSmall(b) && !together(a, b);
-                bool bowl = (a == "Bowl" || b == "Bowl") && (isSmall(a) || isSmall(b)) && !together(a, b);
-                if (front) score += 2 * (pct(hides[i][j]) + pct(hides[j][i])) + pct(touch[i][j]);
-                else if (bowl) score += 2 * (pct(hides[i][j]) + pct(hides[j][i]));
-            }
-        std::printf("%.1f\n", score);
-        return 0;
-    }
-    std::printf("%d frames over %.1f s at 4:3 and 16:9, every %.2f s\n\n", frames, cycle, step);
+    for (const char* s : small)
+        if (name == s) return true;
+    return false;
+}
+
+// pairs that belong together: the quill stands in the bottle, the bowl on
+// its foot, the dividers lie on the open book
+bool BelongTogether(const std::string& a, const std::string& b) {
+    return IsPair(a, b, "Bottle", "Quill") || IsPair(a, b, "Bowl", "BowlFoot") || IsPair(a, b, "OpenBook", "Dividers");
+}
+
+// One figure for the layout, lower is better.
+double Score(const std::vector<SObject>& objects, const STally& tally) {
+    const size_t n = objects.size();
+    auto pct = [&](int k) { return tally.Percent(k); };
+    double score = 0;
+    // the frame cutting a named object weighs most; the gems are only scattered
+    for (size_t i = 0; i < n; ++i)
+        score += (objects[i].name.rfind("Gem", 0) == 0 ? 1 : 3) * (pct(tally.cut[i]) + pct(tally.out[i]));
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) {
+            const std::string &a = objects[i].name, &b = objects[j].name;
+            bool front = IsSmall(a) && IsSmall(b) && !BelongTogether(a, b);
+            bool bowl = (a == "Bowl" || b == "Bowl") && (IsSmall(a) || IsSmall(b)) && !BelongTogether(a, b);
+            if (front) score += 2 * (pct(tally.hides[i][j]) + pct(tally.hides[j][i])) + pct(tally.touch[i][j]);
+            else if (bowl) score += 2 * (pct(tally.hides[i][j]) + pct(tally.hides[j][i]));
+        }
+    return score;
+}
+
+void PrintReport(const std::vector<SObject>& objects, const STally& tally, const SOptions& o) {
+    const size_t n = objects.size();
+    auto pct = [&](int k) { return tally.Percent(k); };
+    std::printf("%d frames over %.1f s at 4:3 and 16:9, every %.2f s\n\n", tally.frames, CAMERA_CYCLE, o.step);
     std::printf("%-10s %8s %8s\n", "object", "cut %", "out %");
     double cutSum = 0;
     for (size_t i = 0; i < n; ++i) {
-        std::printf("%-10s %8.1f %8.1f\n", objects[i].name.c_str(), pct(cut[i]), pct(out[i]));
-        cutSum += pct(cut[i]);
+        std::printf("%-10s %8.1f %8.1f\n", objects[i].name.c_str(), pct(tally.cut[i]), pct(tally.out[i]));
+        cutSum += pct(tally.cut[i]);
     }
     std::printf("%-10s %8.1f\n\n", "sum", cutSum);
     std::printf("%-22s %8s %8s\n", "pair (nearer first)", "hides %", "touch %");
@@ -260,12 +309,23 @@ int main(int argc, char** argv) {
     // that crowds for a tenth of the cycle or more.
     for (size_t i = 0; i < n; ++i)
         for (size_t j = i + 1; j < n; ++j) {
-            double h1 = pct(hides[i][j]), h2 = pct(hides[j][i]), tt = pct(touch[i][j]);
-            bool show = allPairs || (isSmall(objects[i].name) && isSmall(objects[j].name)) || h1 + h2 + tt >= 10;
+            double h1 = pct(tally.hides[i][j]), h2 = pct(tally.hides[j][i]), tt = pct(tally.touch[i][j]);
+            bool show = o.allPairs || (IsSmall(objects[i].name) && IsSmall(objects[j].name)) || h1 + h2 + tt >= 10;
             if (!show) continue;
             std::string a = objects[i].name, b = objects[j].name;
             if (h2 > h1) std::swap(a, b);
             std::printf("%-22s %8.1f %8.1f\n", (a + "/" + b).c_str(), std::max(h1, h2), tt);
         }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SOptions options;
+    if (!ParseOptions(argc, argv, options)) return 2;
+    const std::vector<SObject> objects = GatherObjects(options.moves);
+    const STally tally = Survey(objects, options);
+    if (options.scoreOnly) std::printf("%.1f\n", Score(objects, tally));
+    else PrintReport(objects, tally, options);
     return 0;
 }
