@@ -33,6 +33,7 @@ void CSaverApp::DoSaver() {
         cover->Create(instance);
         CSmartPtr<CSaverWnd> window(new CSmartPtrWrap<CSaverWnd>);
         CSmartPtr<CGLDrawer> drawer(new CSmartPtrWrap<CGLDrawer>);
+        drawer->options = SDrawerOptions::From(Settings);
 
         if (Settings.desktop == 0) {
             if (!SetDisplayMode(Settings.width, Settings.height, Settings.depth)) {

@@ -5,14 +5,13 @@
 #include <cstring>
 
 #include "base/scene_facts.h"
-#include "base/settings.h"
 #include "base/trail.h"
 #include "platform/gl.h"
 #include "render/liquid_surface.h"
 #include "render/render_shortcuts.h"
 
 CGLDrawer::CGLDrawer()
-    : prevTime(0.0), animTime(0.0), smoothStep(0.0), frameStep(0.0), effects(frame, RenderShortcuts) {
+    : prevTime(0.0), animTime(0.0), smoothStep(0.0), frameStep(0.0), effects(frame, RenderShortcuts, options) {
     clock.Start();
     rippleTicker.interval = 0.05;
     spawnTicker.interval = 0.05;
@@ -151,7 +150,7 @@ void CGLDrawer::SetupCamera(float azimuth, float elevation, float distance) {
 
 void CGLDrawer::DrawGeometry() {
     CTrailFrame trail("CGLDrawer::DrawGeometry");
-    double t = (Settings.cameraTime / 100.0) * animTime;
+    double t = (options.cameraSpeed / 100.0) * animTime;
     const SCameraPose pose = CameraPoseAt(t);
     SetupCamera(pose.azimuth, pose.elevation, pose.distance);
     const SVector3 eye = CameraEye(pose.azimuth, pose.elevation, pose.distance);
@@ -185,7 +184,7 @@ void CGLDrawer::DrawGeometry() {
     glPushAttrib(GL_ENABLE_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    if (Settings.fps) {
+    if (options.showFps) {
         glColor3f(1, 1, 1);
         if (frameStep < 0.0001) frameStep = 1.0;
         char text[64];

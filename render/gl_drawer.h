@@ -13,6 +13,7 @@
 #include "display/frame_clock.h"
 #include "display/saver_wnd.h"
 #include "render/camera_path.h"
+#include "render/drawer_options.h"
 #include "render/frame_state.h"
 #include "render/gl_effects.h"
 #include "render/gl_font.h"
@@ -48,6 +49,8 @@ public:
     void DrawScene();
     void ApplySceneFilter();
 
+    // Read at every frame; set them before Init, or between frames.
+    SDrawerOptions options;
     double prevTime;
     double animTime;
     double smoothStep;

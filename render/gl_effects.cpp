@@ -5,7 +5,6 @@
 #include "base/clamp.h"
 #include "base/random.h"
 #include "base/scene_facts.h"
-#include "base/settings.h"
 #include "platform/gl.h"
 #include "render/frame_state.h"
 #include "render/liquid_surface.h"
@@ -27,8 +26,8 @@ void EndParticlePass() {
 
 }  // namespace
 
-CGLEffects::CGLEffects(const SFrameState& frame, const SRenderShortcuts& shortcuts)
-    : frame(frame), shortcuts(shortcuts) {}
+CGLEffects::CGLEffects(const SFrameState& frame, const SRenderShortcuts& shortcuts, const SDrawerOptions& options)
+    : frame(frame), shortcuts(shortcuts), options(options) {}
 
 CGLEffects::~CGLEffects() = default;
 
@@ -290,7 +289,7 @@ void CGLEffects::DrawSkull() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     DropClearFragments();
     glColor4f(0, 0, 0, static_cast<float>(0.3 * std::sin(frame.AnimTime + 2.6) + 0.3));
-    if (Settings.demon) {
+    if (options.apparition) {
         const SVector3 centre = {0.0f, 0.0f, 4.8f};
         DrawWobblingBillboard(centre, 3.8f);
     }

@@ -1,11 +1,12 @@
 // What happens on and above the desk: bubbles in the bowl, sparkles and vapour
 // leaving it, flame and smoke over the candle, the skull silhouette and the flame
 // glow. CGLEffects owns the pools, the effect textures and the liquid surface; it
-// reads the frame values and the shortcuts of the drawer that owns it.
+// reads the frame values, the shortcuts and the options of the drawer that owns it.
 #pragma once
 #include <cstdint>
 
 #include "base/vector3.h"
+#include "render/drawer_options.h"
 #include "render/frame_state.h"
 #include "render/liquid_surface.h"
 #include "render/render_shortcuts.h"
@@ -75,8 +76,8 @@ extern const SVector3 FlamePoint;
 
 class CGLEffects {
 public:
-    // Both are read at every pass; they must outlive the effect set.
-    CGLEffects(const SFrameState& frame, const SRenderShortcuts& shortcuts);
+    // All three are read at every pass; they must outlive the effect set.
+    CGLEffects(const SFrameState& frame, const SRenderShortcuts& shortcuts, const SDrawerOptions& options);
     ~CGLEffects();
     CGLEffects(const CGLEffects&) = delete;
     CGLEffects& operator=(const CGLEffects&) = delete;
@@ -115,6 +116,7 @@ private:
 
     const SFrameState& frame;
     const SRenderShortcuts& shortcuts;
+    const SDrawerOptions& options;
     CGLTexture smokeTexture;
     CGLTexture sparkleTexture;
     CGLTexture bubbleTexture;

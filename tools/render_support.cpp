@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "base/random.h"
-#include "base/settings.h"
 #include "render/gl_drawer.h"
 #include "resources/pack.h"
 
@@ -38,8 +37,10 @@ bool LoadPackFromFile(const std::string& path) {
 
 SRenderResult RenderScene(const SRenderOptions& options, int extra, const FrameSink& sink) {
     SRenderResult result;
-    SetDefaultSettings();
-    options.settings.ApplyTo(Settings);
+    // The run's settings, the defaults under the options' own, for this drawer only.
+    SSettings chosen = {};
+    for (const SSettingInfo& setting : SETTINGS_SCHEMA)
+        if (setting.field) chosen.*setting.field = options.Setting(setting.field);
 
     // The liquid surface reseeds the generator from the millisecond timer at every
     // step, so the seed also moves the timer's base: otherwise it would only reach
@@ -54,6 +55,7 @@ SRenderResult RenderScene(const SRenderOptions& options, int extra, const FrameS
         // A fresh run: the drawer owns everything that changes from frame to frame.
         std::unique_ptr<CGLDrawer> drawer(new CGLDrawer);
         drawer->RenderShortcuts = options.shortcuts;
+        drawer->options = SDrawerOptions::From(chosen);
         drawer->Reshape(options.width, options.height);
         drawer->InitWithPresenter([&] { result.loading = ReadFrame(); });
         const double step = 1.0 / options.frameRate;

@@ -52,7 +52,7 @@ struct SRenderResult {
     double animTime = 0.0;
 };
 
-// Settings from options, a new drawer through Init, then
+// A new drawer given the options' settings (over the defaults) through Init, then
 // frames until the animation time is reached; then `extra` more full-size frames go
 // to sink (when given). The context must be current at the options' size.
 SRenderResult RenderScene(const SRenderOptions& options, int extra = 0, const FrameSink& sink = nullptr);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "base/random.h"
-#include "base/settings.h"
 #include "platform/clock.h"
 #include "platform/gl.h"
 #include "render/gl_drawer.h"
@@ -163,7 +162,6 @@ protected:
 TEST_F(RenderValuesTest, FrameRateTextShowsTheRawStepAndOneForTinySteps) {
     const std::vector<uint8_t> font = CodedFont();
     GetGlobalPack().AddRecord("texture/font.tga", font.data(), uint32_t(font.size()));
-    Settings.fps = 1;
     struct SCase {
         double step;
         const char* text;
@@ -174,19 +172,20 @@ TEST_F(RenderValuesTest, FrameRateTextShowsTheRawStepAndOneForTinySteps) {
     };
     for (const SCase& c : cases) {
         auto drawer = NewDrawer();
+        drawer->options.showFps = true;
         clock.Advance(c.step);
         drawer->Draw();
         EXPECT_EQ(ReadText(ReadFrame(), 0.02f, 0.02f, 0.02f, 0.02f), c.text) << "step " << c.step;
     }
     // Off: nothing in the corner.
-    Settings.fps = 0;
     auto drawer = NewDrawer();
+    drawer->options.showFps = false;
     clock.Advance(0.004);
     drawer->Draw();
     EXPECT_EQ(ReadText(ReadFrame(), 0.02f, 0.02f, 0.02f, 0.02f), "");
 }
 
-// The camera path at three settings: "CameraTime" 0 holds it at T = 0 whatever the
+// The camera path at three speeds ("CameraTime"): 0 holds it at T = 0 whatever the
 // animation time, 100 and 200 reach T = 6 at animation times 6 and 3. The eye is read
 // back from the view matrix, the lens from the projection matrix.
 TEST_F(RenderValuesTest, CameraFollowsItsPathAndLens) {
@@ -206,8 +205,8 @@ TEST_F(RenderValuesTest, CameraFollowsItsPathAndLens) {
     };
     for (const SCase& c : cases) {
         ASSERT_TRUE(UseOffscreenContext(c.width, c.height));
-        Settings.cameraTime = c.cameraTime;
         auto drawer = NewDrawer(c.width, c.height);
+        drawer->options.cameraSpeed = c.cameraTime;
         drawer->animTime = c.animTime;
         drawer->DrawGeometry();
 
@@ -649,7 +648,7 @@ protected:
 TEST_F(EffectValuesTest, LiquidSurfaceIsDrawnWhiteAtItsAlpha) {
     CGLEffects& effects = drawer->effects;
     effects.ClearPools();
-    Settings.demon = 0;
+    drawer->options.apparition = false;
     drawer->frame.AnimStep = 0.05;
     std::vector<SFeedbackVertex> alone = Feedback([&] { effects.liquidSurface.Draw(0.123f); });
     ASSERT_FALSE(alone.empty());
@@ -745,7 +744,7 @@ TEST_F(EffectValuesTest, VapourFadesGrowsAndRises) {
 TEST_F(EffectValuesTest, SkullBreathesAtItsCorners) {
     CGLEffects& effects = drawer->effects;
     effects.ClearPools();
-    Settings.demon = 1;
+    drawer->options.apparition = true;
     const double corners[4][4] = {
         // offset x, y, k, p
         {-1, 1, 3, 0.2}, {1, 1, 3.5, 2.2}, {1, -1, 2.5, 3.4}, {-1, -1, 4, 1.6}};
@@ -770,7 +769,7 @@ TEST_F(EffectValuesTest, SkullBreathesAtItsCorners) {
         }
     }
     // Off: the same state and colour, nothing drawn.
-    Settings.demon = 0;
+    drawer->options.apparition = false;
     EXPECT_TRUE(Feedback([&] { effects.DrawSkull(); }).empty());
 }
 

@@ -125,12 +125,13 @@ uint32_t SeedWithFlameK(int k) {
     }
 }
 
-// An effect set on its own, with the frame values and shortcuts a drawer would give it.
+// An effect set on its own, with the frame values, shortcuts and options a drawer would give it.
 class EffectsSpawnTest : public ::testing::Test {
 protected:
     SFrameState frame;
     SRenderShortcuts shortcuts;
-    CGLEffects effects{frame, shortcuts};
+    SDrawerOptions options;
+    CGLEffects effects{frame, shortcuts, options};
 };
 
 TEST_F(EffectsSpawnTest, FlameOrSmokeSplitsAtSeventy) {
