@@ -22,43 +22,9 @@ inline void RimVertex(const SVector3& e, double a, float z) {
     glVertex3f(static_cast<float>(e.x + 90 * std::cos(a)), static_cast<float>(e.y + 90 * std::sin(a)), z);
 }
 
-}  // namespace
-
-void CGLDrawer::DrawBackdrop(const SVector3& eye) {
-    const SVector3& e = eye;
-    glPushAttrib(GL_ENABLE_BIT);
-    fogTexture.Bind();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    if (RenderShortcuts.backdropBehindScene) {
-        // After the scene: at the far end of the depth range, tested but not written,
-        // it fills only the pixels the scene left at the cleared depth.
-        glDepthRange(1.0, 1.0);
-        glDepthMask(GL_FALSE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
-
-    // Sky: a shallow cone over the eye; the fog drifts along t.
-    float c = static_cast<float>(animTime / 12);
-    glBegin(GL_TRIANGLE_FAN);
-    glColor3f(0.25f, 0.25f, 0.25f);
-    glTexCoord2f(1, 1 - c);
-    glVertex3f(e.x, e.y, e.z + 20);
-    for (int i = 0; i <= 30; ++i) {
-        double a = RimAngle(i, 30);
-        double b = a - 1.570795;
-        RimColour(a);
-        glTexCoord2f(static_cast<float>(4 * std::cos(b) + 1), static_cast<float>(4 * std::sin(b) + 1 - c));
-        RimVertex(e, a, e.z - 10);
-    }
-    glEnd();
-
-    // A second, additive fog layer at half the repetition, drifting another way.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    float du = static_cast<float>(animTime / 28 + 0.5);
-    float dv = static_cast<float>(animTime * 0.0625 + 2.3);
+// A shallow cone over the eye carrying the fog picture `repeat` times across, its
+// texture moved back by (du, dv): the sky, and the drifting layer over it.
+void FogCone(const SVector3& e, double repeat, float du, float dv) {
     glBegin(GL_TRIANGLE_FAN);
     glColor3f(0.25f, 0.25f, 0.25f);
     glTexCoord2f(1 - du, 1 - dv);
@@ -67,12 +33,14 @@ void CGLDrawer::DrawBackdrop(const SVector3& eye) {
         double a = RimAngle(i, 30);
         double b = a - 1.570795;
         RimColour(a);
-        glTexCoord2f(static_cast<float>(2 * std::cos(b) + 1 - du), static_cast<float>(2 * std::sin(b) + 1 - dv));
+        glTexCoord2f(static_cast<float>(repeat * std::cos(b) + 1 - du), static_cast<float>(repeat * std::sin(b) + 1 - dv));
         RimVertex(e, a, e.z - 10);
     }
     glEnd();
+}
 
-    moonTexture.Bind();
+// The moon, added to the sky.
+void Moon(const SVector3& e) {
     glBlendFunc(GL_ONE, GL_ONE);
     glColor4f(0.7f, 0.7f, 0.7f, 1.0f);
     glBegin(GL_QUADS);
@@ -85,11 +53,12 @@ void CGLDrawer::DrawBackdrop(const SVector3& eye) {
     glTexCoord2f(0, 0);
     glVertex3f(e.x + 60, e.y + 70, e.z + 28);
     glEnd();
+}
 
-    // Trees: the image repeats 8 times around; its alpha cuts out the sky between them.
-    forestTexture.Bind();
+// Trees: the image repeats 8 times around; its alpha cuts out the sky between them.
+void ForestRing(const SVector3& e, bool alphaTest) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (RenderShortcuts.alphaTest) {
+    if (alphaTest) {
         // Clear texels between the trees would leave the sky as it is.
         glAlphaFunc(GL_GREATER, 0.0f);
         glEnable(GL_ALPHA_TEST);
@@ -105,8 +74,10 @@ void CGLDrawer::DrawBackdrop(const SVector3& eye) {
         RimVertex(e, a, e.z - 10);
     }
     glEnd();
+}
 
-    // Ground fog: clear at the top, dark grey at the sky's rim, black below.
+// Ground fog: clear at the top, dark grey at the sky's rim, black below.
+void GroundFog(const SVector3& e) {
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (int i = 0; i < 20; ++i) {
@@ -130,6 +101,37 @@ void CGLDrawer::DrawBackdrop(const SVector3& eye) {
         RimVertex(e, a1, e.z - 25);
         glEnd();
     }
+}
+
+}  // namespace
+
+void CGLDrawer::DrawBackdrop(const SVector3& eye) {
+    glPushAttrib(GL_ENABLE_BIT);
+    fogTexture.Bind();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    if (RenderShortcuts.backdropBehindScene) {
+        // After the scene: at the far end of the depth range, tested but not written,
+        // it fills only the pixels the scene left at the cleared depth.
+        glDepthRange(1.0, 1.0);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+
+    // The sky's fog drifts along t; a second, additive layer at half the repetition
+    // drifts another way.
+    FogCone(eye, 4, 0.0f, static_cast<float>(animTime / 12));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    FogCone(eye, 2, static_cast<float>(animTime / 28 + 0.5), static_cast<float>(animTime * 0.0625 + 2.3));
+
+    moonTexture.Bind();
+    Moon(eye);
+    forestTexture.Bind();
+    ForestRing(eye, RenderShortcuts.alphaTest);
+    GroundFog(eye);
+
     if (RenderShortcuts.backdropBehindScene) {
         glDepthMask(GL_TRUE);
         glDepthRange(0.0, 1.0);
