@@ -20,6 +20,43 @@ SMesh Named(const char* name, const char* texture) {
     return m;
 }
 
+// Tube along a polyline-defined path with a varying radius; closed at both ends.
+void AddTube(SMesh& m, const std::function<SP3(double)>& path, const std::function<double(double)>& radius,
+             int around, int along, double uRepeat, double vRepeat) {
+    auto frame = [&](double s, SP3& t, SP3& n, SP3& b) {
+        double e = 1e-3;
+        t = Unit(path(std::min(1.0, s + e)) - path(std::max(0.0, s - e)));
+        SP3 ref = std::fabs(t.z) < 0.9 ? SP3{0, 0, 1} : SP3{1, 0, 0};
+        n = Unit(CrossP(ref, t));
+        b = CrossP(t, n);
+    };
+    AddSurface(m, around, along, [&](double a, double s) {
+        SP3 t, n, b;
+        frame(s, t, n, b);
+        double ang = (a < 1 ? a : 0) * 2 * PI;
+        double r = radius(s);
+        SP3 p = path(s) + n * (r * std::cos(ang)) + b * (r * std::sin(ang));
+        return SSurfacePoint{p, a * uRepeat, s * vRepeat};
+    });
+    for (int end = 0; end < 2; ++end) {
+        double s = end;
+        SP3 t, n, b;
+        frame(s, t, n, b);
+        int c = m.AddVertex(path(s), 0.5, s * vRepeat);
+        std::vector<int> ring;
+        for (int i = 0; i <= around; ++i) {
+            double ang = (i < around ? double(i) / around : 0) * 2 * PI;
+            double r = radius(s);
+            ring.push_back(m.AddVertex(path(s) + n * (r * std::cos(ang)) + b * (r * std::sin(ang)), 0.5 + 0.5 * std::cos(ang),
+                                       0.5 + 0.5 * std::sin(ang)));
+        }
+        for (int i = 0; i < around; ++i) {
+            if (end == 1) m.AddTriangle(c, ring[i], ring[i + 1]);
+            else m.AddTriangle(c, ring[i + 1], ring[i]);
+        }
+    }
+}
+
 // ---- desk ----------------------------------------------------------------
 
 SMesh Desk() {
@@ -73,40 +110,70 @@ SMesh Desk() {
 // ---- bowl ----------------------------------------------------------------
 
 SMesh Bowl() {
-    // Polished copper: the sphere map gives it reflections that move with the eye.
-    SMesh m = Named("Bowl", PACK_BOWL_COPPER);
-    // Outside from the foot ring up, over the thick rolled rim (its top at 0.4 is
-    // the highest point of the desk), then down the inside to the bottom centre.
-    // Widest just under the rim, like a basin; the flat top of the rim shows how
-    // thick the wall is. The light hangs over the middle of the bowl, so the
-    // outer wall faces away from it: raised rings with steep upper faces (one
-    // round the belly, a narrow one above it, a broader one higher up and the
-    // groove under the rolled rim) catch it as bright lines round the dark metal.
-    // The lip curls in over the liquid, as a cauldron's does: the drawn liquid
-    // is a staircase of grid cells that covers every point up to 2.97 from the
-    // axis and reaches out to 3.18, and its waves rise to about 0.33, so the
-    // mouth stays within 2.9 from below the liquid up to 0.35 and the lip's top
-    // runs over the ring beyond it. The staircase ends inside the metal. Under
-    // the liquid the floor is a plain shallow cone, since nothing shows it.
+    // A cast cauldron: a round belly widest a little below its middle, drawn
+    // in to a short neck under a heavy rolled lip whose top at 0.4 is the
+    // highest point of the desk. The light hangs over the mouth, so the
+    // belly's upper half takes it and its lower half falls into shadow, and
+    // the pot reads round. Sphere-mapped metal, so it mirrors the room.
+    // The lip curls in over the liquid: the drawn liquid is a staircase of
+    // grid cells that covers every point up to 2.97 from the axis and reaches
+    // out to 3.18, and its waves rise to about 0.33, so the mouth stays within
+    // 2.9 from below the liquid up to 0.36 and the lip's outside stands well
+    // beyond the staircase's reach. The staircase ends inside the metal.
+    // Under the liquid the inside is a plain round hollow, since nothing shows it.
+    SMesh m = Named("Bowl", "yell_e.jpg");
     std::vector<SProfilePoint> p = {
-        {0.0, -3.78}, {1.3, -3.78}, {1.45, -3.6}, {3.0, -2.95}, {3.38, -2.66}, {3.5, -2.56}, {3.42, -2.44},
-        {3.72, -2.08}, {3.98, -1.52}, {4.12, -1.44}, {4.06, -1.3}, {4.16, -0.92}, {4.3, -0.8}, {4.2, -0.64},
-        {4.18, -0.14}, {4.06, 0.0}, {4.24, 0.1}, {4.3, 0.26},
-        {4.18, 0.4}, {3.2, 0.4}, {2.9, 0.35}, {2.84, 0.12}, {2.88, -0.14},
-        {3.52, -1.0}, {3.32, -1.8}, {2.82, -2.5}, {0.0, -3.38}};
-    AddLathe(m, p, 30, {0, 0, 0}, 1.0, 0.25);
+        {0.0, -4.8},  {1.4, -4.7},   {2.5, -4.36}, {3.35, -3.76}, {3.96, -2.98}, {4.28, -2.2}, {4.32, -1.58},
+        {4.16, -0.95}, {3.86, -0.5}, {3.56, -0.2},  {3.5, -0.04}, {3.64, 0.06}, {3.72, 0.2},   {3.62, 0.34},
+        {3.36, 0.4},  {3.02, 0.4},   {2.88, 0.34},  {2.83, 0.16}, {2.87, -0.12}, {3.4, -0.9},  {3.7, -1.9},
+        {3.3, -3.0},  {2.2, -3.7},   {0.0, -3.9}};
+    AddLathe(m, p, 28, {0, 0, 0}, 1.0, 0.25);
     return m;
 }
 
+// The cauldron's iron fittings: three bowed legs from under the belly out to
+// splayed feet on the desk, and a loop handle each side under the lip, which
+// make its outline a cauldron's from every side. Each piece is a closed tube.
+const double CAULDRON_FOOT = 3.1;  // from the axis to the middle of each leg where it turns down
+const double CAULDRON_LEG_TURN = PI / 2;  // one leg at the back, two towards the camera
+
 SMesh BowlFoot() {
-    // The same polished copper as the bowl, a chalice's foot: a wide, low base
-    // flaring up from a thin edge on the desk into a slim stem, a round knop
-    // halfway up, and the stem opening into a collar under the bowl.
-    SMesh m = Named("BowlFoot", PACK_BOWL_COPPER);
-    std::vector<SProfilePoint> p = {{0.0, DESK_TOP}, {2.56, DESK_TOP}, {2.6, -5.42}, {2.4, -5.37}, {1.25, -5.22},
-                                    {0.6, -5.0},     {0.42, -4.76},    {0.8, -4.57},  {0.42, -4.37}, {0.48, -4.02},
-                                    {1.24, -3.72},   {0.0, -3.66}};
-    AddLathe(m, p, 24, {0, 0, 0}, 1.0, 0.3);
+    SMesh m = Named("BowlFoot", "yell_e.jpg");
+    for (int k = 0; k < 3; ++k) {
+        double a = CAULDRON_LEG_TURN + k * 2 * PI / 3;
+        double c = std::cos(a), s = std::sin(a);
+        // Out and down from inside the belly, bowing outwards, then straight
+        // down for the last stretch, so the foot's end sits flat on the wood.
+        auto path = [=](double t) {
+            double r, z;
+            if (t < 0.7) {
+                double u = t / 0.7;
+                r = 2.55 + (CAULDRON_FOOT - 2.55) * std::sin(u * PI / 2);
+                z = -4.1 + (-5.22 + 4.1) * u;
+            } else {
+                double u = (t - 0.7) / 0.3;
+                r = CAULDRON_FOOT + 0.1 * u;
+                z = -5.22 + (DESK_TOP + 5.22) * u;
+            }
+            return SP3{r * c, r * s, z};
+        };
+        // Thick at the belly, narrowing to an ankle, then a round splayed foot.
+        AddTube(
+            m, path,
+            [](double t) { return t < 0.7 ? 0.44 - 0.2 * t : 0.3 + 0.22 * std::sin(std::min(1.0, (t - 0.7) / 0.2) * PI / 2); },
+            8, 6, 1, 1);
+    }
+    for (int side = 0; side < 2; ++side) {
+        double sx = side ? 1 : -1;
+        // A half ring standing out from the shoulder, in the plane through the axis.
+        AddTube(
+            m,
+            [=](double t) {
+                double ang = PI * (0.04 + 0.92 * t);
+                return SP3{sx * (3.6 + 0.8 * std::sin(ang)), 0, -0.5 - 0.62 * std::cos(ang)};
+            },
+            [](double) { return 0.13; }, 6, 8, 1, 1);
+    }
     return m;
 }
 
@@ -175,43 +242,6 @@ SMesh Candle() {
         return SSurfacePoint{{CANDLE_AXIS.x + r * std::cos(ang), CANDLE_AXIS.y + r * std::sin(ang), bottom}, a, b};
     });
     return m;
-}
-
-// Tube along a polyline-defined path with a varying radius; closed at both ends.
-void AddTube(SMesh& m, const std::function<SP3(double)>& path, const std::function<double(double)>& radius,
-             int around, int along, double uRepeat, double vRepeat) {
-    auto frame = [&](double s, SP3& t, SP3& n, SP3& b) {
-        double e = 1e-3;
-        t = Unit(path(std::min(1.0, s + e)) - path(std::max(0.0, s - e)));
-        SP3 ref = std::fabs(t.z) < 0.9 ? SP3{0, 0, 1} : SP3{1, 0, 0};
-        n = Unit(CrossP(ref, t));
-        b = CrossP(t, n);
-    };
-    AddSurface(m, around, along, [&](double a, double s) {
-        SP3 t, n, b;
-        frame(s, t, n, b);
-        double ang = (a < 1 ? a : 0) * 2 * PI;
-        double r = radius(s);
-        SP3 p = path(s) + n * (r * std::cos(ang)) + b * (r * std::sin(ang));
-        return SSurfacePoint{p, a * uRepeat, s * vRepeat};
-    });
-    for (int end = 0; end < 2; ++end) {
-        double s = end;
-        SP3 t, n, b;
-        frame(s, t, n, b);
-        int c = m.AddVertex(path(s), 0.5, s * vRepeat);
-        std::vector<int> ring;
-        for (int i = 0; i <= around; ++i) {
-            double ang = (i < around ? double(i) / around : 0) * 2 * PI;
-            double r = radius(s);
-            ring.push_back(m.AddVertex(path(s) + n * (r * std::cos(ang)) + b * (r * std::sin(ang)), 0.5 + 0.5 * std::cos(ang),
-                                       0.5 + 0.5 * std::sin(ang)));
-        }
-        for (int i = 0; i < around; ++i) {
-            if (end == 1) m.AddTriangle(c, ring[i], ring[i + 1]);
-            else m.AddTriangle(c, ring[i + 1], ring[i]);
-        }
-    }
 }
 
 SMesh Wick() {
@@ -727,10 +757,10 @@ const SBookSize BOOK_SIZES[] = {{5.4, 3.9, 1.05}, {4.9, 3.6, 0.95}, {4.4, 3.2, 0
 const double BOOK_TURNS[] = {PI / 2 - 0.35, PI / 2 - 0.08, PI / 2 + 0.12};
 const SP3 BOOK_SHIFTS[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
 // The open book at the front right, left of the candle's line from the
-// front and tucked in towards the bowl's foot, so the high views, which
+// front, clear of the cauldron's two front legs and of the candle's dish, so the high views, which
 // look steeply down, keep it in; its pages turned up to the camera, the
 // dividers lying on them: lying flat it hides nothing behind it.
-const SP3 OPEN_BOOK_AT{5.5, -2.9, 0};
+const SP3 OPEN_BOOK_AT{6.2, -3.3, 0};
 const double OPEN_BOOK_TURN = 0.06;
 // Front left, well in front of the book stack, so from the front its crown
 // stands against the wood below the books rather than on their spines, and
@@ -871,8 +901,12 @@ const std::vector<SDeskShadow>& DeskShadows() {
         auto book = [&](SP3 at, double turn, double length, double width, double lean, double strength) {
             list.push_back({at.x, at.y, turn, length / 2 - 0.15, width / 2 - 0.15, 0.15, 0.5, 1.8, lean, strength});
         };
-        // The bowl's foot, and round it the wide shade of the bowl hanging over it.
-        disc({0, 0, 0}, 2.55, 0.5, 2.2, 1.0, 0.9);
+        // The shade of the cauldron's belly hanging over the wood, and its three feet.
+        disc({0, 0, 0}, 3.0, 0.5, 2.4, 1.0, 0.85);
+        for (int k = 0; k < 3; ++k) {
+            double a = CAULDRON_LEG_TURN + k * 2 * PI / 3;
+            disc({(CAULDRON_FOOT + 0.08) * std::cos(a), (CAULDRON_FOOT + 0.08) * std::sin(a), 0}, 0.3, 0.3, 0.8, 0.3, 0.9);
+        }
         disc(CANDLE_AXIS, CANDLE_DISH - 0.05, 0.5, 1.4, 0, 0.9);
         list.push_back({INK_POT.x, INK_POT.y, INK_FACE, 0.75 * INK_SCALE, 0.75 * INK_SCALE, 0.2, 0.45, 1.5, 1.2, 0.9});
         // The skull rests on its jaw and the back of its skull: a long oval.
