@@ -65,7 +65,7 @@ SMesh Desk() {
     // share its edge points (no T-junctions to crack), the unseen underside is a fan.
     // The wood picture covers the top exactly once, so the planks and the warm
     // patch it has round the candle stay where they are painted.
-    const int n = 20;
+    const int n = 16;
     const double lo = -15, hi = 15, top = DESK_TOP, bottom = -6, uv = 1.0 / (hi - lo);
     AddSurface(m, n, n, [&](double a, double b) {
         SP3 p{lo + (hi - lo) * a, lo + (hi - lo) * b, top};
@@ -125,8 +125,8 @@ SMesh Bowl() {
     std::vector<SProfilePoint> p = {
         {0.0, -4.8},  {1.4, -4.7},   {2.5, -4.36}, {3.35, -3.76}, {3.96, -2.98}, {4.28, -2.2}, {4.32, -1.58},
         {4.16, -0.95}, {3.86, -0.5}, {3.56, -0.2},  {3.5, -0.04}, {3.64, 0.06}, {3.72, 0.2},   {3.62, 0.34},
-        {3.36, 0.4},  {3.02, 0.4},   {2.88, 0.34},  {2.83, 0.16}, {2.87, -0.12}, {3.4, -0.9},  {3.7, -1.9},
-        {3.3, -3.0},  {2.2, -3.7},   {0.0, -3.9}};
+        {3.36, 0.4},  {3.02, 0.4},   {2.88, 0.34},  {2.83, 0.16}, {2.87, -0.12}, {3.6, -1.5},  {3.0, -3.25},
+        {0.0, -3.9}};
     AddLathe(m, p, 28, {0, 0, 0}, 1.0, 0.25);
     return m;
 }
@@ -190,7 +190,7 @@ SMesh CandleHolder() {
                                     {CANDLE_DISH - 0.03, -5.22}, {CANDLE_DISH - 0.14, -5.2}, {0.92, -5.27},
                                     {0.82, -5.24}, {0.74, -5.1}, {0.7, -4.86}, {0.62, -4.82},
                                     {0.58, -4.95}, {0.0, -4.95}};
-    AddLathe(m, p, 24, CANDLE_AXIS, 2.0, 0.5);
+    AddLathe(m, p, 20, CANDLE_AXIS, 2.0, 0.5);
     return m;
 }
 
@@ -216,7 +216,7 @@ SMesh Candle() {
         }
         return bump;
     };
-    const int seg = 24, rows = 14;
+    const int seg = 24, rows = 11;
     auto sideRadius = [&](double ang, double z) { return radius + dripAt(ang, z) + 0.015 * std::sin(z * 3.0); };
     // Side, bottom to rim: a = angle, b = height.
     AddSurface(m, seg, rows, [&](double a, double b) {
@@ -338,7 +338,7 @@ void AddOpenBook(SMesh& cover, SMesh& pages) {
         }
         cover.Append(b);
         // Top of the pages: text picture, left page on the left half.
-        const int na = 16, nb = 6;
+        const int na = 12, nb = 6;
         AddSurface(pages, na, nb, [&](double a, double bb) {
             double s = side ? a : 1 - a;  // keep a running towards +x
             double x = sign * s * w;
