@@ -280,7 +280,7 @@ void AddBook(SMesh& cover, SMesh& pages, SBookSize s) {
     boardBox(t - board, t);
     // Rounded spine: half a tube along y bulging out to -x.
     const double rz = t / 2, bulge = 0.22;
-    AddSurface(cover, 10, 6, [&](double a, double b) {
+    AddSurface(cover, 10, 2, [&](double a, double b) {
         double ang = PI * (1 - a);  // from the top board round to the bottom one
         double y = -d / 2 + d * b;
         SP3 p{0.02 - bulge * std::sin(ang), y, rz + rz * std::cos(ang)};
@@ -638,7 +638,7 @@ SMesh InkPot() {
     // Radii here are fractions of the half-width, stretched to the outline below.
     std::vector<SProfilePoint> p = {{0.0, z},       {0.9, z},         {1.0, z + 0.09},  {1.0, z + 1.78},
                                     {0.86, z + 1.96}, {0.5, z + 2.24}, {0.0, z + 2.24}};
-    AddLathe(body, p, 24, {0, 0, 0}, 1.0, 0.5);
+    AddLathe(body, p, 16, {0, 0, 0}, 1.0, 0.5);
     for (SMeshVertex& v : body.vertices) {
         double k = INK_HALF * InkBodyRadius(std::atan2(v.y, v.x));
         v.x = float(v.x * k);
@@ -741,6 +741,172 @@ SMesh Gem(const char* name, const char* texture, SP3 at, double size, double tur
     AddLathe(m, p, 6, {0, 0, 0}, 1.0, 1.0);
     m.Place(turn, {at.x, at.y, DESK_TOP - 0.04 * size});
     return m;
+}
+
+// ---- the desk's far edge ---------------------------------------------------
+
+// A book standing upright with its spine to the front (-y), in local
+// coordinates: x across its thickness from 0, y front to back round 0, z up
+// from the desk. Few faces: it stands far from the eye.
+void AddStandingBook(SMesh& cover, SMesh& pages, double thickness, double depth, double height) {
+    const double board = 0.09, inset = 0.14, bulge = 0.16, cu = 0.125;
+    const double t = thickness, d = depth, h = height;
+    auto boardBox = [&](double x0, double x1) {
+        SMesh b;
+        AddBox(b, {x0, -d / 2, 0}, {x1, d / 2, h}, 1.0, 1);
+        // the cover picture across the board's face, the spine's edge at its left
+        for (SMeshVertex& v : b.vertices) {
+            v.u = float(cu + (1 - cu) * (v.y + d / 2) / d);
+            v.v = float(v.z / h);
+        }
+        cover.Append(b);
+    };
+    boardBox(0, board);
+    boardBox(t - board, t);
+    // Rounded spine: half a tube up the front, bulging out to -y.
+    const int around = 6;
+    auto spineAt = [&](double a, double z) {
+        double ang = PI * a;
+        return SP3{t / 2 - t / 2 * std::cos(ang), -d / 2 + 0.02 - bulge * std::sin(ang), z};
+    };
+    AddSurface(cover, around, 1, [&](double a, double b) { return SSurfacePoint{spineAt(a, h * b), cu * a, b}; });
+    for (int end = 0; end < 2; ++end) {
+        double z = end ? h : 0;
+        int c = cover.AddVertex({t / 2, -d / 2 + 0.02, z}, cu * 0.5, end);
+        std::vector<int> ring;
+        for (int i = 0; i <= around; ++i) ring.push_back(cover.AddVertex(spineAt(double(i) / around, z), cu * i / around, end));
+        for (int i = 0; i < around; ++i) {
+            if (end) cover.AddTriangle(c, ring[i], ring[i + 1]);
+            else cover.AddTriangle(c, ring[i + 1], ring[i]);
+        }
+    }
+    // The page block between the boards, a little in from their edges: its
+    // top shows the page edges running front to back.
+    SMesh p;
+    AddBox(p, {board, -d / 2 + 0.02, 0.02}, {t - board, d / 2 - inset, h - inset}, 1.0, 1);
+    for (SMeshVertex& v : p.vertices) {
+        bool top = v.z > h - inset - 1e-4;
+        v.u = float(top ? (v.y + d / 2) / d : v.z / h);
+        v.v = float(0.5 * (v.x - board) / (t - 2 * board));
+    }
+    pages.Append(p);
+}
+
+struct SStandingBook {
+    double thickness, depth, height;
+};
+// Rows of tall volumes standing at the back, spines to the front, the last
+// of each leaning on its row; from low down they rise into the dark band
+// between the desk and the trees, from high up they close the desk's corners.
+struct SShelfRow {
+    SP3 at;       // the row's left end, on the desk
+    double turn;  // the row turned a little towards the front's middle
+    std::vector<SStandingBook> books;
+    double lean;  // the last book's lean on its neighbour
+};
+const SShelfRow SHELF_ROWS[] = {
+    {{-13.6, 12.0, 0}, 0.22, {{0.95, 3.3, 5.3}, {0.75, 3.0, 4.8}, {1.1, 3.4, 5.7}, {0.8, 3.1, 4.5}, {0.9, 3.2, 5.0}}, 0.32},
+    {{9.9, 11.9, 0}, -0.25, {{1.0, 3.7, 5.5}, {0.8, 3.2, 4.7}, {0.9, 3.5, 5.1}}, 0.36},
+};
+
+void ShelfBooks(std::vector<SMesh>& objects) {
+    SMesh covers[2] = {Named("ShelfCovers1", "book1.jpg"), Named("ShelfCovers2", "book2.jpg")};
+    SMesh pages = Named("ShelfPages", "book_i.jpg");
+    int k = 0;
+    for (const SShelfRow& row : SHELF_ROWS) {
+        double x = 0;
+        const size_t n = row.books.size();
+        for (size_t i = 0; i < n; ++i, ++k) {
+            const SStandingBook& b = row.books[i];
+            SMesh c, p;
+            AddStandingBook(c, p, b.thickness, b.depth, b.height);
+            double gap = 0.04;
+            if (i == n - 1) {
+                // Tipped towards the row about its lower left edge, so its left
+                // face rests on the top corner of the book before it.
+                const double cs = std::cos(row.lean), sn = std::sin(row.lean);
+                for (SMesh* m : {&c, &p})
+                    for (SMeshVertex& v : m->vertices) {
+                        double lx = v.x, lz = v.z;
+                        v.x = float(lx * cs - lz * sn);
+                        v.z = float(lx * sn + lz * cs);
+                    }
+                gap = row.books[i - 1].height * std::tan(row.lean) + 0.02;
+            }
+            for (SMesh* m : {&c, &p}) {
+                m->Place(0, {x + gap, 0, 0});
+                m->Place(row.turn, row.at + SP3{0, 0, DESK_TOP});
+            }
+            covers[k % 2].Append(c);
+            pages.Append(p);
+            x += gap + b.thickness;
+        }
+    }
+    objects.push_back(covers[0]);
+    objects.push_back(covers[1]);
+    objects.push_back(pages);
+}
+
+// A bronze candlestick with a tall unlit candle, at the back a little left of
+// the middle: from the left of the camera's sway it stands clear of the cauldron.
+const SP3 CANDLESTICK_AT{-6.2, 12.8, 0};
+const double CANDLESTICK_TOP = DESK_TOP + 3.6;  // where the candle stands in its cup
+
+void Candlestick(std::vector<SMesh>& objects) {
+    SMesh stick = Named("Candlestick", "brnz.jpg");
+    const double z = DESK_TOP;
+    std::vector<SProfilePoint> p = {{0.0, z},        {1.15, z},        {1.2, z + 0.12},  {0.42, z + 0.45}, {0.24, z + 0.85},
+                                    {0.38, z + 1.15}, {0.2, z + 1.45},  {0.2, z + 3.2},   {0.62, z + 3.44}, {0.6, z + 3.6},
+                                    {0.0, z + 3.55}};
+    AddLathe(stick, p, 12, CANDLESTICK_AT, 1.0, 0.4);
+    objects.push_back(stick);
+    SMesh candle = Named("TallCandle", "candle_e.jpg");
+    std::vector<SProfilePoint> c = {{0.0, CANDLESTICK_TOP - 0.05}, {0.33, CANDLESTICK_TOP - 0.05}, {0.33, CANDLESTICK_TOP + 2.05},
+                                    {0.28, CANDLESTICK_TOP + 2.15}, {0.0, CANDLESTICK_TOP + 2.11}};
+    AddLathe(candle, c, 12, CANDLESTICK_AT, 1.0, 0.4);
+    objects.push_back(candle);
+}
+
+// Glass at the back, right of the middle: a round-bellied flask with a long neck and a
+// tall square-shouldered bottle, both stoppered.
+struct SBottle {
+    const char* name;
+    const char* glass;
+    SP3 at;
+    std::vector<SProfilePoint> profile;  // heights over the desk
+    double neckTop, neckRadius;
+};
+const SBottle* Bottles(size_t& count) {
+    static const SBottle bottles[] = {
+        {"FlaskBlue", "blue_e.jpg", {4.6, 12.2, 0},
+         {{0.0, 0.0}, {0.75, 0.0}, {1.12, 0.3}, {1.28, 0.9}, {1.1, 1.55}, {0.55, 1.95}, {0.3, 2.2}, {0.28, 3.3},
+          {0.38, 3.38}, {0.3, 3.46}, {0.0, 3.46}},
+         3.46, 0.26},
+        {"BottleRed", "red_e.jpg", {7.4, 13.0, 0},
+         {{0.0, 0.0}, {0.7, 0.0}, {0.78, 0.12}, {0.78, 2.9}, {0.62, 3.35}, {0.26, 3.6}, {0.24, 4.2}, {0.32, 4.28},
+          {0.26, 4.36}, {0.0, 4.36}},
+         4.36, 0.22},
+    };
+    count = sizeof(bottles) / sizeof(bottles[0]);
+    return bottles;
+}
+
+void BottlesAtTheBack(std::vector<SMesh>& objects) {
+    size_t n = 0;
+    const SBottle* bottles = Bottles(n);
+    SMesh corks = Named("Stoppers", "brnz.jpg");
+    for (size_t i = 0; i < n; ++i) {
+        const SBottle& b = bottles[i];
+        SMesh m = Named(b.name, b.glass);
+        std::vector<SProfilePoint> p = b.profile;
+        for (SProfilePoint& q : p) q.z += DESK_TOP;
+        AddLathe(m, p, 12, b.at, 1.0, 0.5);
+        objects.push_back(m);
+        const double z0 = DESK_TOP + b.neckTop - 0.2, r = b.neckRadius;
+        std::vector<SProfilePoint> cork = {{0.0, z0}, {r, z0}, {r * 1.15, z0 + 0.5}, {r * 0.9, z0 + 0.58}, {0.0, z0 + 0.58}};
+        AddLathe(corks, cork, 8, b.at, 1.0, 0.5);
+    }
+    objects.push_back(corks);
 }
 
 // ---- where things stand ----------------------------------------------------
@@ -879,6 +1045,9 @@ std::vector<SMesh> BuildDeskScene() {
     objects.push_back(InkLabel());
     objects.push_back(Quill());
     for (const SGemPlace& g : GEMS) objects.push_back(Gem(g.name, g.texture, g.at, g.size, g.turn));
+    ShelfBooks(objects);
+    Candlestick(objects);
+    BottlesAtTheBack(objects);
     objects.push_back(Bowl());
     // The desk last: the depth test then turns away its hidden fragments, under
     // everything that stands on it, before they are textured and lit.
@@ -913,9 +1082,26 @@ const std::vector<SDeskShadow>& DeskShadows() {
         disc(SKULL_AT + SP3{0, 0.35 * SKULL_SCALE, 0}, 1.0 * SKULL_SCALE, 0.5, 1.9, 1.3, 0.9);
         list.back().halfLong = 0.75 * SKULL_SCALE;
         list.back().turn = SKULL_TURN + PI / 2;
-        book(STACK_AT + BOOK_SHIFTS[0], BOOK_TURNS[0], BOOK_SIZES[0].width, BOOK_SIZES[0].depth, 1.0, 0.95);
+        // the bottom book of the stack, its rounded spine standing out past the boards
+        book(STACK_AT + BOOK_SHIFTS[0], BOOK_TURNS[0], BOOK_SIZES[0].width + 0.44, BOOK_SIZES[0].depth, 1.0, 0.95);
         book(OPEN_BOOK_AT, OPEN_BOOK_TURN, 2 * OPEN_BOOK_PAGE + 0.2, OPEN_BOOK_DEPTH + 0.2, 0.3, 0.6);
         for (const SGemPlace& g : GEMS) disc(g.at, 0.4 * g.size, 0.2, 0.6, 0.3, 0.8);
+        // The rows of books at the back: one long footprint each.
+        for (const SShelfRow& row : SHELF_ROWS) {
+            double length = 0, depth = 0;
+            for (const SStandingBook& b : row.books) {
+                length += b.thickness + 0.04;
+                depth = std::max(depth, b.depth);
+            }
+            length += row.books.back().thickness * 0.5;
+            const SP3 mid = row.at + SP3{length / 2 * std::cos(row.turn), length / 2 * std::sin(row.turn), 0};
+            book(mid, row.turn, length, depth, 0.3, 0.9);
+            list.back().soft = 0.9;
+        }
+        disc(CANDLESTICK_AT, 1.15, 0.4, 1.2, 0.5, 0.9);
+        size_t bottles = 0;
+        const SBottle* b = Bottles(bottles);
+        for (size_t i = 0; i < bottles; ++i) disc(b[i].at, b[i].profile[1].r + 0.05, 0.4, 1.2, 0.5, 0.9);
         return list;
     }();
     return shadows;

@@ -358,6 +358,7 @@ TEST_F(ShippedScene, WoodIsDarkRightRoundWhatStandsOnTheDesk) {
     CSmartPtr<CDIB32> wood;
     ASSERT_TRUE(JPGResource2DIB32("oldwood.jpg", wood));
     const float deskTop = -5.5f;
+    // (Not the props at the back edge: the wood sinks into the dark there.)
     for (const char* name : {"BowlFoot", "CandleHolder", "InkPot", "Skull", "BookCover1"}) {
         SCOPED_TRACE(name);
         const std::vector<SVertex>& vs = Object(name).object.vertices;
@@ -405,7 +406,7 @@ TEST_F(ShippedScene, WhatStandsOnTheDeskStandsApart) {
     };
     std::vector<SFoot> feet;
     for (const char* name : {"BowlFoot", "CandleHolder", "InkPot", "Skull", "BookCover1", "OpenBookCover", "GemBlue",
-                             "GemRed", "GemRed2", "GemAmber"}) {
+                             "GemRed", "GemRed2", "GemAmber", "Candlestick", "FlaskBlue", "BottleRed"}) {
         SFoot f;
         f.name = name;
         for (const SVertex& v : Object(name).object.vertices)
