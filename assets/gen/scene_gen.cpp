@@ -732,13 +732,44 @@ SMesh Quill() {
 
 SMesh Gem(const char* name, const char* texture, SP3 at, double size, double turn) {
     SMesh m = Named(name, texture);
-    // A cut stone lying on its point: a pavilion up to a sharp girdle, a
-    // crown of two rings of facets and a broad flat table on top. Six
-    // facets round: neighbouring facets differ by more than the smoothing
-    // angle, so every facet catches its own glint.
-    std::vector<SProfilePoint> p = {{0.0, 0.0},           {0.5 * size, 0.34 * size}, {0.5 * size, 0.4 * size},
-                                    {0.42 * size, 0.52 * size}, {0.3 * size, 0.6 * size},  {0.0, 0.6 * size}};
-    AddLathe(m, p, 6, {0, 0, 0}, 1.0, 1.0);
+    // A round brilliant standing on its point: eight pavilion facets down to
+    // the culet, a narrow girdle, sixteen crown facets between the girdle's
+    // corners and the table's, and a flat octagonal table. Every facet has
+    // corners of its own, drawn in a hair towards its middle, so no two
+    // facets share a position: the loader never smooths across them, each
+    // facet keeps its own flat normal and flashes by itself as the eye
+    // moves over the sphere map, as a cut stone does.
+    const int n = 8;
+    const double girdleLow = 0.4 * size, girdleHigh = 0.46 * size, tableZ = 0.64 * size;
+    const double girdleR = 0.5 * size, tableR = 0.3 * size;
+    auto ring = [&](double r, double z, double offset, int i) {
+        double a = (i + offset) * 2 * PI / n;
+        return SP3{r * std::cos(a), r * std::sin(a), z};
+    };
+    auto facet = [&](std::vector<SP3> corners) {
+        SP3 mid{0, 0, 0};
+        for (const SP3& c : corners) mid = mid + c;
+        mid = mid * (1.0 / corners.size());
+        std::vector<int> idx;
+        for (const SP3& c : corners) {
+            SP3 q = c + (mid - c) * 0.002;
+            idx.push_back(m.AddVertex(q, 0.5, 0.5));
+        }
+        for (size_t k = 1; k + 1 < idx.size(); ++k) m.AddTriangle(idx[0], idx[k], idx[k + 1]);
+    };
+    const SP3 culet{0, 0, 0};
+    for (int i = 0; i < n; ++i) {
+        SP3 g0 = ring(girdleR, girdleLow, 0, i), g1 = ring(girdleR, girdleLow, 0, i + 1);
+        SP3 h0 = ring(girdleR, girdleHigh, 0, i), h1 = ring(girdleR, girdleHigh, 0, i + 1);
+        SP3 t0 = ring(tableR, tableZ, 0.5, i - 1), t1 = ring(tableR, tableZ, 0.5, i);
+        facet({culet, g1, g0});
+        facet({g0, g1, h1, h0});
+        facet({h0, h1, t1});  // a crown main facet under each table edge's corner
+        facet({h0, t1, t0});  // and a star facet between them
+    }
+    std::vector<SP3> table;
+    for (int i = 0; i < n; ++i) table.push_back(ring(tableR, tableZ, 0.5, i));
+    facet(table);
     m.Place(turn, {at.x, at.y, DESK_TOP - 0.04 * size});
     return m;
 }
@@ -980,10 +1011,10 @@ struct SGemPlace {
 // ink bottle or level with it, never behind it where it would hide them:
 // two between the bottle and the open book, two between the bottle and the
 // skull, none so far forward that the closest views lose them.
-const SGemPlace GEMS[] = {{"GemBlue", PACK_BLUE_GEM, {1.0, -5.4, 0}, 1.3, 0.3},
-                          {"GemRed", PACK_RED_GEM, {-0.2, -6.8, 0}, 1.05, 1.1},
-                          {"GemRed2", PACK_RED_GEM, {-4.5, -5.5, 0}, 0.95, 0.2},
-                          {"GemAmber", PACK_BOWL_COPPER, {-2.4, -6.2, 0}, 1.1, 2.0}};
+const SGemPlace GEMS[] = {{"GemBlue", "blue_e.jpg", {1.0, -5.4, 0}, 0.85, 0.3},
+                          {"GemRed", "red_e.jpg", {-0.2, -6.8, 0}, 0.7, 1.1},
+                          {"GemRed2", "red_e.jpg", {-4.5, -5.5, 0}, 0.65, 0.2},
+                          {"GemAmber", "yell_e.jpg", {-2.4, -6.2, 0}, 0.75, 2.0}};
 
 }  // namespace
 

@@ -197,12 +197,18 @@ double SignedVolume(const SObject& o, bool& closed) {
 
 TEST_F(ShippedScene, SolidObjectsAreClosedWithTheirFrontFacesOutwards) {
     const char* solids[] = {"Desk", "Bowl", "BowlFoot", "CandleHolder", "Candle", "Wick",
-                            "BookPages1", "Skull", "CaliperPivot", "InkPot", "GemBlue", "GemRed"};
+                            "BookPages1", "Skull", "CaliperPivot", "InkPot", "Candlestick", "FlaskBlue"};
     for (const char* name : solids) {
         bool closed = false;
         double vol = SignedVolume(Object(name).object, closed);
         EXPECT_TRUE(closed) << name << " has holes";
         EXPECT_GT(vol, 0.0) << name << " is turned inside out";
+    }
+    // The gems' facets stand a hair apart, so that none is smoothed into its
+    // neighbours: not closed by position, but still facing outwards.
+    for (const char* name : {"GemBlue", "GemRed", "GemAmber"}) {
+        bool closed = false;
+        EXPECT_GT(SignedVolume(Object(name).object, closed), 0.0) << name << " is turned inside out";
     }
 }
 
