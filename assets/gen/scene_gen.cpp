@@ -606,8 +606,8 @@ SMesh CaliperPivot(const SDividers& dv) {
 // pot in the picture, far enough out that the quill leaning away from it
 // clears the bowl's wall; far from the candle, whose line it never crosses.
 const SP3 INK_POT{-3.0, -4.0, 0};
-// A small pot, well under the skull's height, under a long quill.
-const double INK_SCALE = 0.75;
+// A small pot, about half the skull's height, under a long quill.
+const double INK_SCALE = 0.6;
 const double INK_NECK_TOP = DESK_TOP + 3.16 * INK_SCALE;
 const double INK_FACE = -PI / 2 + 0.2;  // one face towards the camera's side of the desk
 const double INK_HALF = 0.95;            // half the body's width across its faces, before the scale
