@@ -670,14 +670,15 @@ SMesh InkLabel() {
 }
 
 SMesh Quill() {
-    SMesh m = Named("Quill", PACK_FEATHER);
-    // Seated deep in the neck and leaning a little forward and to the right,
-    // away from the bowl's wall and from the books and the skull on its left,
-    // so from every point of the camera's sway its feather rises against the
-    // bowl, clear of both and far from the candle; its shaft curves down in
-    // the plane of the vane; about two thirds of the candle's height.
+    SMesh m = Named("Quill", "pero.jpg");
+    // Seated deep in the neck and leaning back and a little to the left, away
+    // from the eye: from the high views, which look steeply down, it then lies
+    // across the view at its full length with the vane's face turned up to
+    // them, and from low down it still rises against the cauldron, clear of
+    // its belly and far from the candle; its shaft curves down in the plane of
+    // the vane; about two thirds of the candle's height.
     const SP3 base{INK_POT.x + 0.02, INK_POT.y + 0.02, INK_NECK_TOP - 0.35};
-    const SP3 dir = Unit({0.1, -0.2, 1});
+    const SP3 dir = Unit({-0.22, 0.3, 1});
     const double len = 3.05;
     // Turned up towards the light above the bowl, and to the front.
     const SP3 toViewer{-0.1, -0.75, 1};
@@ -697,7 +698,7 @@ SMesh Quill() {
     auto width = [](double s) {
         double t = (s - 0.3) / 0.7;
         if (t <= 0) return 0.0;
-        return 0.7 * std::min(1.0, std::sqrt(t / 0.14)) * std::pow(1 - std::min(1.0, t), 0.45);
+        return 0.9 * std::min(1.0, std::sqrt(t / 0.14)) * std::pow(1 - std::min(1.0, t), 0.45);
     };
     // The barbs sweep towards the tip, so the vane's edge runs a little ahead
     // of the shaft, its outline is a fine saw of barb ends, and it is split in
