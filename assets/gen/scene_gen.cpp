@@ -397,9 +397,9 @@ double SMax(double a, double b, double k) { return -SMin(-a, -b, k); }
 double SkullCavities(SP3 q) {
     // Sockets: rounded, a little wider than high, tipped outwards and down at
     // the outer corner, running deep back into the head.
-    SP3 s{q.x - 0.4, q.y + 0.9, q.z - 1.53};
+    SP3 s{q.x - 0.43, q.y + 0.9, q.z - 1.52};
     SP3 t{0.96 * s.x + 0.28 * s.z, s.y, -0.28 * s.x + 0.96 * s.z};
-    double sockets = Ellipsoid({t.x, t.y, t.z}, {0, -0.2, 0}, {0.28, 0.6, 0.27});
+    double sockets = Ellipsoid({t.x, t.y, t.z}, {0, -0.2, 0}, {0.25, 0.6, 0.235});
     // Nasal opening: an upturned pear, broad at the bottom and pointed at the top.
     double nose = Ellipsoid(q, {0, -1.0, 1.03}, {0.155, 0.42, 0.15});
     nose = SMin(nose, Capsule(q, {0, -1.05, 1.08}, {0, -1.05, 1.22}, 0.045), 0.08);
@@ -412,13 +412,13 @@ double SkullCavities(SP3 q) {
 double SkullBone(SP3 q) {
     // Brain case: long and round, widest behind the ears; the forehead rises
     // steeply over the brow; the base goes down to the desk at the back.
-    double d = Ellipsoid(q, {0, 0.25, 1.9}, {0.96, 1.22, 0.98});
+    double d = Ellipsoid(q, {0, 0.25, 1.88}, {0.93, 1.16, 0.95});
     d = SMin(d, Ellipsoid(q, {0, -0.45, 1.92}, {0.78, 0.62, 0.8}), 0.2);        // forehead
     d = SMin(d, Ellipsoid(q, {0, 0.5, 1.0}, {0.6, 0.8, 1.0}), 0.3);             // base and the back of the head
     // Face: the middle of it, brow ridge, cheekbones and their arches back to the ears.
     d = SMin(d, Ellipsoid(q, {0, -0.7, 1.2}, {0.58, 0.42, 0.56}), 0.18);
-    d = SMin(d, Capsule(q, {0.1, -1.0, 1.84}, {0.58, -0.92, 1.82}, 0.115), 0.14);  // brow ridge
-    d = SMin(d, Ellipsoid(q, {0.58, -0.8, 1.22}, {0.2, 0.2, 0.17}), 0.14);       // cheekbones
+    d = SMin(d, Capsule(q, {0.08, -1.02, 1.82}, {0.6, -0.94, 1.8}, 0.13), 0.1);  // brow ridge
+    d = SMin(d, Ellipsoid(q, {0.6, -0.8, 1.22}, {0.22, 0.21, 0.17}), 0.08);       // cheekbones
     d = SMin(d, Capsule(q, {0.62, -0.74, 1.2}, {0.8, -0.1, 1.16}, 0.095), 0.16);  // arches
     d = SMin(d, Ellipsoid(q, {0.5, -0.5, 0.8}, {0.2, 0.32, 0.34}), 0.14);          // the upper jaw's back, behind the cheeks
     d = SMin(d, Ellipsoid(q, {0, -0.84, 0.86}, {0.42, 0.24, 0.17}), 0.1);        // upper jaw over the teeth
@@ -967,7 +967,7 @@ const double OPEN_BOOK_TURN = 0.06;
 // look at the camera's usual place. A full-sized head: well taller than the ink bottle,
 // about as long as the books are deep.
 const SP3 SKULL_AT{-7.5, -4.7, 0};
-const double SKULL_TURN = 0.0, SKULL_SCALE = 1.12;
+const double SKULL_TURN = 0.4, SKULL_SCALE = 1.12;
 // the cranium a little lower than it is long, so the head reads round, not tall
 const double SKULL_HEIGHT = 0.92;
 // The dividers lie open on the open book's right-hand page, as if put down
