@@ -477,16 +477,18 @@ std::array<double, 2> SkullUv(SP3 p) {
 // z up) at `at`, turned by `angle` about z, its biting edge blunt and its root
 // end (`root` = +1 up, -1 down) set into the jaw.
 void SkullTooth(SMesh& m, SP3 at, SP3 half, double angle, double root) {
-    const int around = 6;
+    // Four sides with corners front and back: as small as they are, they read
+    // as square teeth with gaps between them.
+    const int around = 4;
     // (ring radius, height) from the biting edge to the root.
     const double ring[4][2] = {{0.0, -1.0}, {0.8, -0.82}, {1.0, 0.35}, {0.0, 1.0}};
     SMesh tooth;
     AddSurface(tooth, around, 3, [&](double a, double b) {
         const double* r = ring[std::lround(b * 3)];
-        double ang = (a < 1 ? a : 0) * 2 * PI;
+        double ang = ((a < 1 ? a : 0) + 0.125) * 2 * PI;
         double c = std::cos(ang), s = std::sin(ang);
         // Squarer than round, so the front reads flat.
-        auto sq = [](double v) { return std::copysign(std::pow(std::fabs(v), 0.6), v); };
+        auto sq = [](double v) { return std::copysign(std::pow(std::fabs(v), 0.6), v) * 1.1; };
         SP3 p{half.x * r[0] * sq(c), half.y * r[0] * sq(s), half.z * r[1] * root};
         return SSurfacePoint{p, 0.3, 0};
     });
