@@ -227,7 +227,7 @@ SMesh Candle() {
     });
     // Melted top: a rounded lip falling into a shallow pool round the wick. Its
     // outer ring is the side's top ring, position for position.
-    const std::vector<SProfilePoint> top = {{1.0, 0.0}, {0.9, 0.04}, {0.76, 0.02}, {0.6, -0.06}, {0.36, -0.1}, {0.0, -0.1}};
+    const std::vector<SProfilePoint> top = {{1.0, 0.0}, {0.9, 0.04}, {0.7, 0.0}, {0.36, -0.1}, {0.0, -0.1}};
     AddSurface(m, seg, int(top.size()) - 1, [&](double a, double b) {
         double ang = (a < 1 ? a : 0) * 2 * PI;
         size_t k = static_cast<size_t>(std::lround(b * (top.size() - 1)));
@@ -901,6 +901,31 @@ void Candlestick(std::vector<SMesh>& objects) {
     objects.push_back(candle);
 }
 
+// A crystal ball on a turned bronze stand, at the back behind the cauldron:
+// from either side of the camera's sway it shows beside the pot.
+const SP3 CRYSTAL_AT{-1.4, 12.7, 0};
+const double CRYSTAL_RADIUS = 1.3, CRYSTAL_STAND = 1.25;  // the ball's radius, the stand's height
+
+void CrystalBall(std::vector<SMesh>& objects) {
+    SMesh stand = Named("CrystalStand", "brnz.jpg");
+    const double z = DESK_TOP, h = CRYSTAL_STAND;
+    std::vector<SProfilePoint> p = {{0.0, z},           {1.05, z},           {1.1, z + 0.14}, {0.5, z + 0.4},
+                                    {0.36, z + 0.75},    {0.8, z + h},        {0.62, z + h + 0.05}};
+    AddLathe(stand, p, 10, CRYSTAL_AT, 1.0, 0.4);
+    objects.push_back(stand);
+    SMesh ball = Named("CrystalBall", "gray_e.jpg");
+    // Sitting in the stand's cup, its lowest point a little inside it.
+    const double cz = z + h - 0.25 + CRYSTAL_RADIUS;
+    std::vector<SProfilePoint> b;
+    const int rows = 8;
+    for (int k = 0; k <= rows; ++k) {
+        double a = -PI / 2 + PI * k / rows;
+        b.push_back({k == 0 || k == rows ? 0.0 : CRYSTAL_RADIUS * std::cos(a), cz + CRYSTAL_RADIUS * std::sin(a)});
+    }
+    AddLathe(ball, b, 12, CRYSTAL_AT, 1.0, 0.3);
+    objects.push_back(ball);
+}
+
 // Glass at the back, right of the middle: a round-bellied flask with a long neck and a
 // tall square-shouldered bottle, both stoppered.
 struct SBottle {
@@ -1081,6 +1106,7 @@ std::vector<SMesh> BuildDeskScene() {
     for (const SGemPlace& g : GEMS) objects.push_back(Gem(g.name, g.texture, g.at, g.size, g.turn));
     ShelfBooks(objects);
     Candlestick(objects);
+    CrystalBall(objects);
     BottlesAtTheBack(objects);
     objects.push_back(Bowl());
     // The desk last: the depth test then turns away its hidden fragments, under
@@ -1133,6 +1159,7 @@ const std::vector<SDeskShadow>& DeskShadows() {
             list.back().soft = 0.9;
         }
         disc(CANDLESTICK_AT, 1.15, 0.4, 1.2, 0.5, 0.9);
+        disc(CRYSTAL_AT, 1.05, 0.4, 1.2, 0.5, 0.9);
         size_t bottles = 0;
         const SBottle* b = Bottles(bottles);
         for (size_t i = 0; i < bottles; ++i) disc(b[i].at, b[i].profile[1].r + 0.05, 0.4, 1.2, 0.5, 0.9);

@@ -412,7 +412,7 @@ TEST_F(ShippedScene, WhatStandsOnTheDeskStandsApart) {
     };
     std::vector<SFoot> feet;
     for (const char* name : {"BowlFoot", "CandleHolder", "InkPot", "Skull", "BookCover1", "OpenBookCover", "GemBlue",
-                             "GemRed", "GemRed2", "GemAmber", "Candlestick", "FlaskBlue", "BottleRed"}) {
+                             "GemRed", "GemRed2", "GemAmber", "Candlestick", "CrystalStand", "FlaskBlue", "BottleRed"}) {
         SFoot f;
         f.name = name;
         for (const SVertex& v : Object(name).object.vertices)
