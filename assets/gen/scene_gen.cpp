@@ -1042,7 +1042,7 @@ struct SGemPlace {
 const SGemPlace GEMS[] = {{"GemBlue", "blue_e.jpg", {1.0, -5.4, 0}, 0.85, 0.3},
                           {"GemRed", "red_e.jpg", {-0.2, -6.8, 0}, 0.7, 1.1},
                           {"GemRed2", "red_e.jpg", {-4.5, -5.5, 0}, 0.65, 0.2},
-                          {"GemAmber", "yell_e.jpg", {-2.4, -6.2, 0}, 0.75, 2.0}};
+                          {"GemClear", "gray_e.jpg", {-2.4, -6.2, 0}, 0.75, 2.0}};
 
 }  // namespace
 

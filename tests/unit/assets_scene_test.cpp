@@ -206,7 +206,7 @@ TEST_F(ShippedScene, SolidObjectsAreClosedWithTheirFrontFacesOutwards) {
     }
     // The gems' facets stand a hair apart, so that none is smoothed into its
     // neighbours: not closed by position, but still facing outwards.
-    for (const char* name : {"GemBlue", "GemRed", "GemAmber"}) {
+    for (const char* name : {"GemBlue", "GemRed", "GemClear"}) {
         bool closed = false;
         EXPECT_GT(SignedVolume(Object(name).object, closed), 0.0) << name << " is turned inside out";
     }
@@ -412,7 +412,7 @@ TEST_F(ShippedScene, WhatStandsOnTheDeskStandsApart) {
     };
     std::vector<SFoot> feet;
     for (const char* name : {"BowlFoot", "CandleHolder", "InkPot", "Skull", "BookCover1", "OpenBookCover", "GemBlue",
-                             "GemRed", "GemRed2", "GemAmber", "Candlestick", "CrystalStand", "FlaskBlue", "BottleRed"}) {
+                             "GemRed", "GemRed2", "GemClear", "Candlestick", "CrystalStand", "FlaskBlue", "BottleRed"}) {
         SFoot f;
         f.name = name;
         for (const SVertex& v : Object(name).object.vertices)
