@@ -39,6 +39,11 @@ std::string GroupOf(const std::string& mesh) {
     if (mesh == "Calipers" || mesh == "CaliperPivot") return "Dividers";
     if (mesh == "InkPot" || mesh == "InkLabel") return "Bottle";
     if (mesh == "Candle" || mesh == "CandleHolder" || mesh == "Wick") return "Candle";
+    if (mesh.rfind("BackBooksLeft", 0) == 0) return "BackBooksLeft";
+    if (mesh.rfind("BackBooksRight", 0) == 0) return "BackBooksRight";
+    if (mesh == "Candlestick" || mesh == "TallCandle") return "Candlestick";
+    if (mesh == "CrystalStand" || mesh == "CrystalBall") return "CrystalBall";
+    if (mesh == "FlaskBlue" || mesh == "BottleRed" || mesh == "Stoppers") return "BackBottles";
     if (mesh == "Desk") return "";
     return mesh;
 }

@@ -833,21 +833,23 @@ struct SStandingBook {
 // of each leaning on its row; from low down they rise into the dark band
 // between the desk and the trees, from high up they close the desk's corners.
 struct SShelfRow {
+    const char* name;
     SP3 at;       // the row's left end, on the desk
     double turn;  // the row turned a little towards the front's middle
     std::vector<SStandingBook> books;
     double lean;  // the last book's lean on its neighbour
 };
 const SShelfRow SHELF_ROWS[] = {
-    {{-13.6, 12.0, 0}, 0.22, {{0.95, 3.3, 5.3}, {0.75, 3.0, 4.8}, {1.1, 3.4, 5.7}, {0.8, 3.1, 4.5}, {0.9, 3.2, 5.0}}, 0.32},
-    {{9.9, 11.9, 0}, -0.25, {{1.0, 3.7, 5.5}, {0.8, 3.2, 4.7}, {0.9, 3.5, 5.1}}, 0.36},
+    {"BackBooksLeft", {-13.6, 12.0, 0}, 0.22, {{0.95, 3.3, 5.3}, {0.75, 3.0, 4.8}, {1.1, 3.4, 5.7}, {0.8, 3.1, 4.5}, {0.9, 3.2, 5.0}}, 0.32},
+    {"BackBooksRight", {9.9, 11.9, 0}, -0.25, {{1.0, 3.7, 5.5}, {0.8, 3.2, 4.7}, {0.9, 3.5, 5.1}}, 0.36},
 };
 
 void ShelfBooks(std::vector<SMesh>& objects) {
-    SMesh covers[2] = {Named("ShelfCovers1", "book1.jpg"), Named("ShelfCovers2", "book2.jpg")};
-    SMesh pages = Named("ShelfPages", "book_i.jpg");
     int k = 0;
     for (const SShelfRow& row : SHELF_ROWS) {
+        const std::string name = row.name;
+        SMesh covers[2] = {Named((name + "Covers1").c_str(), "book1.jpg"), Named((name + "Covers2").c_str(), "book2.jpg")};
+        SMesh pages = Named((name + "Pages").c_str(), "book_i.jpg");
         double x = 0;
         const size_t n = row.books.size();
         for (size_t i = 0; i < n; ++i, ++k) {
@@ -875,10 +877,10 @@ void ShelfBooks(std::vector<SMesh>& objects) {
             pages.Append(p);
             x += gap + b.thickness;
         }
+        objects.push_back(covers[0]);
+        objects.push_back(covers[1]);
+        objects.push_back(pages);
     }
-    objects.push_back(covers[0]);
-    objects.push_back(covers[1]);
-    objects.push_back(pages);
 }
 
 // A bronze candlestick with a tall unlit candle, at the back a little left of
