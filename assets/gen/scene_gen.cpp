@@ -121,7 +121,7 @@ SMesh Bowl() {
     // 2.9 from below the liquid up to 0.36 and the lip's outside stands well
     // beyond the staircase's reach. The staircase ends inside the metal.
     // Under the liquid the inside is a plain round hollow, since nothing shows it.
-    SMesh m = Named("Bowl", "yell_e.jpg");
+    SMesh m = Named("Bowl", PACK_BOWL_COPPER);
     std::vector<SProfilePoint> p = {
         {0.0, -4.8},  {1.4, -4.7},   {2.5, -4.36}, {3.35, -3.76}, {3.96, -2.98}, {4.28, -2.2}, {4.32, -1.58},
         {4.16, -0.95}, {3.86, -0.5}, {3.56, -0.2},  {3.5, -0.04}, {3.64, 0.06}, {3.72, 0.2},   {3.62, 0.34},
@@ -138,7 +138,7 @@ const double CAULDRON_FOOT = 3.1;  // from the axis to the middle of each leg wh
 const double CAULDRON_LEG_TURN = PI / 2;  // one leg at the back, two towards the camera
 
 SMesh BowlFoot() {
-    SMesh m = Named("BowlFoot", "yell_e.jpg");
+    SMesh m = Named("BowlFoot", PACK_BOWL_COPPER);
     for (int k = 0; k < 3; ++k) {
         double a = CAULDRON_LEG_TURN + k * 2 * PI / 3;
         double c = std::cos(a), s = std::sin(a);
@@ -672,7 +672,7 @@ SMesh InkLabel() {
 }
 
 SMesh Quill() {
-    SMesh m = Named("Quill", "pero.jpg");
+    SMesh m = Named("Quill", PACK_FEATHER);
     // Seated deep in the neck and leaning back and a little to the left, away
     // from the eye: from the high views, which look steeply down, it then lies
     // across the view at its full length with the vane's face turned up to
@@ -848,8 +848,8 @@ void ShelfBooks(std::vector<SMesh>& objects) {
     int k = 0;
     for (const SShelfRow& row : SHELF_ROWS) {
         const std::string name = row.name;
-        SMesh covers[2] = {Named((name + "Covers1").c_str(), "book1.jpg"), Named((name + "Covers2").c_str(), "book2.jpg")};
-        SMesh pages = Named((name + "Pages").c_str(), "book_i.jpg");
+        SMesh covers[2] = {Named((name + "Covers1").c_str(), PACK_BOOK1), Named((name + "Covers2").c_str(), PACK_BOOK2)};
+        SMesh pages = Named((name + "Pages").c_str(), PACK_BOOK_PAGES);
         double x = 0;
         const size_t n = row.books.size();
         for (size_t i = 0; i < n; ++i, ++k) {
@@ -889,14 +889,14 @@ const SP3 CANDLESTICK_AT{-6.2, 12.8, 0};
 const double CANDLESTICK_TOP = DESK_TOP + 3.6;  // where the candle stands in its cup
 
 void Candlestick(std::vector<SMesh>& objects) {
-    SMesh stick = Named("Candlestick", "brnz.jpg");
+    SMesh stick = Named("Candlestick", PACK_BRONZE);
     const double z = DESK_TOP;
     std::vector<SProfilePoint> p = {{0.0, z},        {1.15, z},        {1.2, z + 0.12},  {0.42, z + 0.45}, {0.24, z + 0.85},
                                     {0.38, z + 1.15}, {0.2, z + 1.45},  {0.2, z + 3.2},   {0.62, z + 3.44}, {0.6, z + 3.6},
                                     {0.0, z + 3.55}};
     AddLathe(stick, p, 12, CANDLESTICK_AT, 1.0, 0.4);
     objects.push_back(stick);
-    SMesh candle = Named("TallCandle", "candle_e.jpg");
+    SMesh candle = Named("TallCandle", PACK_WAX);
     std::vector<SProfilePoint> c = {{0.0, CANDLESTICK_TOP - 0.05}, {0.33, CANDLESTICK_TOP - 0.05}, {0.33, CANDLESTICK_TOP + 2.05},
                                     {0.28, CANDLESTICK_TOP + 2.15}, {0.0, CANDLESTICK_TOP + 2.11}};
     AddLathe(candle, c, 12, CANDLESTICK_AT, 1.0, 0.4);
@@ -909,13 +909,13 @@ const SP3 CRYSTAL_AT{-1.4, 12.7, 0};
 const double CRYSTAL_RADIUS = 1.3, CRYSTAL_STAND = 1.25;  // the ball's radius, the stand's height
 
 void CrystalBall(std::vector<SMesh>& objects) {
-    SMesh stand = Named("CrystalStand", "brnz.jpg");
+    SMesh stand = Named("CrystalStand", PACK_BRONZE);
     const double z = DESK_TOP, h = CRYSTAL_STAND;
     std::vector<SProfilePoint> p = {{0.0, z},           {1.05, z},           {1.1, z + 0.14}, {0.5, z + 0.4},
                                     {0.36, z + 0.75},    {0.8, z + h},        {0.62, z + h + 0.05}};
     AddLathe(stand, p, 10, CRYSTAL_AT, 1.0, 0.4);
     objects.push_back(stand);
-    SMesh ball = Named("CrystalBall", "gray_e.jpg");
+    SMesh ball = Named("CrystalBall", PACK_STEEL);
     // Sitting in the stand's cup, its lowest point a little inside it.
     const double cz = z + h - 0.25 + CRYSTAL_RADIUS;
     std::vector<SProfilePoint> b;
@@ -939,11 +939,11 @@ struct SBottle {
 };
 const SBottle* Bottles(size_t& count) {
     static const SBottle bottles[] = {
-        {"FlaskBlue", "blue_e.jpg", {4.6, 12.2, 0},
+        {"FlaskBlue", PACK_BLUE_GEM, {4.6, 12.2, 0},
          {{0.0, 0.0}, {0.75, 0.0}, {1.12, 0.3}, {1.28, 0.9}, {1.1, 1.55}, {0.55, 1.95}, {0.3, 2.2}, {0.28, 3.3},
           {0.38, 3.38}, {0.3, 3.46}, {0.0, 3.46}},
          3.46, 0.26},
-        {"BottleRed", "red_e.jpg", {7.4, 13.0, 0},
+        {"BottleRed", PACK_RED_GEM, {7.4, 13.0, 0},
          {{0.0, 0.0}, {0.7, 0.0}, {0.78, 0.12}, {0.78, 2.9}, {0.62, 3.35}, {0.26, 3.6}, {0.24, 4.2}, {0.32, 4.28},
           {0.26, 4.36}, {0.0, 4.36}},
          4.36, 0.22},
@@ -955,7 +955,7 @@ const SBottle* Bottles(size_t& count) {
 void BottlesAtTheBack(std::vector<SMesh>& objects) {
     size_t n = 0;
     const SBottle* bottles = Bottles(n);
-    SMesh corks = Named("Stoppers", "brnz.jpg");
+    SMesh corks = Named("Stoppers", PACK_BRONZE);
     for (size_t i = 0; i < n; ++i) {
         const SBottle& b = bottles[i];
         SMesh m = Named(b.name, b.glass);
@@ -1041,10 +1041,10 @@ struct SGemPlace {
 // ink bottle or level with it, never behind it where it would hide them:
 // two between the bottle and the open book, two between the bottle and the
 // skull, none so far forward that the closest views lose them.
-const SGemPlace GEMS[] = {{"GemBlue", "blue_e.jpg", {1.0, -5.4, 0}, 0.85, 0.3},
-                          {"GemRed", "red_e.jpg", {-0.2, -6.8, 0}, 0.7, 1.1},
-                          {"GemRed2", "red_e.jpg", {-4.5, -5.5, 0}, 0.65, 0.2},
-                          {"GemClear", "gray_e.jpg", {-2.4, -6.2, 0}, 0.75, 2.0}};
+const SGemPlace GEMS[] = {{"GemBlue", PACK_BLUE_GEM, {1.0, -5.4, 0}, 0.85, 0.3},
+                          {"GemRed", PACK_RED_GEM, {-0.2, -6.8, 0}, 0.7, 1.1},
+                          {"GemRed2", PACK_RED_GEM, {-4.5, -5.5, 0}, 0.65, 0.2},
+                          {"GemClear", PACK_STEEL, {-2.4, -6.2, 0}, 0.75, 2.0}};
 
 }  // namespace
 
