@@ -32,7 +32,7 @@ constexpr const char PACK_OLD_WOOD[] = "oldwood.jpg";
 constexpr const char PACK_FEATHER[] = "pero.jpg";
 constexpr const char PACK_RED_GEM[] = "red_e.jpg";
 constexpr const char PACK_BONE[] = "skull.jpg";
-constexpr const char PACK_BOWL_COPPER[] = "yell_e.jpg";
+constexpr const char PACK_CAULDRON_IRON[] = "yell_e.jpg";
 constexpr const char PACK_FOG[] = "fog.jpg";
 
 constexpr int PACK_ENTRY_COUNT = 30;

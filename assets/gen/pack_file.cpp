@@ -66,7 +66,7 @@ const SEntrySource ENTRY_SOURCES[PACK_ENTRY_COUNT] = {
     {PACK_FEATHER, AsJpeg<Feather>},
     {PACK_RED_GEM, AsJpeg<RedGemMap>},
     {PACK_BONE, AsJpeg<Bone>},
-    {PACK_BOWL_COPPER, AsJpeg<CopperMap>},
+    {PACK_CAULDRON_IRON, AsJpeg<IronMap>},
     {PACK_FOG, AsJpeg<Fog>},
 };
 

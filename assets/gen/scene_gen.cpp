@@ -121,7 +121,7 @@ SMesh Bowl() {
     // 2.9 from below the liquid up to 0.36 and the lip's outside stands well
     // beyond the staircase's reach. The staircase ends inside the metal.
     // Under the liquid the inside is a plain round hollow, since nothing shows it.
-    SMesh m = Named("Bowl", PACK_BOWL_COPPER);
+    SMesh m = Named("Bowl", PACK_CAULDRON_IRON);
     std::vector<SProfilePoint> p = {
         {0.0, -4.8},  {1.4, -4.7},   {2.5, -4.36}, {3.35, -3.76}, {3.96, -2.98}, {4.28, -2.2}, {4.32, -1.58},
         {4.16, -0.95}, {3.86, -0.5}, {3.56, -0.2},  {3.5, -0.04}, {3.64, 0.06}, {3.72, 0.2},   {3.62, 0.34},
@@ -138,7 +138,7 @@ const double CAULDRON_FOOT = 3.1;  // from the axis to the middle of each leg wh
 const double CAULDRON_LEG_TURN = PI / 2;  // one leg at the back, two towards the camera
 
 SMesh BowlFoot() {
-    SMesh m = Named("BowlFoot", PACK_BOWL_COPPER);
+    SMesh m = Named("BowlFoot", PACK_CAULDRON_IRON);
     for (int k = 0; k < 3; ++k) {
         double a = CAULDRON_LEG_TURN + k * 2 * PI / 3;
         double c = std::cos(a), s = std::sin(a);
@@ -1050,7 +1050,7 @@ const SGemPlace GEMS[] = {{"GemBlue", PACK_BLUE_GEM, {1.0, -5.4, 0}, 0.85, 0.3},
 
 const std::vector<std::string>& SceneTextures() {
     static const std::vector<std::string> names = {
-        PACK_BOOK_PAGES,  PACK_BOOK2, PACK_BLUE_GEM, PACK_RED_GEM,   PACK_BOWL_COPPER, PACK_BOOK1, PACK_FEATHER, PACK_BRONZE,
+        PACK_BOOK_PAGES,  PACK_BOOK2, PACK_BLUE_GEM, PACK_RED_GEM,   PACK_CAULDRON_IRON, PACK_BOOK1, PACK_FEATHER, PACK_BRONZE,
         PACK_WAX, PACK_OLD_WOOD, PACK_COPPER, PACK_STEEL, PACK_BLACK_GLASS,  PACK_BRASS, PACK_BONE};
     return names;
 }

@@ -22,7 +22,7 @@ SImage Brass();
 SImage Bone();
 SImage Feather();
 SImage Black();
-SImage CopperMap();
+SImage IronMap();
 SImage SteelMap();
 SImage WaxMap();
 SImage BlueGemMap();

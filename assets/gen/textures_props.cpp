@@ -60,64 +60,42 @@ SImage EnvironmentMap(int size, SColour tint, double brightness, double hammer =
 SImage BlueGemMap() { return EnvironmentMap(128, {0.45f, 0.65f, 1.6f}, 1.6); }
 SImage RedGemMap() { return EnvironmentMap(128, {1.7f, 0.4f, 0.35f}, 1.6); }
 
-// Beaten copper as a sphere map. A point of the map stands for a normal in eye
-// space (x right, y up), so bands across y become bands round the bowl that stay
-// level while the eye moves, as the reflections in a polished basin do: a bright
-// band of the horizon just below the middle, the desk's warm reflection lower
-// down, dark room above with the candle's pale-gold spot and a cool window on
-// the left. Metal reads by that contrast: a warm dark body and soft, warm
-// highlights. The hammer's dents only tilt the mirror: each dent turns the
-// reflection a little its own way and hollows it slightly, and neighbouring
-// dents blend smoothly into each other, so the bands ripple gently instead of
-// breaking into patches.
-SImage CopperMap() {
-    // dent centres: a jittered grid over the map
-    const int cells = 13;
-    CGenRandom rng(56);
-    struct SDent {
-        double x, y, tx, ty;
-    };
-    std::vector<SDent> dents;
-    for (int j = 0; j < cells; ++j)
-        for (int i = 0; i < cells; ++i)
-            dents.push_back({-1 + (i + rng.Range(0.2, 0.8)) * 2.0 / cells, -1 + (j + rng.Range(0.2, 0.8)) * 2.0 / cells,
-                             rng.Range(-0.05, 0.05), rng.Range(-0.05, 0.05)});
-    const double reach = 1.1 / cells;  // how far one dent's tilt carries
-    return Paint(128, 3, [&](double u, double v) {
+// Cast iron as a sphere map, for the cauldron. A point of the map stands for a
+// normal in eye space (x right, y up). Iron reads as iron by a near-black body
+// with a dull sheen, bright only where it mirrors a light: the candle's hot
+// spot up and to the right with a soft warm lobe round it, a cool grey band of
+// the night low across the middle, the lit desk's dim warmth below it, a faint
+// glow of the liquid's teal from above, and a pale rim where the surface turns
+// away from the eye, which draws the pot's outline against the dark. Its cast
+// skin is rough: a fine mottle dulls every reflection a little and rust shows
+// in small patches.
+SImage IronMap() {
+    return Paint(128, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
-        // the dents' tilt, a smooth blend of the nearby dents
-        double wsum = 0, tx = 0, ty = 0;
-        for (const SDent& d : dents) {
-            double dx = x - d.x, dy = y - d.y;
-            double w = std::exp(-(dx * dx + dy * dy) / (reach * reach));
-            if (w < 1e-4) continue;
-            wsum += w;
-            tx += w * (d.tx - 0.18 * dx);
-            ty += w * (d.ty - 0.18 * dy);
-        }
-        if (wsum > 0) {
-            x += tx / wsum;
-            y += ty / wsum;
-        }
-        double k = 0.2 + 0.72 * Bump(y, -0.12, 0.14) + 0.3 * Bump(y, -0.62, 0.16) + 0.16 * Bump(y, 0.38, 0.18);
-        // Surfaces that face up (the foot's bell, the top of the rim) take the
-        // full light while the wall under the rim takes little of it: the map
-        // is dimmer there, so the lit foot and the shaded bowl show the same
-        // depth of copper and read as one piece.
-        k *= 1 - 0.62 * SmoothStep(0.05, 0.45, y);
-        k += 0.25 * Bump(x, -0.55, 0.08) * SmoothStep(-0.5, 0.1, y) * SmoothStep(0.8, 0.4, y);
-        // Upright streaks where the wall turns towards the window and the
-        // candle: on the rounded wall they stand as long soft highlights down
-        // its left and right sides, the way a polished vessel shows its light.
-        double side = SmoothStep(-0.75, -0.35, y) * SmoothStep(0.55, 0.15, y);
-        k += side * (0.5 * Bump(x, -0.42, 0.07) + 0.22 * Bump(x, -0.28, 0.04) + 0.55 * Bump(x, 0.58, 0.06));
-        double r = std::sqrt(x * x + y * y);
-        k += 0.15 * SmoothStep(0.8, 1.0, r);
-        double candle = std::exp(-(std::pow(x - 0.48, 2) + std::pow(y - 0.46, 2)) / 0.006) * 0.8 +
-                        std::exp(-(std::pow(x - 0.48, 2) + std::pow(y - 0.46, 2)) / 0.05) * 0.2;
-        SColour deep{0.13f, 0.045f, 0.02f}, metal{0.92f, 0.45f, 0.22f}, warm{1.0f, 0.74f, 0.46f};
-        SColour c = k < 0.6 ? Mix(deep, metal, k / 0.6) : Mix(metal, warm, Clamp01((k - 0.6) / 0.4));
-        c = Add(c, Scale(warm, candle));
+        double r = std::min(1.0, std::sqrt(x * x + y * y));
+        double mottle = TileFbm(u, v, 10, 4, 201);
+        double fine = TileFbm(u, v, 40, 2, 202);
+        // the dim room above, darker below
+        SColour c = Mix(SColour{0.07f, 0.07f, 0.075f}, SColour{0.2f, 0.19f, 0.18f}, SmoothStep(-0.6, 0.7, y));
+        // the night's band, low across the middle
+        c = Add(c, Scale(SColour{0.3f, 0.34f, 0.42f}, 0.8 * Bump(y, -0.2, 0.16) * (0.6 + 0.4 * Bump(x, -0.2, 0.7))));
+        // the candle-lit desk below, warm and dim
+        c = Add(c, Scale(SColour{0.42f, 0.24f, 0.12f}, 0.45 * SmoothStep(-0.25, -0.7, y)));
+        // the liquid's glow from over the mouth
+        c = Add(c, Scale(SColour{0.1f, 0.32f, 0.3f}, 0.5 * SmoothStep(0.45, 0.95, y)));
+        // the rim: grazing reflections of the whole room
+        c = Add(c, Scale(SColour{0.42f, 0.4f, 0.4f}, std::pow(SmoothStep(0.7, 1.0, r), 2.0)));
+        // the candle: a soft warm lobe and a hot spot in it
+        double dx = x - 0.42, dy = y - 0.36;
+        double lobe = std::exp(-(dx * dx + dy * dy) / 0.09), spot = std::exp(-(dx * dx + dy * dy) / 0.01);
+        c = Add(c, Scale(SColour{1.0f, 0.66f, 0.34f}, 0.6 * lobe));
+        c = Add(c, Scale(SColour{1.0f, 0.9f, 0.74f}, 1.1 * spot));
+        // a second, cooler catch-light of the window on the left
+        double wx = x + 0.5, wy = y - 0.2;
+        c = Add(c, Scale(SColour{0.55f, 0.62f, 0.75f}, 0.35 * std::exp(-(wx * wx / 0.004 + wy * wy / 0.05))));
+        c = Scale(c, 0.78 + 0.4 * mottle + 0.1 * (fine - 0.5));
+        double rust = SmoothStep(0.62, 0.72, TileFbm(u, v, 6, 4, 203)) * (0.5 + 0.5 * fine);
+        c = Mix(c, SColour{0.22f, 0.1f, 0.05f}, 0.5 * rust);
         return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
 }
