@@ -285,12 +285,14 @@ SImage Feather() {
         // rachis along v at u = 0.5, barbs slanting towards the tip
         double d = std::fabs(u - 0.5);
         double barb = 0.5 + 0.5 * std::sin((v * 3 + d * 2.2) * PI * 2 * 3);
-        // a white flight feather: barbs with grey furrows between them, the
+        // a cream flight feather: barbs with pale furrows between them, the
         // edges a little darker, and an ivory rachis that stands out down the middle
-        SColour white{1.0f, 1.0f, 0.97f}, grey{0.66f, 0.64f, 0.62f}, shaft{0.8f, 0.7f, 0.47f};
+        SColour white{1.0f, 0.98f, 0.92f}, grey{0.8f, 0.76f, 0.68f}, shaft{0.86f, 0.76f, 0.52f};
         SColour c = Mix(grey, white, 0.45 + 0.55 * barb);
         c = Scale(c, 1 - 0.2 * SmoothStep(0.38, 0.5, d));
-        if (v > 0.7) c = Mix(c, SColour{0.25f, 0.22f, 0.22f}, SmoothStep(0.7, 1.0, v) * 0.8);
+        // a few soft brown bars across the vane, and a darker tip
+        c = Mix(c, SColour{0.45f, 0.33f, 0.22f}, 0.35 * Bump(std::fmod(v + 0.6 * d, 0.25), 0.12, 0.04));
+        if (v > 0.78) c = Mix(c, SColour{0.3f, 0.24f, 0.2f}, SmoothStep(0.78, 1.0, v) * 0.7);
         if (d < 0.05) c = shaft;
         return c;
     });
