@@ -233,8 +233,9 @@ std::vector<std::array<double, 2>> Suture(const std::vector<std::array<double, 2
 // and round the cavities, and the sutures between the plates: the coronal
 // across the crown behind the brow, the sagittal along the top, the
 // lambdoid round the back and the squamous arc over the ear, as faint dark
-// hairlines seen only close up. The right edge darkens to near black for
-// the sockets, nose and mouth (their walls sit at u = 0.97).
+// hairlines seen only close up. The right edge darkens to a deep brown for
+// the sockets, nose and mouth (their walls sit at u = 0.97): dark enough to
+// read as hollows, not so black that the sockets read as goggles.
 SImage Bone() {
     CGenRandom rng(113);
     std::vector<std::vector<std::array<double, 2>>> sutures = {
@@ -268,7 +269,7 @@ SImage Bone() {
                     for (const auto& s : sutures) d = std::min(d, PolylineDistance(s, u, v));
                     c = Mix(c, grime, SmoothStep(0.0042, 0.0012, d) * (0.16 + 0.08 * fine));
                     double dark = SmoothStep(0.84, 0.93, u);
-                    c = Mix(c, SColour{0.05f, 0.03f, 0.02f}, dark);
+                    c = Mix(c, SColour{0.13f, 0.09f, 0.06f}, dark);
                     if (u > 0.9 && v < 0.5) c = Scale(SColour{0.97f, 0.94f, 0.82f}, 0.97 + 0.06 * fine);  // teeth
                     acc[0] += c.r;
                     acc[1] += c.g;
