@@ -364,7 +364,7 @@ TEST_F(ShippedScene, WoodIsDarkRightRoundWhatStandsOnTheDesk) {
     CSmartPtr<CDIB32> wood;
     ASSERT_TRUE(JPGResource2DIB32("oldwood.jpg", wood));
     const float deskTop = -5.5f;
-    // (Not the props at the back edge: the wood sinks into the dark there.)
+    // (Not the props along the back: a few units past their feet is the desk's edge.)
     for (const char* name : {"BowlFoot", "CandleHolder", "InkPot", "Skull", "BookCover1"}) {
         SCOPED_TRACE(name);
         const std::vector<SVertex>& vs = Object(name).object.vertices;
