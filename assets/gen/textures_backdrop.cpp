@@ -9,11 +9,20 @@
 #include "assets/gen/rng.h"
 #include "assets/gen/texture_paint.h"
 
+// The night sky's clouds, which both sky layers draw multiplied by the
+// horizon's colours, the second added over the first: banks of cloud with
+// soft, torn edges and dark gaps of clear night between them. Inside a bank
+// the cloud billows, a little brighter along its edges where the sky's glow
+// catches it; the gaps stay near black. Low throughout, so that the two layers
+// together stay well under the candle-lit desk and the moon shows clearly.
 SImage Fog() {
     return Paint(128, 1, [](double u, double v) {
-        double warp = TileFbm(u, v, 2, 3, 11);
-        double n = TileFbm(u + warp * 0.25, v, 3, 5, 12, 0.55);
-        return Grey(Clamp01(SmoothStep(0.2, 0.75, n) * 0.85 + 0.15));
+        double wx = TileFbm(u, v, 2, 3, 11) - 0.5, wy = TileFbm(u, v, 2, 3, 13) - 0.5;
+        double n = TileFbm(u + 0.35 * wx, v + 0.35 * wy, 3, 5, 12, 0.55);
+        double bank = SmoothStep(0.44, 0.64, n);
+        double billow = TileFbm(u + 0.2 * wy, v - 0.2 * wx, 8, 3, 14);
+        double lining = SmoothStep(0.44, 0.53, n) * SmoothStep(0.66, 0.53, n);
+        return Grey(Clamp01(0.03 + bank * (0.19 + 0.26 * billow) + 0.08 * lining));
     });
 }
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/unit/assets_shipped.h"
 #include "resources/image_decode.h"
@@ -168,6 +170,47 @@ TEST_F(ShippedPack, SkullMaskIsAVeilOfBoneWithDarkSocketsAndNoEdge) {
         }
     EXPECT_LT(steepest, 110) << "a hard edge";
     EXPECT_LT(mouthSteepest, 45) << "stripes across the mouth";
+}
+
+// Decodes one picture with the program's own decoders (TGA first, as the
+// texture loader does) and gives its texels' brightness, or for the 8-bit masks
+// their alpha, row by row from the top, 0 .. 255.
+std::vector<int> Brightness(const char* name, int& size) {
+    CSmartPtr<CDIB32> img;
+    bool tga = TGAResource2DIB32(name, img);
+    if (!tga && !JPGResource2DIB32(name, img)) return {};
+    size = img->GetWidth();
+    const uint8_t* px = reinterpret_cast<const uint8_t*>(img->GetBits());
+    std::vector<int> out;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const uint8_t* p = px + ((size - 1 - y) * size + x) * 4;
+            out.push_back(tga ? p[3] : std::max({p[0], p[1], p[2]}));
+        }
+    return out;
+}
+
+// The sky's clouds are drawn twice, the second layer added over the first,
+// both multiplied by the horizon's full colours: banks of cloud with dark gaps
+// between them, and low enough throughout that the sky stays behind the
+// candle-lit desk.
+TEST_F(ShippedPack, SkyIsCloudBanksWithDarkGapsAndStaysLow) {
+    int n = 0;
+    std::vector<int> b = Brightness("fog.jpg", n);
+    ASSERT_FALSE(b.empty());
+    long sum = 0;
+    int top = 0, dark = 0, cloud = 0;
+    for (int v : b) {
+        sum += v;
+        top = std::max(top, v);
+        dark += v <= 20;
+        cloud += v >= 80;
+    }
+    const double count = double(b.size());
+    EXPECT_LE(top, 150) << "two layers of it would outshine the desk";
+    EXPECT_LE(sum / count, 64) << "too bright on the whole";
+    EXPECT_GE(dark / count, 0.2) << "no dark gaps between the clouds";
+    EXPECT_GE(cloud / count, 0.15) << "no cloud banks";
 }
 
 // Coverage inside one font cell: code c at row c / 16 from the top, column c % 16.
