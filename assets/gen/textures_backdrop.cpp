@@ -64,11 +64,15 @@ struct SThing {
     double tone, lit;                // brightness and how much the moonlit side gains
     SColour tint;
     double phase;
+    double mist;                     // how thickly the mist along its row veils its foot
 };
 const SColour needles{0.45f, 0.78f, 0.66f}, leaves{0.62f, 0.8f, 0.55f}, haze{0.55f, 0.7f, 0.85f},
-    grey{0.5f, 0.66f, 0.74f}, bark{0.7f, 0.66f, 0.62f};
+    grey{0.5f, 0.66f, 0.74f}, bark{0.7f, 0.66f, 0.62f}, mistTint{0.72f, 0.8f, 0.9f};
 
 double Ridge(double u) { return 0.5 + 0.035 * TileNoise(u, 0.2, 3, 42) + 0.02 * TileNoise(u, 0.6, 9, 44); }
+
+// Where the near wood stands thick (high) and where it opens into clearings.
+double Thickness(double u) { return TileFbm(u, 0.4, 4, 2, 52); }
 
 // Every tree, bush and tussock of the ring, nearest (lowest foot) first, so the
 // first hit is the one in front.
@@ -76,48 +80,62 @@ std::vector<SThing> PlantForest() {
     CGenRandom rng(41);
     std::vector<SThing> things;
     // the far firs on the ridge
-    for (int t = 0; t < 34; ++t) {
-        double cx = rng.Range(0, 1), h = rng.Range(0.05, 0.13);
-        things.push_back({SPRUCE, cx, Ridge(cx) - 0.01, h, rng.Range(0.012, 0.02), 0.0, 4, 0.3 + 0.04 * rng.Range(-1, 1),
-                          0.06, haze, 0});
+    for (int t = 0; t < 40; ++t) {
+        double cx = rng.Range(0, 1), h = rng.Range(0.04, 0.12);
+        things.push_back({SPRUCE, cx, Ridge(cx) - 0.01, h, rng.Range(0.01, 0.018), 0.0, 4, 0.4 + 0.04 * rng.Range(-1, 1),
+                          0.05, haze, 0, 0.5});
     }
     // the middle row, in front of the ridge
-    for (int t = 0; t < 26; ++t) {
-        double h = rng.Range(0.12, 0.22);
-        things.push_back({SPRUCE, rng.Range(0, 1), rng.Range(0.455, 0.48), h, h * rng.Range(0.14, 0.18), 0.06,
-                          int(rng.Range(4, 7)), 0.22 + 0.03 * rng.Range(-1, 1), 0.14, grey, 0});
+    for (int t = 0; t < 30; ++t) {
+        double h = rng.Range(0.1, 0.24);
+        things.push_back({SPRUCE, rng.Range(0, 1), rng.Range(0.45, 0.48), h, h * rng.Range(0.14, 0.18), 0.05,
+                          int(rng.Range(4, 7)), 0.27 + 0.03 * rng.Range(-1, 1), 0.12, grey, 0, 0.55});
     }
-    // the near wood
-    for (int t = 0; t < 20; ++t) {
-        bool round = rng.Unit() < 0.2;
-        double h = round ? rng.Range(0.2, 0.3) : rng.Range(0.28, 0.46);
-        things.push_back({round ? ROUND : SPRUCE, rng.Range(0, 1), rng.Range(0.35, 0.42), h,
-                          round ? h * rng.Range(0.2, 0.26) : h * rng.Range(0.17, 0.22), round ? 0.0 : rng.Range(0.14, 0.22),
-                          int(rng.Range(5, 8)), 0.14 + 0.03 * rng.Range(-1, 1), 0.22, round ? leaves : needles, 0});
+    // the near wood, most of it short, a few trees tall, and none in its clearings
+    for (int t = 0; t < 40; ++t) {
+        double cx = rng.Range(0, 1);
+        bool round = rng.Unit() < 0.3;
+        double h = round ? rng.Range(0.17, 0.3) : 0.22 + 0.3 * std::pow(rng.Unit(), 1.5);
+        double w = round ? h * rng.Range(0.22, 0.3) : h * rng.Range(0.16, 0.22);
+        double bare = round ? 0.0 : rng.Range(0.12, 0.22), base = rng.Range(0.35, 0.42);
+        int tiers = int(rng.Range(5, 8));
+        double tone = 0.13 + 0.03 * rng.Range(-1, 1);
+        if (Thickness(cx) < 0.45) continue;
+        things.push_back({round ? ROUND : SPRUCE, cx, base, h, w, bare, tiers, tone, 0.26, round ? leaves : needles, 0, 0.35});
     }
     // its undergrowth: a low bank of bushes along the wood's foot
     for (int t = 0; t < 40; ++t) {
         double h = rng.Range(0.025, 0.05);
         things.push_back({BUSH, rng.Range(0, 1), rng.Range(0.33, 0.4), h, h * rng.Range(0.5, 0.9), 0, 0,
-                          0.12 + 0.03 * rng.Range(-1, 1), 0.5, leaves, rng.Unit()});
+                          0.12 + 0.03 * rng.Range(-1, 1), 0.3, leaves, rng.Unit(), 0.3});
     }
     // tall pines standing out in front of the wood, their bare trunks reaching
     // down the ground into the mist
-    for (int t = 0; t < 5; ++t) {
-        double h = rng.Range(0.5, 0.66);
-        things.push_back({SPRUCE, (t + rng.Range(0.2, 0.8)) / 5, rng.Range(0.14, 0.28), h, h * rng.Range(0.11, 0.14),
-                          rng.Range(0.4, 0.52), int(rng.Range(5, 8)), 0.11 + 0.02 * rng.Range(-1, 1), 0.3, needles, 0});
+    for (int t = 0; t < 6; ++t) {
+        double h = rng.Range(0.48, 0.68);
+        things.push_back({SPRUCE, (t + rng.Range(0.2, 0.8)) / 6, rng.Range(0.12, 0.28), h, h * rng.Range(0.1, 0.14),
+                          rng.Range(0.4, 0.55), int(rng.Range(5, 8)), 0.1 + 0.02 * rng.Range(-1, 1), 0.34, needles, 0, 0.0});
     }
-    // bushes and tussocks on the open ground, larger the nearer (lower) they stand
+    // dark bushes and tussocks standing in the mist of the open ground, larger
+    // the nearer (lower) they stand
     for (int t = 0; t < 70; ++t) {
         double base = 0.36 * std::pow(rng.Unit(), 0.7), near = 1 + (0.36 - base) * 6;
         bool bush = rng.Unit() < 0.35;
         double h = (bush ? rng.Range(0.02, 0.035) : rng.Range(0.012, 0.022)) * near;
         things.push_back({bush ? BUSH : TUFT, rng.Range(0, 1), base, h, h * (bush ? rng.Range(0.5, 0.8) : rng.Range(0.35, 0.6)),
-                          0, 0, (bush ? 0.11 : 0.14) + 0.03 * rng.Range(-1, 1), 0.55, bush ? leaves : grey, rng.Unit()});
+                          0, 0, (bush ? 0.09 : 0.1) + 0.03 * rng.Range(-1, 1), 0.25, bush ? leaves : grey, rng.Unit(), 0.0});
     }
     std::stable_sort(things.begin(), things.end(), [](const SThing& a, const SThing& b) { return a.base < b.base; });
     return things;
+}
+
+// The ground mist's brightness at (u, up): thin under the wood, thicker and
+// paler towards the bottom, lying in slow drifts.
+double MistAt(double u, double up) {
+    double h = Ridge(u) - up;
+    double depth = 0.12 / (std::max(h, 0.0) + 0.02);
+    double drift = TileFbm(u, depth * 0.12, 4, 3, 53);
+    return (0.16 + 0.34 * SmoothStep(0.0, 0.4, h)) * (0.75 + 0.5 * drift);
 }
 
 // Distance across u, wrapped, in picture widths.
@@ -203,7 +221,10 @@ double Ground(double u, double up, SColour& tint) {
     double k = std::max(0.0, 0.07 + 0.08 * SmoothStep(0.06, 0.0, h) + 0.06 * (strip - 0.5) +
                                  0.35 * glade * (0.3 + detail) + (0.08 + 0.14 * SmoothStep(0.0, 0.35, h)) * (detail - 0.5));
     tint = Mix(SColour{0.5f, 0.66f, 0.58f}, haze, SmoothStep(0.08, 0.0, h));
-    return k;
+    // the ground mist over it, from a little below the ridge down
+    double m = 0.8 * SmoothStep(0.0, 0.12, h);
+    tint = Mix(tint, mistTint, m);
+    return k + (MistAt(u, up) - k) * m;
 }
 
 // The trees over the ground, supersampled; transparent where neither covers.
@@ -231,13 +252,26 @@ SImage DrawForest(const std::vector<SThing>& things) {
                         if (Hit(*t, u, up, k, trunk)) {
                             tint = trunk ? bark : t->tint;
                             found = true;
+                            // the mist along the row veils the foot
+                            double m = t->mist * std::exp(-(up - t->base) / 0.03);
+                            k += (MistAt(u, up) - k) * m;
+                            tint = Mix(tint, mistTint, m);
                             break;
                         }
                     if (!found && up < Ridge(u)) {
                         found = true;
                         k = Ground(u, up, tint);
                     }
-                    if (!found) continue;
+                    if (!found) {
+                        // above the trees: a faint glow of haze along the
+                        // horizon, fading upwards, that the trees stand against
+                        double glow = 0.45 * SmoothStep(0.95, 0.6, up);
+                        r += glow * 0.55 * haze.r;
+                        g += glow * 0.55 * haze.g;
+                        b += glow * 0.55 * haze.b;
+                        cover += glow;
+                        continue;
+                    }
                     double n = 0.85 + 0.3 * TileFbm(u, up, 16, 3, 43);
                     r += k * n * tint.r;
                     g += k * n * tint.g;
@@ -280,13 +314,19 @@ SImage TurnSeamToQuietestColumn(const SImage& img) {
 
 // The ring of trees, repeating across u, over the night ground that runs out to
 // them from under the desk. `up` is 0 at the bottom row and 1 at the top; the
-// horizon, at the eye's height, is about the middle. Back to front: a far ridge
-// of hills with small pale firs on it; a middle row of smaller, greyer spruces;
-// the near wood of dark spruces and round-crowned trees standing in its
-// undergrowth; a few tall trees in front of it whose bare trunks reach down the
-// ground into the mist; then the dark ground itself, tussocks and bushes that
-// grow larger towards the bottom as nearer ground does. Every tree is a little
-// lighter on its moonlit side, and each spruce's tiers are lit on top and shaded
-// under the tier above, so the rows read as trees standing one behind another.
-// Alpha 0 above the trees lets the sky through; below the ridge it is solid.
+// horizon, at the eye's height, is about the middle. Back to front, each row
+// nearer, darker and more sharply lit than the one behind it, with mist lying
+// along every row's foot: a far ridge of hills with small pale firs on it; a
+// middle row of greyer spruces; the near wood of dark spruces and
+// round-crowned trees, of many heights, thick in places and open in others, so
+// the rows behind show through its clearings; a few tall pines in front of it
+// whose bare trunks reach down into the ground mist; then the open ground,
+// where the mist lies thicker and paler the lower it gets, with dark tussocks
+// and bushes standing in it that grow larger towards the bottom as nearer
+// ground does. The ground fog drawn over the ring's lower part then meets this
+// mist instead of a black strip. Every tree is a little lighter on its
+// moonlit side, and each spruce's tiers are lit on top and shaded under the
+// tier above. Above the trees a faint haze glows along the horizon and fades
+// upwards, so the tree line stands out against the night sky; the top row is
+// clear and lets the sky through; below the ridge the picture is solid.
 SImage Forest() { return TurnSeamToQuietestColumn(DrawForest(PlantForest())); }
