@@ -190,10 +190,6 @@ struct SHand {
 
 // ---- scene materials -------------------------------------------------------
 
-// The desk top, once over: ten planks running along u, each with its own tone,
-// long grain lines that drift gently along the board, fine fibres, dark seams
-// between the planks and a butt joint here and there; warmer and lighter round
-// the candle (u 0.825, v 0.5), whose light the fixed scene light does not give.
 // How much light the desk keeps at (x, y) under the baked shadows.
 double DeskShade(double x, double y) {
     double cx, cy;
@@ -251,33 +247,36 @@ SColour DeskRim(SColour wood, double edge) {
 
 }  // namespace
 
+// The desk top, once over: eighteen narrow boards running along u, each the
+// desk's full length (no butt joints, as a floor has), glued edge to edge with
+// fine dark seams, each with its own shade, warmth and grain lines that drift
+// gently along it; warmer and lighter round the candle (u 0.825, v 0.5), whose
+// light the fixed scene light does not give.
 SImage OldWood() {
-    const int planks = 10;
+    const int planks = 18;
     CGenRandom rng(66);
     struct SPlank {
-        double tone, phase, joint, lines;
+        double tone, phase, lines, warmth;
     };
     std::vector<SPlank> info;
-    for (int i = 0; i < planks; ++i) info.push_back({rng.Range(-1, 1), rng.Unit(), rng.Unit(), rng.Range(5, 9)});
+    for (int i = 0; i < planks; ++i) info.push_back({rng.Range(-1, 1), rng.Unit(), rng.Range(3, 5), rng.Range(-1, 1)});
     return Paint(256, 3, [&](double u, double v) {
         int plank = std::min(planks - 1, int(v * planks));
         double pv = v * planks - plank;
         const SPlank& pl = info[size_t(plank)];
-        // grain: lines across the plank, bending slowly along it
+        // grain: lines along the board, bending slowly along it
         double drift = 0.45 * (TileNoise(u, pv * 0.3 + plank, 3, 61) - 0.5) + 0.12 * (TileNoise(u, pv + plank, 11, 62) - 0.5);
         double g = 0.5 + 0.5 * std::sin((pv * pl.lines + drift * 4 + pl.phase) * PI * 2);
         double late = std::pow(g, 6.0);  // the dark late-wood lines are thin
         double fibre = TileNoise(u, v * 24, 6, 63 + plank);
         double fleck = TileNoise(u, v * 16, 40, 64);
         SColour dark{0.2f, 0.11f, 0.055f}, light{0.46f, 0.28f, 0.15f};
-        double t = 0.55 + 0.12 * pl.tone + 0.2 * (fibre - 0.5) + 0.1 * (fleck - 0.5) - 0.32 * late;
+        double t = 0.55 + 0.14 * pl.tone + 0.2 * (fibre - 0.5) + 0.1 * (fleck - 0.5) - 0.3 * late;
         SColour c = Mix(dark, light, Clamp01(t));
-        // seams between planks and the plank ends
-        double seam = SmoothStep(0.0, 0.035, pv) * SmoothStep(1.0, 0.965, pv);
-        double du = std::fabs(u - pl.joint);
-        du = std::min(du, 1 - du);
-        double joint = SmoothStep(0.0, 0.005, du);
-        c = Scale(c, (0.35 + 0.65 * seam * joint) * (0.88 + 0.24 * TileFbm(u, v, 3, 3, 65)));
+        c = {float(c.r * (1 + 0.06 * pl.warmth)), c.g, float(c.b * (1 - 0.08 * pl.warmth))};
+        // the seams between the boards: a thin dark line, the boards' edges eased
+        double seam = SmoothStep(0.0, 0.07, pv) * SmoothStep(1.0, 0.93, pv);
+        c = Scale(c, (0.45 + 0.55 * seam) * (0.88 + 0.24 * TileFbm(u, v, 3, 3, 65)));
         // soft shadows where things stand on the desk; the picture covers the
         // desk top once, x = 30 u - 15 and y = 15 - 30 v (its first row is the back)
         c = Scale(c, DeskShade(30 * u - 15, 15 - 30 * v));
