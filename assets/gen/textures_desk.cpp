@@ -217,23 +217,26 @@ double DeskShade(double x, double y) {
 // How much of the candle's and the bowl's light reaches the wood at (x, y): a
 // broad warm pool over everything that stands on the desk, brightest round the
 // candle, which sinks into darkness over the last few units before the desk's
-// back and sides, so from above the outline melts into the night instead of
-// ending in a hard line. The front, where the eye is, keeps a share of the
-// light to within a unit or two of its edge (and so do the sides' front ends),
-// so from low down the near corner still reads as the lit board and the dark
-// beyond it as the room. The desk's sides show the picture's outermost texels
-// next to them, and so are as dark or as lit as the top's edge there.
+// sides, so from above the outline melts into the night instead of ending in
+// a hard line. The front, where the eye is, keeps a share of the light to
+// within a unit or two of its edge (and so do the sides' front ends), so from
+// low down the near corner still reads as the lit board and the dark beyond
+// it as the room. So does the back, which the eye sees from every point of its
+// path against the night beyond: lit to its edge, the desk ends there as a
+// board with a far side, not as a top that dissolves into the dark. The desk's
+// sides show the picture's outermost texels next to them, and so are as dark
+// or as lit as the top's edge there.
 double DeskLight(double x, double y) {
     auto pool = [&](double cx, double cy, double rx, double ry) {
         double dx = (x - cx) / rx, dy = (y - cy) / ry;
         return std::exp(-(dx * dx + dy * dy));
     };
     double light = std::max(1.2 * pool(7.5, -0.5, 8.5, 8.0), 1.3 * pool(-2.0, 1.5, 19.0, 17.0));
-    const double front = SmoothStep(-4.0, -12.0, y);
+    const double front = SmoothStep(-4.0, -12.0, y), back = SmoothStep(4.0, 12.0, y);
     double edge = 15 - std::max(std::fabs(x), std::fabs(y));
-    double fade = SmoothStep(0.0, 4.0 - 2.5 * front, edge);
-    double floor = 0.12 + 0.55 * front;
-    return (0.16 + 1.0 * light + 0.5 * front) * (floor + (1 - floor) * fade * fade);
+    double fade = SmoothStep(0.0, 4.0 - 2.5 * std::max(front, back), edge);
+    double floor = 0.12 + 0.55 * front + 0.3 * back;
+    return (0.16 + 1.0 * light + 0.5 * front + 0.55 * back) * (floor + (1 - floor) * fade * fade);
 }
 
 // The desk's rounded edge, all the way round: just inside it the shadow of a
