@@ -29,11 +29,12 @@ SImage Sparkle() {
 // samples spread over the outer part, and where a wave is seen edge-on the
 // samples of neighbouring points fall far apart and the triangle between
 // them sweeps across the middle. So the whole picture glows teal: a broad
-// bright band with its peak just inside the edge, carried a little past the
-// circle so filtering there draws in no black, and a middle only somewhat
+// bright band with its peak just inside the edge and a middle only somewhat
 // dimmer, so the ripples move smooth brighter and dimmer bands over a surface
 // that always shines. A bubble shows the band as its bright rim round the
 // dimmer middle, with a small catch-light; a faint violet tint on one side.
+// Bubbles are added to the frame, so the picture is black outside the circle
+// that fits its square and a bubble is round, not a small bright square.
 SImage Bubble() {
     return Paint(64, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r = std::sqrt(x * x + y * y);
@@ -57,12 +58,17 @@ SImage Bubble() {
         light *= 0.92 + 0.08 * std::cos(3 * a + 4 * r);
         double hx = x + 0.32, hy = y + 0.34;
         double highlight = std::exp(-(hx * hx + hy * hy) * 40.0) * 0.7;
-        double edge = SmoothStep(1.12, 1.04, r);
+        // A bubble shows the whole picture, so it falls to black inside the
+        // circle; only over the calm strip near the top does the colour reach
+        // on to the circle, where the still surface of the first frames and of
+        // low eyes finds it.
+        double keep = SmoothStep(-0.45, -0.75, y) * SmoothStep(-0.3, -0.05, x) * SmoothStep(0.75, 0.55, x);
+        double edge = std::max(SmoothStep(0.99, 0.92, r), keep * SmoothStep(1.045, 1.0, r));
         SColour tint = Mix(SColour{0.12f, 0.68f, 0.72f}, SColour{0.22f, 0.95f, 0.78f}, SmoothStep(0.3, 0.85, r));
         tint = Mix(tint, SColour{0.6f, 0.55f, 0.95f}, 0.25 * SmoothStep(0.5, 1.1, x - y));
         SColour glint = Scale(SColour{0.55f, 1.0f, 0.95f}, 0.3 * peak);
-        SColour c = Add(Scale(Add(Scale(tint, light), glint), edge), Grey(highlight));
-        c = Add(c, Scale(SColour{0.8f, 1.0f, 0.92f}, 0.8 * calmGlint));
+        SColour c = Add(Add(Scale(tint, light), glint), Grey(highlight));
+        c = Scale(Add(c, Scale(SColour{0.8f, 1.0f, 0.92f}, 0.8 * calmGlint)), edge);
         return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
 }

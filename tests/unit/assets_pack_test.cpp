@@ -190,6 +190,36 @@ std::vector<int> Brightness(const char* name, int& size) {
     return out;
 }
 
+// The effect sprites are drawn whole on camera-facing squares, most of them
+// added to the frame: each falls to black inside the circle that fits its
+// square, so none shows the square's edge or corners. The bubble is also the
+// liquid's sphere map, whose still surface looks up a strip just under the
+// top edge: there alone its colour reaches on to the circle.
+TEST_F(ShippedPack, EffectSpritesFallToBlackInsideTheirSquare) {
+    struct SSprite {
+        const char* name;
+        double radius;     // share of the half-side beyond which the picture is black
+        double topRadius;  // the same in the upper quarter of the picture
+    };
+    const SSprite SPRITES[] = {{"BUBBLE.JPG", 1.0, 1.1}};
+    for (const SSprite& s : SPRITES) {
+        SCOPED_TRACE(s.name);
+        int n = 0;
+        std::vector<int> b = Brightness(s.name, n);
+        ASSERT_FALSE(b.empty());
+        int outside = 0, inside = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                double dx = (x + 0.5) / n * 2 - 1, dy = (y + 0.5) / n * 2 - 1;
+                int v = b[size_t(y * n + x)];
+                if (std::sqrt(dx * dx + dy * dy) > (dy < -0.5 ? s.topRadius : s.radius)) outside = std::max(outside, v);
+                else inside = std::max(inside, v);
+            }
+        EXPECT_LE(outside, 16) << "light beyond the sprite's circle";  // a little JPEG ringing
+        EXPECT_GE(inside, 64) << "the sprite itself is missing";
+    }
+}
+
 // The sky's clouds are drawn twice, the second layer added over the first,
 // both multiplied by the horizon's full colours: banks of cloud with dark gaps
 // between them, and low enough throughout that the sky stays behind the
