@@ -73,23 +73,17 @@ SImage Bubble() {
     });
 }
 
-// The glow over the candle's flame, centred on the wick's tip: a soft warm
-// halo with faint streaks, and above the centre a tall tapering flame body of
-// the same warm light, which joins the flame's rising particles into one
-// flame instead of a row of separate blobs.
+// The glow over the candle's flame, centred on the wick's tip: a warm halo of
+// candle light that fades smoothly to nothing well inside the square, brighter
+// and yellower towards the middle, with a small hot core; above the centre a
+// tall tapering flame body of the same warm light, which joins the flame's
+// rising particles into one flame instead of a row of separate blobs.
 SImage Flare() {
     return Paint(128, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r2 = x * x + y * y, r = std::sqrt(r2);
-        double a = std::atan2(y, x);
-        double core = std::exp(-r2 * 40.0);
-        double glow = std::exp(-r2 * 6.0) * 0.4;
-        double streaks = 0;
-        const double angles[] = {0.0, PI / 2};
-        const double widths[] = {0.012, 0.015};
-        for (int i = 0; i < 2; ++i) {
-            double d = std::fabs(std::sin(a - angles[i])) * r;
-            streaks += std::exp(-d / widths[i]) * std::exp(-r * 3.0) * 0.35;
-        }
+        double core = std::exp(-r2 * 60.0);
+        double inner = std::exp(-r2 * 10.0);
+        double halo = std::exp(-r2 * 2.2);
         // the flame body: up is -y in the picture; widest a little above the
         // wick, narrowing to a point about half the picture's height up
         double up = -y;
@@ -99,10 +93,10 @@ SImage Flare() {
             double half = 0.11 * std::sin(PI * std::pow(along, 0.6)) + 0.01;
             body = std::exp(-std::pow(x / half, 2)) * SmoothStep(0.0, 0.15, along) * (1 - along * 0.6);
         }
-        double edge = SmoothStep(1.0, 0.7, r);
-        double k = (core + glow + streaks) * edge;
-        SColour warm{1.0f, 0.78f, 0.45f}, flame{1.0f, 0.7f, 0.3f};
-        SColour c = Add(Add(Scale(warm, k), Grey(core * 0.5)), Scale(flame, body * 1.4));
+        double edge = SmoothStep(0.98, 0.6, r);
+        SColour amber{1.0f, 0.6f, 0.28f}, warm{1.0f, 0.8f, 0.5f}, flame{1.0f, 0.7f, 0.3f};
+        SColour c = Add(Scale(amber, halo * edge), Scale(warm, inner * edge));
+        c = Add(Add(c, Grey(core * 0.8)), Scale(flame, body * 1.2));
         return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
 }
