@@ -101,30 +101,23 @@ SImage Flare() {
     });
 }
 
-// One puff of smoke: a soft core taller than it is wide, and round it a bell
-// of density that reaches nothing well inside the quad's edge, its outline
-// pushed about by a slow warp so it is never a disc, with curling strands of
-// thicker smoke and thin gaps between them, so overlapping puffs read as
-// rising wisps and a candle's particles run together into one short glow.
+// One puff of smoke or vapour: a soft round bell of density, falling smoothly
+// to nothing well inside the quad's edge, its outline gently pushed about by a
+// slow warp so it is never a disc, and inside it a faint, broad billowing, so
+// many overlapping puffs sum to smooth vapour and the candle's small puffs run
+// together into one soft glow rather than streaks. A little taller than it
+// is wide, so the candle's puffs, rising close one above the other, join
+// into a flame-shaped glow. Faint at its densest: the bowl's vapour is many
+// puffs deep, each in a colour of its own, and thin puffs blend those colours
+// into a soft tinted vapour instead of a patchwork.
 SImage Smoke() {
     return Paint(128, 1, [](double u, double v) {
-        double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r = std::sqrt(x * x + y * y);
-        double wx = TileFbm(u, v, 2, 4, 73) - 0.5, wy = TileFbm(u, v, 2, 4, 74) - 0.5;
-        double xw = x + 0.7 * wx, yw = y + 0.7 * wy, rw = std::sqrt(xw * xw + yw * yw);
-        double bell = std::exp(-rw * rw * 4.5) * (1 - SmoothStep(0.35, 0.85, r));
-        // strands: the ridges of a warped fractal, sharpened
-        double n = TileFbm(u + 0.45 * wx, v + 0.45 * wy, 3, 5, 75, 0.55);
-        double ridge = 1 - std::fabs(2 * n - 1);
-        double strands = std::pow(ridge, 4.0);
-        double fine = TileFbm(u + 0.3 * wy, v - 0.3 * wx, 6, 3, 76);
-        // a faint soft core taller than it is wide: the candle's small puffs
-        // stack up on one another, so a dense core sums to a bright streak
-        // above the flame; kept faint it joins them into a dim glow that dies
-        // away just above the flame, while the bowl's big puffs still show it
-        // as the body of a rising wisp
-        double cx = x + 0.25 * wx, cy = y + 0.25 * wy;
-        double core = std::exp(-std::pow(cx / 0.22, 2) - std::pow(cy / 0.5, 2));
-        double density = 0.18 * core * (0.85 + 0.3 * fine) + 0.5 * bell * (0.05 + 0.9 * strands) * (0.7 + 0.6 * fine);
+        double wx = TileFbm(u, v, 2, 3, 73) - 0.5, wy = TileFbm(u, v, 2, 3, 74) - 0.5;
+        double x = (u - 0.5) * 2 + 0.45 * wx, y = (v - 0.5) * 2 + 0.45 * wy;
+        double r = std::sqrt(std::pow((u - 0.5) * 2, 2) + std::pow((v - 0.5) * 2, 2));
+        double bell = std::exp(-std::pow(x / 0.42, 2) - std::pow(y / 0.58, 2)) * SmoothStep(0.95, 0.6, r);
+        double billow = TileFbm(u + 0.3 * wy, v - 0.3 * wx, 3, 3, 75, 0.5);
+        double density = 0.33 * bell * (0.35 + 1.1 * SmoothStep(0.3, 0.72, billow));
         return Grey(Clamp01(density));
     });
 }
