@@ -8,15 +8,18 @@
 #include "assets/gen/noise.h"
 #include "assets/gen/texture_paint.h"
 
+// A sparkle: a bright round point in a soft glow, with a short four-pointed
+// twinkle through it; all of it fades to black well inside the square, so the
+// small quads the sparkles are drawn on never show their edges.
 SImage Sparkle() {
     return Paint(64, 1, [](double u, double v) {
-        double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r2 = x * x + y * y;
-        double core = std::exp(-r2 * 18.0);
-        double halo = std::exp(-r2 * 4.0) * 0.35;
-        double star = (std::exp(-std::fabs(x) * 40.0) * std::exp(-y * y * 3.0) +
-                       std::exp(-std::fabs(y) * 40.0) * std::exp(-x * x * 3.0)) *
-                      0.55;
-        double edge = SmoothStep(1.0, 0.75, std::sqrt(r2));
+        double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r2 = x * x + y * y, r = std::sqrt(r2);
+        double core = std::exp(-r2 * 30.0);
+        double halo = std::exp(-r2 * 7.0) * 0.4;
+        double star = (std::exp(-std::fabs(x) * 28.0) * std::exp(-y * y * 9.0) +
+                       std::exp(-std::fabs(y) * 28.0) * std::exp(-x * x * 9.0)) *
+                      0.35;
+        double edge = SmoothStep(0.85, 0.55, r);
         return Grey(Clamp01((core + halo + star) * edge));
     });
 }

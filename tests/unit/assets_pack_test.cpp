@@ -201,7 +201,8 @@ TEST_F(ShippedPack, EffectSpritesFallToBlackInsideTheirSquare) {
         double radius;     // share of the half-side beyond which the picture is black
         double topRadius;  // the same in the upper quarter of the picture
     };
-    const SSprite SPRITES[] = {{"BUBBLE.JPG", 1.0, 1.1}, {"FLARE.JPG", 1.0, 1.0}, {"smoke.tga", 0.95, 0.95}};
+    const SSprite SPRITES[] = {
+        {"BUBBLE.JPG", 1.0, 1.1}, {"SPARKLE.JPG", 0.85, 0.85}, {"FLARE.JPG", 1.0, 1.0}, {"smoke.tga", 0.95, 0.95}};
     for (const SSprite& s : SPRITES) {
         SCOPED_TRACE(s.name);
         int n = 0;
