@@ -151,16 +151,18 @@ else
     note "screenshot of both copies: $OUT/daemon_two_copies.png"
 
     echo "-- the window grows"
-    # The sky reaches the top right corner of the grown window only when the
-    # drawing follows the new size.
+    # The frame reaches the top right corner of the grown window only when the
+    # drawing follows the new size; otherwise that corner keeps the clear
+    # colour, black. The night sky there may be dark, so the check asks for
+    # any drawn light in the corner, not for a bright one.
     xdotool windowsize "$A_SHELL" 480 360
     sleep 0.5
     wait_animating 10 -id "$A" >/dev/null
     xwd -silent -id "$A" | convert xwd:- "$OUT/daemon_grown.png"
     read -r w h <<<"$(identify -format '%w %h' "$OUT/daemon_grown.png")"
     [ "$w" = 480 ] && [ "$h" = 360 ] || fail "the helper window is ${w}x${h}, not 480x360"
-    corner="$(convert "$OUT/daemon_grown.png" -crop 40x30+430+10 -colorspace Gray -format '%[fx:mean]' info:)"
-    awk -v m="$corner" 'BEGIN { exit !(m > 0.05) }' || fail "the grown part of the window stays dark ($corner): $OUT/daemon_grown.png"
+    corner="$(convert "$OUT/daemon_grown.png" -crop 160x120+320+0 -colorspace Gray -format '%[fx:maxima]' info:)"
+    awk -v m="$corner" 'BEGIN { exit !(m > 0.03) }' || fail "the grown part of the window stays black ($corner): $OUT/daemon_grown.png"
 
     echo "-- a full-screen run beside them"
     xdotool mousemove 500 400
