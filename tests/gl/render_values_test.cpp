@@ -773,4 +773,287 @@ TEST_F(EffectValuesTest, SkullBreathesAtItsCorners) {
     EXPECT_TRUE(Feedback([&] { effects.DrawSkull(); }).empty());
 }
 
+
+// Whole lives, from the spawn that makes a particle to the frame that drops it, as the
+// passes send them. A seeded spawn gives one record of each kind; the pass of one kind
+// is then run frame after frame at a fixed step, and every frame's quad is compared with
+// what the drawing rules give for that frame: where it is, how large, in which colour,
+// and on which frame it is gone. The rules below are worked from the spawn's own draws.
+
+// The values a spawn draws after RandomSeed(seed), in their order: the puff takes
+// 0..5, the sparkle 6..11, the bubble 12..13, the flame or smoke particle 14..17.
+struct SSpawnDraws {
+    int d[18];
+    int Centred(int i) const { return d[i] % 100 - 50; }
+    int Percent(int i) const { return d[i] % 100; }
+};
+
+SSpawnDraws DrawsAfter(uint32_t seed) {
+    SSpawnDraws draws;
+    RandomSeed(seed);
+    for (int& v : draws.d) v = RandomNext();
+    return draws;
+}
+
+// The first seed whose spawn draws pass the test.
+uint32_t SeedWhere(const std::function<bool(const SSpawnDraws&)>& test) {
+    for (uint32_t seed = 1;; ++seed)
+        if (test(DrawsAfter(seed))) return seed;
+}
+
+// A quad of the pass as seen at one frame.
+struct SLifeFrame {
+    SVector3 centre;
+    float halfSize;
+    float r, g, b, a;
+};
+
+struct SLifeCase {
+    const char* what;
+    std::function<bool(const SSpawnDraws&)> draws;  // which spawn
+    double step;                                     // the frame's AnimStep
+};
+
+class ParticleLifeTest : public EffectValuesTest {
+protected:
+    // Spawns once from a seed that passes the case's test and returns its draws.
+    SSpawnDraws SpawnFor(const SLifeCase& c) {
+        const uint32_t seed = SeedWhere(c.draws);
+        drawer->effects.ClearPools();
+        RandomSeed(seed);
+        drawer->effects.Spawn();
+        drawer->frame.AnimStep = c.step;
+        return DrawsAfter(seed);
+    }
+    // Runs the pass once per frame of `life`, then once more: each frame must send one
+    // quad as `life` says, with the picture's corners where the billboard puts them,
+    // and the frame after the last must send nothing.
+    void Follow(const std::function<void()>& pass, const std::vector<SLifeFrame>& life, const std::string& what) {
+        ASSERT_FALSE(life.empty()) << what;
+        for (size_t n = 0; n <= life.size(); ++n) {
+            WorldAsWindow();
+            std::vector<SFeedbackVertex> sent = Feedback(pass);
+            const std::string at = what + ", frame " + std::to_string(n + 1) + " of " + std::to_string(life.size());
+            if (n == life.size()) {
+                EXPECT_TRUE(sent.empty()) << at << ": still drawn after its life";
+                return;
+            }
+            // One quad: its four corners, as OpenGL hands them back (two triangles).
+            ASSERT_TRUE(sent.size() == 4 || sent.size() == 6) << at << ": " << sent.size() << " vertices";
+            const SLifeFrame& want = life[n];
+            int cornersSeen = 0;
+            for (const SFeedbackVertex& v : sent) {
+                SVector3 p = WorldOf(v);
+                EXPECT_NEAR(v.r, want.r, 1e-4) << at;
+                EXPECT_NEAR(v.g, want.g, 1e-4) << at;
+                EXPECT_NEAR(v.b, want.b, 1e-4) << at;
+                EXPECT_NEAR(v.a, want.a, 1e-4) << at;
+                // Corners (+-1, +-1, 0) times the half size; the picture is mirrored
+                // left to right: s = 1 on the left, t = 1 at the top.
+                const float sx = p.x < want.centre.x ? -1.0f : 1.0f, sy = p.y < want.centre.y ? -1.0f : 1.0f;
+                EXPECT_NEAR(p.x, want.centre.x + sx * want.halfSize, 3e-4) << at;
+                EXPECT_NEAR(p.y, want.centre.y + sy * want.halfSize, 3e-4) << at;
+                EXPECT_NEAR(p.z, want.centre.z, 3e-4) << at;
+                EXPECT_EQ(v.s, sx < 0 ? 1.0f : 0.0f) << at;
+                EXPECT_EQ(v.t, sy > 0 ? 1.0f : 0.0f) << at;
+                cornersSeen |= 1 << ((sx > 0 ? 1 : 0) + (sy > 0 ? 2 : 0));
+            }
+            EXPECT_EQ(cornersSeen, 15) << at << ": a corner is missing";
+            if (HasFailure()) return;  // one broken frame says enough
+        }
+    }
+};
+
+// Ages as the passes keep them: in floats, one step added per frame. A particle is
+// drawn while its age has not passed its life.
+std::vector<float> AgesWithin(float life, double step) {
+    std::vector<float> ages;
+    for (float age = float(step); !(life < age); age = float(age + step)) ages.push_back(age);
+    return ages;
+}
+
+// Vapour: born at ((d - 50) 0.04, (d - 50) 0.04, 0), rising at (d - 50) 0.01 + 1 a
+// second, half size 0.1 growing by 0.4 a second, 8 s of life; its alpha a = 1 - age /
+// life, its colour from white at birth to (d 0.01, d 0.01, d 0.01) at the end.
+TEST_F(ParticleLifeTest, VapourPuffFromSpawnToEnd) {
+    const SLifeCase cases[] = {
+        {"puff low and dark",
+         [](const SSpawnDraws& s) { return s.Centred(0) < -40 && s.Centred(2) < -40 && s.Percent(3) < 20; },
+         0.25},
+        {"puff high and bright",
+         [](const SSpawnDraws& s) { return s.Centred(1) > 40 && s.Centred(2) > 40 && s.Percent(5) > 80; },
+         1.0 / 30},
+    };
+    CExactVapour target;
+    for (const SLifeCase& c : cases) {
+        const SSpawnDraws s = SpawnFor(c);
+        const SVector3 birth = {float(s.Centred(0) * 0.04), float(s.Centred(1) * 0.04), 0};
+        const double rise = s.Centred(2) * 0.01 + 1.0;
+        const double end[3] = {s.Percent(3) * 0.01, s.Percent(4) * 0.01, s.Percent(5) * 0.01};
+        std::vector<SLifeFrame> life;
+        for (float age : AgesWithin(8.0f, c.step)) {
+            const double a = 1 - age / 8.0, n = life.size() + 1;
+            life.push_back({{birth.x, birth.y, float(rise * c.step * n)}, float(0.1 + 0.4 * c.step * n),
+                            float(end[0] + (1 - end[0]) * a), float(end[1] + (1 - end[1]) * a),
+                            float(end[2] + (1 - end[2]) * a), float(a)});
+        }
+        Follow([&] { drawer->effects.DrawVapour(target); }, life, c.what);
+    }
+}
+
+// Sparkle: angle a = (d mod 1000) 0.001 x 2 x 3.1419; born at (2 cos a, 2 sin a,
+// (d mod 1000) 0.001 + 0.2), moving along the unit vector of (cos a, sin a, d 0.005 +
+// 0.5) at half a unit a second, falling by 0.3 a second each second; 3 s of life; its
+// colour c (1 - f), f = age / life, c from (d 0.01, d 0.01, d 0.01) to white; half size 0.1.
+TEST_F(ParticleLifeTest, SparkleFromSpawnToEnd) {
+    const SLifeCase cases[] = {
+        {"sparkle near a full turn, low and steep",
+         [](const SSpawnDraws& s) { return s.d[6] % 1000 > 950 && s.d[8] % 1000 < 100 && s.Percent(7) > 80; },
+         0.25},
+        {"sparkle a quarter round, high and flat",
+         [](const SSpawnDraws& s) { return s.d[6] % 1000 / 50 == 5 && s.d[8] % 1000 > 900 && s.Percent(7) < 20; },
+         0.05},
+    };
+    for (const SLifeCase& c : cases) {
+        const SSpawnDraws s = SpawnFor(c);
+        const float angle = float(s.d[6] % 1000 * 0.001 * 2 * 3.1419);
+        const double cs = std::cos(angle), sn = std::sin(angle);
+        double v[3] = {cs, sn, s.Percent(7) * 0.005 + 0.5};
+        const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        for (double& x : v) x /= length;
+        double p[3] = {2 * cs, 2 * sn, s.d[8] % 1000 * 0.001 + 0.2};
+        const double start[3] = {s.Percent(9) * 0.01, s.Percent(10) * 0.01, s.Percent(11) * 0.01};
+        std::vector<SLifeFrame> life;
+        for (float age : AgesWithin(3.0f, c.step)) {
+            v[2] -= 0.3 * c.step;
+            for (int i = 0; i < 3; ++i) p[i] += v[i] * 0.5 * c.step;
+            const double f = age / 3.0;
+            float rgb[3];
+            for (int i = 0; i < 3; ++i) rgb[i] = float((start[i] + (1 - start[i]) * f) * (1 - f));
+            life.push_back({{float(p[0]), float(p[1]), float(p[2])}, 0.1f, rgb[0], rgb[1], rgb[2], 1.0f});
+        }
+        Follow([&] { drawer->effects.DrawSparkles(); }, life, c.what);
+    }
+}
+
+// Bubble: born at ((d - 50) 0.041, (d - 50) 0.041, -2.3) and still; each frame its
+// upward speed grows by 0.1 step and it moves by that speed (per frame, not per
+// second); white, half size 0.15; gone on the frame it passes z = 0.
+TEST_F(ParticleLifeTest, BubbleFromSpawnToSurface) {
+    const SLifeCase cases[] = {
+        {"bubble at one edge, long frames",
+         [](const SSpawnDraws& s) { return s.Centred(12) < -45 && s.Centred(13) > 45; },
+         0.1},
+        {"bubble at the other, short frames",
+         [](const SSpawnDraws& s) { return s.Centred(12) > 45 && s.Centred(13) < -45; },
+         1.0 / 30},
+    };
+    for (const SLifeCase& c : cases) {
+        const SSpawnDraws s = SpawnFor(c);
+        const float x = float(s.Centred(12) * 0.041), y = float(s.Centred(13) * 0.041);
+        std::vector<SLifeFrame> life;
+        double z = -2.3, speed = 0;
+        for (;;) {
+            speed += 0.1 * c.step;
+            z += speed;
+            if (z > 0) break;
+            life.push_back({{x, y, float(z)}, 0.15f, 1, 1, 1, 1});
+        }
+        Follow([&] { drawer->effects.DrawBubbles(); }, life, c.what);
+    }
+}
+
+// The flame point's particles, k = d mod 100 choosing the kind: 0 to 70 flame, 71 to
+// 99 smoke. Both are born within (d - 50) 0.002 of the flame point across, rise at a
+// speed of their own and blend start colour x g + end colour x f, f = age / life, g = 1 - f.
+TEST_F(ParticleLifeTest, FlameAndSmokeFromSpawnToEnd) {
+    struct SKind {
+        SLifeCase spawn;
+        double riseUnit;          // of (d - 50)
+        float zOffset;            // above the flame point at birth
+        float halfSize, life;
+        float start[4], end[4];
+    };
+    const SKind kinds[] = {
+        {{"flame, slow, at the low corner",
+         [](const SSpawnDraws& s) { return s.Percent(14) <= 70 && s.Centred(15) < -40 && s.Centred(16) < -40 && s.Centred(17) < -40; },
+         0.25},
+         0.005, 0.0f, 0.3f, 2.0f, {1, 1, 0.3f, 1}, {1, 0, 0, 0}},
+        {{"flame, fast, at the high corner",
+         [](const SSpawnDraws& s) { return s.Percent(14) == 70 && s.Centred(15) > 40 && s.Centred(16) > 30 && s.Centred(17) > 30; },
+         1.0 / 30},
+         0.005, 0.0f, 0.3f, 2.0f, {1, 1, 0.3f, 1}, {1, 0, 0, 0}},
+        {{"smoke, slow",
+         [](const SSpawnDraws& s) { return s.Percent(14) == 71 && s.Centred(15) < -40 && s.Centred(16) > 40; },
+         0.25},
+         0.01, 0.2f, 0.6f, 4.0f, {0.3f, 0.3f, 0.3f, 0.5f}, {0.5f, 0.5f, 0.5f, 0}},
+        {{"smoke, fast",
+         [](const SSpawnDraws& s) { return s.Percent(14) > 90 && s.Centred(15) > 40 && s.Centred(17) < -40; },
+         0.05},
+         0.01, 0.2f, 0.6f, 4.0f, {0.3f, 0.3f, 0.3f, 0.5f}, {0.5f, 0.5f, 0.5f, 0}},
+    };
+    for (const SKind& k : kinds) {
+        const SSpawnDraws s = SpawnFor(k.spawn);
+        const double rise = s.Centred(15) * k.riseUnit + 1.0;
+        const float x = float(9.75 + s.Centred(16) * 0.002), y = float(0.05 + s.Centred(17) * 0.002);
+        const double z0 = -0.2 + k.zOffset;
+        std::vector<SLifeFrame> life;
+        for (float age : AgesWithin(k.life, k.spawn.step)) {
+            const double f = age / k.life, g = 1 - f, n = life.size() + 1;
+            float c[4];
+            for (int i = 0; i < 4; ++i) c[i] = float(k.start[i] * g + k.end[i] * f);
+            life.push_back({{x, y, float(z0 + rise * k.spawn.step * n)}, k.halfSize, c[0], c[1], c[2], c[3]});
+        }
+        Follow([&] { drawer->effects.DrawFlames(); }, life, k.spawn.what);
+    }
+}
+
+// The glow: a square of half the viewport's width / 10 whole pixels around the flame
+// point's window position, at depth -1.5 of a 0.5 to 60 orthographic box, grey 0.3,
+// the flare picture the right way round.
+TEST_F(EffectValuesTest, GlowSquareOverTheFlamePoint) {
+    struct SCase {
+        int width, height;
+        float half;  // whole pixels
+    };
+    const SCase cases[] = {{640, 480, 64}, {645, 300, 64}, {200, 150, 20}};
+    for (const SCase& c : cases) {
+        drawer->frame.width = c.width;
+        drawer->frame.height = c.height;
+        // World units as pixels around the middle of the viewport.
+        glViewport(0, 0, c.width, c.height);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-c.width / 2.0, c.width / 2.0, -c.height / 2.0, c.height / 2.0, -1000, 1000);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        const float wx = 9.75f + c.width / 2.0f, wy = 0.05f + c.height / 2.0f;
+        std::vector<SFeedbackVertex> sent = Feedback([&] { drawer->effects.DrawGlow(); });
+        ASSERT_TRUE(sent.size() == 4 || sent.size() == 6) << c.width << ": " << sent.size() << " vertices";
+        // z of -1.5 in the box: window depth (1 - (2 x 1.5 - 60.5) / 59.5) / 2 inverted.
+        const float depth = float((1 + (2 * 1.5 - 60.5) / 59.5) / 2);
+        const struct {
+            float x, y, s, t;
+        } corners[] = {{-1, -1, 0, 0}, {1, -1, 1, 0}, {1, 1, 1, 1}, {-1, 1, 0, 1}};
+        for (const auto& k : corners) {
+            bool found = false;
+            for (const SFeedbackVertex& v : sent) {
+                if (std::fabs(v.x - (wx + k.x * c.half)) > 1e-3f || std::fabs(v.y - (wy + k.y * c.half)) > 1e-3f) continue;
+                found = true;
+                EXPECT_EQ(v.s, k.s) << c.width;
+                EXPECT_EQ(v.t, k.t) << c.width;
+                EXPECT_NEAR(v.z, depth, 1e-5) << c.width;
+                EXPECT_NEAR(v.r, 0.3f, 1e-4);
+                EXPECT_NEAR(v.g, 0.3f, 1e-4);
+                EXPECT_NEAR(v.b, 0.3f, 1e-4);
+                EXPECT_NEAR(v.a, 1.0f, 1e-4);
+            }
+            EXPECT_TRUE(found) << "corner " << k.x << ", " << k.y << " at width " << c.width;
+        }
+        GLint mode = 0;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        EXPECT_EQ(mode, GL_MODELVIEW) << "the glow leaves the modelview matrix selected";
+    }
+}
+
 }  // namespace
