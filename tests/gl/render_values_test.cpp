@@ -963,6 +963,24 @@ TEST_F(ParticleLifeTest, BubbleFromSpawnToSurface) {
     }
 }
 
+// The surface is z = 0: a bubble that reaches it exactly is still drawn, one past it
+// by any amount is gone (a step of 0 leaves the speed as it is; the sums are exact).
+TEST_F(EffectValuesTest, BubbleLeavesOnlyOncePastTheSurface) {
+    struct SCase {
+        float speed;  // per frame, from z = -0.5
+        bool drawn;
+    };
+    const SCase cases[] = {{0.4921875f, true}, {0.5f, true}, {0.5078125f, false}};
+    CGLEffects& effects = drawer->effects;
+    drawer->frame.AnimStep = 0;
+    for (const SCase& c : cases) {
+        effects.ClearPools();
+        effects.Bubbles.Add({{1, 2, -0.5f}, {0, 0, c.speed}});
+        EXPECT_EQ(!Feedback([&] { effects.DrawBubbles(); }).empty(), c.drawn) << "speed " << c.speed;
+        EXPECT_EQ(effects.Bubbles.GetCount(), c.drawn ? 1 : 0) << "speed " << c.speed;
+    }
+}
+
 // The flame point's particles, k = d mod 100 choosing the kind: 0 to 70 flame, 71 to
 // 99 smoke. Both are born within (d - 50) 0.002 of the flame point across, rise at a
 // speed of their own and blend start colour x g + end colour x f, f = age / life, g = 1 - f.
