@@ -29,13 +29,17 @@ SRunPolicy RunPolicy(const SRunRequest& request) {
     return policy;
 }
 
-int32_t DefaultFrameCap(const char* renderer) {
+bool SoftwareRenderer(const char* renderer) {
     // Mesa's software rasterisers, as their GL_RENDERER strings name them.
     static const char* const SOFTWARE[] = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"};
     if (renderer)
         for (const char* name : SOFTWARE)
-            if (std::strstr(renderer, name)) return SOFTWARE_FRAME_CAP;
-    return HARDWARE_FRAME_CAP;
+            if (std::strstr(renderer, name)) return true;
+    return false;
+}
+
+int32_t DefaultFrameCap(const char* renderer) {
+    return SoftwareRenderer(renderer) ? SOFTWARE_FRAME_CAP : HARDWARE_FRAME_CAP;
 }
 
 SRunRequest RequestFromSwitches(int argc, char* const* argv) {

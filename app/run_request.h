@@ -57,6 +57,9 @@ struct SRunPolicy {
 SRunPolicy RunPolicy(const SRunRequest& request);
 // The cap for a renderer named as GL_RENDERER names it (null or empty: not known).
 int32_t DefaultFrameCap(const char* renderer);
+// Whether GL_RENDERER names one of Mesa's software rasterisers. Only they get the
+// savings that change pixels; a graphics processor draws the exact picture.
+bool SoftwareRenderer(const char* renderer);
 
 // The switch rules: argument 1 names the mode, argument 2 carries the window handle.
 // argv[0] is the program; entries after argc are not read.

@@ -48,6 +48,9 @@ void CSaverApp::DoSaver() {
         }
         drawer->Reshape(window->width, window->height);
         drawer->Init(window);
+        // Known once the context exists: a graphics processor has no need of savings
+        // that change the picture.
+        if (!SoftwareRenderer(drawer->Renderer())) drawer->RenderShortcuts.ExactDrawing();
         if (Settings.sounds != 0) StartSound(window->hWnd);
         CAmbientScheduler scheduler;
         scheduler.Init();

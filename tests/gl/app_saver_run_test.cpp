@@ -461,7 +461,11 @@ TEST(DefaultFrameCap, SoftwareRasterisersGetThirtyOthersSixty) {
         {"", 60},
         {nullptr, 60},
     };
-    for (const auto& c : cases) EXPECT_EQ(DefaultFrameCap(c.first), c.second) << (c.first ? c.first : "(null)");
+    for (const auto& c : cases) {
+        EXPECT_EQ(DefaultFrameCap(c.first), c.second) << (c.first ? c.first : "(null)");
+        // The same renderers, and only they, get the savings that change pixels.
+        EXPECT_EQ(SoftwareRenderer(c.first), c.second == 30) << (c.first ? c.first : "(null)");
+    }
 }
 
 // After a stall (the machine was busy for half a second) the grid starts again:
