@@ -60,6 +60,8 @@ CSteppedClock Clock;
 // Frames presented by the loop; the drawer's first swap shows its loading text.
 int framesDrawn = 0;
 int swaps = 0;
+// The last frame presented, read back before the swap.
+SImage LastFrame;
 
 // Named GL textures and display lists in the context: those still alive when the
 // context goes were leaked by whoever made them.
@@ -98,6 +100,7 @@ public:
     }
     int SwapGL(CWinGLWrapper&) override {
         Note("Present");
+        LastFrame = ReadFrame();
         if (swaps++ == 0) return 1;
         const int frame = framesDrawn++;
         Clock.Advance(Script.frameMs / 1000.0);
@@ -292,6 +295,39 @@ TEST_F(SaverRunTest, DesktopModeRunDrawsUntilCloseAndTearsDownInOrder) {
     ASSERT_NE(key, 0u);
     ASSERT_TRUE(Store.QueryValue(key, "Desktop", &desktop, &size));
     EXPECT_EQ(desktop, 1u);
+}
+
+// The run gives its drawer the options of the loaded settings: "FPS", "Demon" and
+// "CameraTime" each change the picture the run presents, and the same settings give
+// the same picture.
+TEST_F(SaverRunTest, DrawerIsGivenTheSettingsOptions) {
+    struct SCase {
+        const char* what;
+        int32_t SSettings::*field;
+        int32_t off, on;
+    };
+    const SCase cases[] = {
+        {"FPS", &SSettings::fps, 0, 1},
+        {"Demon", &SSettings::demon, 0, 1},
+        {"CameraTime", &SSettings::cameraTime, 10, 100},
+    };
+    auto pictureWith = [&](int32_t SSettings::*field, int32_t value) {
+        SetUp();
+        Settings.desktop = 1;
+        Settings.sounds = 0;
+        Settings.*field = value;
+        Script.frameMs = 100;  // the camera moves between frames
+        Script.framesBeforeClose = 3;
+        EXPECT_FALSE(Run());
+        TearDown();
+        return LastFrame.rgba;
+    };
+    for (const SCase& c : cases) {
+        const std::vector<uint8_t> off = pictureWith(c.field, c.off);
+        ASSERT_FALSE(off.empty()) << c.what;
+        EXPECT_EQ(pictureWith(c.field, c.off), off) << c.what << ": the run is not repeatable";
+        EXPECT_NE(pictureWith(c.field, c.on), off) << c.what << " does not reach the drawer";
+    }
 }
 
 TEST_F(SaverRunTest, OwnModeIsSwitchedAndRestoredSoundsOffOpensNoAudioDevice) {
