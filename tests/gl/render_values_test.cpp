@@ -1013,8 +1013,8 @@ TEST_F(ParticleLifeTest, FlameAndSmokeFromSpawnToEnd) {
     for (const SKind& k : kinds) {
         const SSpawnDraws s = SpawnFor(k.spawn);
         const double rise = s.Centred(15) * k.riseUnit + 1.0;
-        const float x = float(9.75 + s.Centred(16) * 0.002), y = float(0.05 + s.Centred(17) * 0.002);
-        const double z0 = -0.2 + k.zOffset;
+        const float x = float(FlamePoint.x + s.Centred(16) * 0.002), y = float(FlamePoint.y + s.Centred(17) * 0.002);
+        const double z0 = FlamePoint.z + k.zOffset;
         std::vector<SLifeFrame> life;
         for (float age : AgesWithin(k.life, k.spawn.step)) {
             const double f = age / k.life, g = 1 - f, n = life.size() + 1;
@@ -1045,7 +1045,7 @@ TEST_F(EffectValuesTest, GlowSquareOverTheFlamePoint) {
         glOrtho(-c.width / 2.0, c.width / 2.0, -c.height / 2.0, c.height / 2.0, -1000, 1000);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        const float wx = 9.75f + c.width / 2.0f, wy = 0.05f + c.height / 2.0f;
+        const float wx = FlamePoint.x + c.width / 2.0f, wy = FlamePoint.y + c.height / 2.0f;
         std::vector<SFeedbackVertex> sent = Feedback([&] { drawer->effects.DrawGlow(); });
         ASSERT_TRUE(sent.size() == 4 || sent.size() == 6) << c.width << ": " << sent.size() << " vertices";
         // z of -1.5 in the box: window depth (1 - (2 x 1.5 - 60.5) / 59.5) / 2 inverted.
