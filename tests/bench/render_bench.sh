@@ -17,8 +17,8 @@
 #   program    the real program's start-up and memory (linux_startup.sh)
 # Environment: BENCH_OUT (default BUILD_DIR/bench), BENCH_MIN_TIME (Google Benchmark
 # seconds, default 2), LOOP_SECONDS (each plain loop, default 5), PERF_YARDSTICKS (the
-# folder with naive_frame.c and swapcount.c, default ../shared/perf beside the project,
-# used only when it is there).
+# folder with naive_frame.c and swapcount.c, default ../shared/perf beside the project
+# or ../../shared/perf, used only when it is there).
 set -uo pipefail
 STEP="$1"
 BUILD="$(cd "$2" && pwd)"
@@ -29,7 +29,9 @@ BIN="$BUILD/tests"
 PROGRAM="$BUILD/programs/zenthor3d"
 MIN_TIME="${BENCH_MIN_TIME:-2}"
 LOOP_SECONDS="${LOOP_SECONDS:-5}"
+# A work tree one level further down finds the same folder one level further up.
 YARDSTICKS="${PERF_YARDSTICKS:-$ROOT/../shared/perf}"
+[ -n "${PERF_YARDSTICKS:-}" ] || [ -d "$YARDSTICKS" ] || YARDSTICKS="$ROOT/../../shared/perf"
 mkdir -p "$OUT"
 . "$ROOT/tests/e2e/e2e_lib.sh"
 
