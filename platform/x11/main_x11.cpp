@@ -36,6 +36,13 @@ void InstallSignalHandlers() {
     for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &action, nullptr);
 }
 
+// Mesa's software rasteriser starts one thread per core and wakes every one of them
+// for each frame; at the frame cap most of that is waking, not drawing. Four keep the
+// cap at 1920x1080 with room to spare and cost a fifth less CPU at 1024x768 (the
+// pictures are the same to the byte). A graphics driver ignores the variable; one the
+// user set is left as it is. Before anything opens the display, which loads the driver.
+void LimitRasteriserThreads() { setenv("LP_NUM_THREADS", "4", 0); }
+
 // The one line for a display that cannot be opened, naming it.
 void ReportNoDisplay() {
     const char* name = std::getenv("DISPLAY");
@@ -59,6 +66,7 @@ int Run(const SRunRequest& request) {
 
 int main(int argc, char** argv) {
     InstallSignalHandlers();
+    LimitRasteriserThreads();
     SCommandLine line;
     if (!ParseCommandLine(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), &line)) {
         std::fprintf(stderr, "zenthor3d: %s\n", line.error.c_str());
