@@ -1,11 +1,8 @@
 # The Linux program's option lists, written at build time from the table its command
 # line reads: the description for XScreenSaver's settings program and the man page.
-add_executable(zenthor_option_docs
-  ${PROJECT_SOURCE_DIR}/tools/option_docs.cpp
-  ${PROJECT_SOURCE_DIR}/platform/x11/command_line.cpp)
+add_executable(zenthor_option_docs ${PROJECT_SOURCE_DIR}/tools/option_docs.cpp)
 zenthor_target(zenthor_option_docs)
-target_link_libraries(zenthor_option_docs PRIVATE zapp)
-target_compile_definitions(zenthor_option_docs PRIVATE ZENTHOR_VERSION="${PROJECT_VERSION}")
+target_link_libraries(zenthor_option_docs PRIVATE zcommand_line)
 
 set(ZENTHOR_OPTION_XML ${CMAKE_BINARY_DIR}/share/xscreensaver/config/zenthor3d.xml)
 set(ZENTHOR_MAN_PAGE ${CMAKE_BINARY_DIR}/share/man/man6/zenthor3d.6)

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/run_request.h"
-#include "platform/x11/command_line.h"
+#include "programs/linux/command_line.h"
 
 namespace {
 

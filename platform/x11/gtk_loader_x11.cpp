@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/x11/gtk_module.h"
-#include "platform/x11/help_locator.h"
+#include "platform/linux/help_locator.h"
 #include "platform/x11/x11_services.h"
 
 CGtkModule* LoadGtkModule() {

@@ -46,6 +46,6 @@ extern "C" typedef CGtkModule* (*GtkModuleEntry)(int version);
 // current folder), or null when it is missing or will not load.
 CGtkModule* LoadGtkModule();
 
-// Inside the module (saver_dlg_x11.cpp, message_box_x11.cpp).
+// Inside the module (gtk/saver_dlg_gtk.cpp, gtk/message_box_gtk.cpp).
 int GtkRunSettingsDialog(CGtkDialogHost& host);
 bool GtkShowMessage(const char* text, const char* caption, unsigned flags);

@@ -1,5 +1,5 @@
 // The X11 back end behind the platform interfaces: the record the program installs.
-#include "platform/x11/stderr_report.h"
+#include "platform/linux/stderr_report.h"
 #include "platform/x11/x11_services.h"
 
 SPlatformServices X11Services(bool embedded) {

@@ -2,9 +2,10 @@
 # ends in the fatal report. The broken-pack program is the real one with a bad image.
 if(NOT WIN32)
   add_executable(zenthor3d_broken_pack
-    ${PROJECT_SOURCE_DIR}/platform/x11/main_x11.cpp
+    ${PROJECT_SOURCE_DIR}/programs/linux/main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/linux_smoke_broken_pack.cpp)
   zenthor_target(zenthor3d_broken_pack)
+  target_link_libraries(zenthor3d_broken_pack PRIVATE zcommand_line)
   zenthor_link_core(zenthor3d_broken_pack)
   add_test(NAME linux_smoke
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/linux_smoke.sh

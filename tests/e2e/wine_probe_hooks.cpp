@@ -134,7 +134,7 @@ extern "C" {
 decltype(&BitBlt) __wrap___imp_BitBlt = ProbeBitBlt;
 }
 
-// The program's entry (platform/win32/main_win32.cpp) with the two services wrapped.
+// The program's entry (programs/windows/main.cpp) with the two services wrapped.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     SPlatformServices services = Win32Services();
     static CPausingSystemSaver pausing(*services.systemSaver);

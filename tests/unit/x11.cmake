@@ -7,7 +7,8 @@ if(NOT WIN32)
             ${CMAKE_CURRENT_LIST_DIR}/x11_input_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/x11_marker_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/x11_services_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/x11_serial_worker_test.cpp)
+            ${CMAKE_CURRENT_LIST_DIR}/x11_serial_worker_test.cpp
+    LIBS zcommand_line)
 
   # The real program's answers on its command line, and its generated option lists.
   zenthor_test(x11_cli_test

@@ -18,7 +18,7 @@
 #include "platform/services.h"
 #include "platform/system_saver.h"
 #include "platform/window_system.h"
-#include "platform/x11/stderr_report.h"
+#include "platform/linux/stderr_report.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_services.h"
 

@@ -1,4 +1,4 @@
-#include "platform/x11/stderr_report.h"
+#include "platform/linux/stderr_report.h"
 
 #include <cstdio>
 

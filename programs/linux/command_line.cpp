@@ -1,4 +1,4 @@
-#include "platform/x11/command_line.h"
+#include "programs/linux/command_line.h"
 
 #include <cerrno>
 #include <cstdlib>

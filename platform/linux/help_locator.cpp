@@ -1,4 +1,4 @@
-#include "platform/x11/help_locator.h"
+#include "platform/linux/help_locator.h"
 
 #include <limits.h>
 #include <sys/stat.h>

@@ -11,9 +11,9 @@
 #include "app/saver_app.h"
 #include "base/settings.h"
 #include "base/trail.h"
-#include "platform/x11/command_line.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_services.h"
+#include "programs/linux/command_line.h"
 
 namespace {
 // While a run has something to undo, a termination request only ends the frame
