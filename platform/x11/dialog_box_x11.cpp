@@ -6,8 +6,8 @@
 
 #include "base/trail.h"
 #include "dialog/saver_dlg.h"
-#include "platform/x11/gtk_module.h"
 #include "platform/linux/help_locator.h"
+#include "platform/x11/gtk_module.h"
 #include "platform/x11/preview_picture.h"
 #include "platform/x11/x11_services.h"
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/x11/gtk_module.h"
 #include "platform/linux/help_locator.h"
+#include "platform/x11/gtk_module.h"
 #include "platform/x11/x11_services.h"
 
 CGtkModule* LoadGtkModule() {

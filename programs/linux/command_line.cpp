@@ -170,110 +170,155 @@ std::string CommandLineHelp() {
     return text;
 }
 
-bool ParseCommandLine(int argc, char** argv, const char* daemonWindow, SCommandLine* line) {
-    *line = SCommandLine();
-    SRunRequest& request = line->request;
-    // Every Linux run is paced unless told otherwise.
-    request.pacedByDefault = true;
-    const std::vector<SOptionInfo> options = CommandLineOptions();
+namespace {
+// What the options say about the window, and what is left for the switch rules.
+struct SParsed {
     bool root = false, windowGiven = false;
     unsigned long window = 0;
-    // argv[0] and every argument that is not an option, in order, for the switch rules.
+    // argv[0] and every argument that is not an option, in order.
     std::vector<char*> rest;
-    if (argc > 0 && argv[0]) rest.push_back(argv[0]);
-    for (int i = 1; i < argc && argv[i]; ++i) {
-        const char* name = OptionName(argv[i]);
-        if (!name) {
-            rest.push_back(argv[i]);
-            continue;
-        }
-        // The value follows as the next argument, or after '=' in the same one.
-        const char* equals = std::strchr(name, '=');
-        std::string key = equals ? std::string(name, equals) : std::string(name);
-        bool negated = false;
-        const SOptionInfo* option = FindOption(options, key, &negated);
-        if (!option) {
-            // One dash and a word is how the switches may be written too (-scr);
-            // those keep the switch rules, which ignore what names no mode.
-            if (argv[i][1] != '-') {
-                rest.push_back(argv[i]);
-                continue;
-            }
-            line->error = "unknown option " + std::string(argv[i], equals ? equals - argv[i] : std::strlen(argv[i])) +
-                          " (zenthor3d --help lists the options)";
-            return false;
-        }
-        auto value = [&]() -> const char* {
-            if (equals) return equals + 1;
-            return i + 1 < argc ? argv[++i] : nullptr;
-        };
-        auto bad = [&](const char* given, const std::string& wanted) {
-            line->error = "--" + key + " " + wanted + (given ? std::string(", not \"") + given + "\"" : ", none given");
-            return false;
-        };
-        if (equals && (option->kind == OPTION_FLAG || option->kind == OPTION_SWITCH || option->kind == OPTION_ACTION)) {
-            line->error = "--" + key + " takes no value";
-            return false;
-        }
-        switch (option->kind) {
-        case OPTION_ACTION:
-            line->action = std::strcmp(option->name, HELP) == 0 ? ACTION_HELP : ACTION_VERSION;
-            return true;
-        case OPTION_SWITCH:
-            root = true;
-            break;
-        case OPTION_WINDOW: {
-            const char* id = value();
-            if (!ParseWindowId(id, &window)) return bad(id, "wants a window id (decimal or 0x hex)");
-            windowGiven = true;
-            break;
-        }
-        case OPTION_FLAG:
-            request.overrides.Set(option->setting->field, negated ? 0 : 1);
-            break;
-        case OPTION_NUMBER: {
-            const char* text = value();
-            int32_t number = 0;
-            if (!ParseNumber(text, option->low, option->high, &number))
-                return bad(text, "wants a whole number from " + std::to_string(option->low) + " to " +
-                                     std::to_string(option->high));
-            if (option->setting)
-                request.overrides.Set(option->setting->field, number);
-            else
-                request.maxFps = number;
-            break;
-        }
-        }
-    }
+};
 
-    if (windowGiven) {
-        line->embed = EMBED_WINDOW;
-    } else if (root || rest.size() <= 1) {
-        // The daemon names its own window for "-root"; drawing on the real root
-        // would be hidden under it. Without any switch the variable alone counts.
-        if (daemonWindow && *daemonWindow) {
-            if (!ParseWindowId(daemonWindow, &window)) {
-                line->error = std::string("XSCREENSAVER_WINDOW is not a window id: \"") + daemonWindow + "\"";
-                return false;
-            }
-            line->embed = EMBED_WINDOW;
-        } else if (root) {
-            line->embed = EMBED_ROOT;
-        }
+enum EArgument {
+    ARGUMENT_TAKEN,     // go on with the next argument
+    ARGUMENT_ENDS,      // the line is complete (--help, --version)
+    ARGUMENT_REFUSED,   // line->error says why
+};
+
+EArgument Refuse(SCommandLine* line, const std::string& error) {
+    line->error = error;
+    return ARGUMENT_REFUSED;
+}
+
+// An option's value follows as the next argument (which it uses up), or after '='
+// in the same one; null when there is none.
+const char* TakeValue(const char* equals, int argc, char** argv, int* i) {
+    if (equals) return equals + 1;
+    return *i + 1 < argc ? argv[++*i] : nullptr;
+}
+
+EArgument RefuseValue(SCommandLine* line, const std::string& key, const char* given, const std::string& wanted) {
+    return Refuse(line, "--" + key + " " + wanted + (given ? std::string(", not \"") + given + "\"" : ", none given"));
+}
+
+// One known option, `equals` pointing at its "=value" when it has one.
+EArgument ApplyOption(const SOptionInfo& option, bool negated, const std::string& key, const char* equals, int argc,
+                      char** argv, int* i, SParsed* parsed, SCommandLine* line) {
+    if (equals && (option.kind == OPTION_FLAG || option.kind == OPTION_SWITCH || option.kind == OPTION_ACTION))
+        return Refuse(line, "--" + key + " takes no value");
+    SRunRequest& request = line->request;
+    switch (option.kind) {
+    case OPTION_ACTION:
+        line->action = std::strcmp(option.name, HELP) == 0 ? ACTION_HELP : ACTION_VERSION;
+        return ARGUMENT_ENDS;
+    case OPTION_SWITCH:
+        parsed->root = true;
+        break;
+    case OPTION_WINDOW: {
+        const char* id = TakeValue(equals, argc, argv, i);
+        if (!ParseWindowId(id, &parsed->window))
+            return RefuseValue(line, key, id, "wants a window id (decimal or 0x hex)");
+        parsed->windowGiven = true;
+        break;
     }
+    case OPTION_FLAG:
+        request.overrides.Set(option.setting->field, negated ? 0 : 1);
+        break;
+    case OPTION_NUMBER: {
+        const char* text = TakeValue(equals, argc, argv, i);
+        int32_t number = 0;
+        if (!ParseNumber(text, option.low, option.high, &number))
+            return RefuseValue(line, key, text,
+                               "wants a whole number from " + std::to_string(option.low) + " to " +
+                                   std::to_string(option.high));
+        if (option.setting)
+            request.overrides.Set(option.setting->field, number);
+        else
+            request.maxFps = number;
+        break;
+    }
+    }
+    return ARGUMENT_TAKEN;
+}
+
+// argv[*i], and its value when it is an option that takes one.
+EArgument ReadArgument(const std::vector<SOptionInfo>& options, int argc, char** argv, int* i, SParsed* parsed,
+                       SCommandLine* line) {
+    char* arg = argv[*i];
+    const char* name = OptionName(arg);
+    if (!name) {
+        parsed->rest.push_back(arg);
+        return ARGUMENT_TAKEN;
+    }
+    const char* equals = std::strchr(name, '=');
+    const std::string key = equals ? std::string(name, equals) : std::string(name);
+    bool negated = false;
+    const SOptionInfo* option = FindOption(options, key, &negated);
+    if (option) return ApplyOption(*option, negated, key, equals, argc, argv, i, parsed, line);
+    // One dash and a word is how the switches may be written too (-scr); those keep
+    // the switch rules, which ignore what names no mode.
+    if (arg[1] != '-') {
+        parsed->rest.push_back(arg);
+        return ARGUMENT_TAKEN;
+    }
+    return Refuse(line, "unknown option " + std::string(arg, equals ? equals - arg : std::strlen(arg)) +
+                            " (zenthor3d --help lists the options)");
+}
+
+// Which window the run draws into: the one given, else the daemon's for "-root" or
+// for a line without any switch, else the root window for "-root".
+bool ChooseEmbedding(const char* daemonWindow, SParsed* parsed, SCommandLine* line) {
+    if (parsed->windowGiven) {
+        line->embed = EMBED_WINDOW;
+        return true;
+    }
+    if (!parsed->root && parsed->rest.size() > 1) return true;
+    // The daemon names its own window for "-root"; drawing on the real root would be
+    // hidden under it. Without any switch the variable alone counts.
+    if (daemonWindow && *daemonWindow) {
+        if (!ParseWindowId(daemonWindow, &parsed->window)) {
+            line->error = std::string("XSCREENSAVER_WINDOW is not a window id: \"") + daemonWindow + "\"";
+            return false;
+        }
+        line->embed = EMBED_WINDOW;
+    } else if (parsed->root) {
+        line->embed = EMBED_ROOT;
+    }
+    return true;
+}
+
+// Inside a given window the program runs its saver mode; otherwise the switches say.
+void ChooseMode(SParsed* parsed, SCommandLine* line) {
+    SRunRequest& request = line->request;
     if (line->embed != EMBED_NONE) {
-        // Inside the given window the program runs its saver mode.
         request.mode = RUN_SAVER;
         request.embedded = true;
-        request.window = static_cast<WindowHandle>(window);
-    } else {
-        SRunRequest switches = RequestFromSwitches(static_cast<int>(rest.size()), rest.data());
-        request.mode = switches.mode;
-        request.window = switches.window;
+        request.window = static_cast<WindowHandle>(parsed->window);
+        return;
     }
+    SRunRequest switches = RequestFromSwitches(static_cast<int>(parsed->rest.size()), parsed->rest.data());
+    request.mode = switches.mode;
+    request.window = switches.window;
+}
+}  // namespace
+
+bool ParseCommandLine(int argc, char** argv, const char* daemonWindow, SCommandLine* line) {
+    *line = SCommandLine();
+    // Every Linux run is paced unless told otherwise.
+    line->request.pacedByDefault = true;
+    const std::vector<SOptionInfo> options = CommandLineOptions();
+    SParsed parsed;
+    if (argc > 0 && argv[0]) parsed.rest.push_back(argv[0]);
+    for (int i = 1; i < argc && argv[i]; ++i) {
+        const EArgument taken = ReadArgument(options, argc, argv, &i, &parsed, line);
+        if (taken == ARGUMENT_REFUSED) return false;
+        if (taken == ARGUMENT_ENDS) return true;
+    }
+    if (!ChooseEmbedding(daemonWindow, &parsed, line)) return false;
+    ChooseMode(&parsed, line);
     // Replacing a stored setting only makes sense for a saver run: the dialog
     // would show and store the replacement.
-    if (request.mode != RUN_SAVER && request.overrides.Any()) {
+    if (line->request.mode != RUN_SAVER && line->request.overrides.Any()) {
         line->error = SettingOptionNames() + " apply to saver runs only";
         return false;
     }

@@ -8,10 +8,10 @@
 
 #include "app/run_request.h"
 #include "base/settings.h"
-#include "programs/linux/command_line.h"
 #include "platform/linux/help_locator.h"
-#include "platform/x11/preview_picture.h"
 #include "platform/linux/stderr_report.h"
+#include "platform/x11/preview_picture.h"
+#include "programs/linux/command_line.h"
 
 namespace {
 

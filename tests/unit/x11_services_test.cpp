@@ -11,6 +11,7 @@
 #include "platform/display_mode.h"
 #include "platform/instance_marker.h"
 #include "platform/key_store.h"
+#include "platform/linux/stderr_report.h"
 #include "platform/message_box.h"
 #include "platform/message_pump.h"
 #include "platform/pixel_memory.h"
@@ -18,7 +19,6 @@
 #include "platform/services.h"
 #include "platform/system_saver.h"
 #include "platform/window_system.h"
-#include "platform/linux/stderr_report.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_services.h"
 
