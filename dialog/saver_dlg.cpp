@@ -9,6 +9,7 @@
 #include "base/trail.h"
 #include "display/display.h"
 #include "platform/dialog_box.h"
+#include "platform/resource.h"
 
 void ExchangeCheck(CDialogControls& controls, int id, int32_t& value, bool save) {
     if (save) {
@@ -110,12 +111,6 @@ void CSaverDlgData::OnOK() {
     UpdateData(true);
 }
 
-std::string HelpFileBeside(const std::string& programFile) {
-    size_t separator = programFile.find_last_of("\\/");
-    if (separator == std::string::npos) return "";
-    return programFile.substr(0, separator + 1) + "ReadMe.chm";
-}
-
 void ShowHelp() {
     CTrailFrame trail("ShowHelp");
     GetDialogBox().OpenHelp();
@@ -127,4 +122,58 @@ CSaverDlg::CSaverDlg(InstanceHandle inst, WindowHandle owner) : instance(inst), 
 
 CSaverDlg::~CSaverDlg() {}
 
-int CSaverDlg::DoModal() { return GetDialogBox().RunModal(*this); }
+int CSaverDlg::DoModal() {
+    // The controls are the back end's and end with the modal loop, however it ends.
+    struct SClosed {
+        CSaverDlg& dialog;
+        ~SClosed() {
+            dialog.data.reset();
+            dialog.window = nullptr;
+            dialog.hWnd = 0;
+        }
+    } closed{*this};
+    SDialogSetup setup;
+    setup.instance = instance;
+    setup.parent = parent;
+    setup.icon = m_hIcon;
+    return GetDialogBox().RunModal(setup, *this);
+}
+
+void CSaverDlg::OnInitDialog(CDialogWindow& dialogWindow, CDialogControls& controls) {
+    CTrailFrame trail("CSaverDlg::OnInitDialog");
+    window = &dialogWindow;
+    hWnd = dialogWindow.Window();
+    data.reset(new CSaverDlgData(controls));
+    // The first exchange, with the construction values.
+    data->OnInitDialog();
+    dialogWindow.Center();
+    // Its result is not looked at; a frame without a window of its own shows the
+    // picture itself.
+    if (WindowHandle frame = dialogWindow.ControlWindow(IDC_PICTURE_FRAME))
+        m_Picture.Create(instance, frame, PREVIEW_BITMAP_ID);
+    data->SyncSettings(true, true);
+}
+
+void CSaverDlg::OnSettingChanged() {
+    if (data) data->OnSettingChanged();
+}
+
+void CSaverDlg::OnHScroll() {
+    if (data) data->OnHScroll();
+}
+
+void CSaverDlg::OnLoadDefaults() {
+    if (data) data->OnLoadDefaults();
+}
+
+void CSaverDlg::OnAbout() {
+    CTrailFrame trail("CSaverDlg::OnAbout");
+    if (window) window->ShowWaitCursor(true);
+    ShowHelp();
+    if (window) window->ShowWaitCursor(false);
+}
+
+void CSaverDlg::OnOK() {
+    CTrailFrame trail("CSaverDlg::OnOk");
+    if (data) data->OnOK();
+}

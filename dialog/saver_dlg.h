@@ -1,48 +1,15 @@
 // The settings dialog. The rules (how values move between Settings, the dialog's
-// members and its controls) are portable and live in CSaverDlgData; each back end
-// supplies the controls and the modal dialog around them.
+// members and its controls, and what each handler does in which order) are portable
+// and live here; each back end supplies the window, the controls and the modal loop
+// around them (platform/dialog_box.h) and tells CSaverDlg what the user does.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "display/splash_wnd.h"
+#include "platform/dialog_box.h"
 #include "platform/handles.h"
-#include "platform/resource.h"
-
-// Resource and control identifiers of dialog template 102.
-constexpr int SETTINGS_DIALOG_ID = 102;
-constexpr int APP_ICON_ID = 128;
-enum : int {
-    IDC_LOAD_DEFAULTS = 4,
-    IDC_PICTURE_FRAME = 1006,
-    IDC_MODE_COMBO = 1008,
-    IDC_USE_DESKTOP = 1010,
-    IDC_ENABLE_SOUNDS = 1011,
-    IDC_SHOW_FPS = 1012,
-    IDC_SHOW_DEMON = 1013,
-    IDC_MORE_INFO = 1015,
-    IDC_TITLE_TEXT = 1017,
-    IDC_CAMERA_SLIDER = 1021,
-    IDC_CAMERA_LABEL = 1027,
-};
-
-// What the dialog logic needs of its controls, by control id.
-class CDialogControls {
-public:
-    virtual ~CDialogControls() {}
-    virtual void ResetCombo(int id) = 0;
-    virtual void InsertComboString(int id, int index, const char* text) = 0;
-    virtual int GetComboSelection(int id) = 0;  // -1 when nothing is selected
-    virtual void SetComboSelection(int id, int index) = 0;
-    virtual int GetCheck(int id) = 0;
-    virtual void SetCheck(int id, int state) = 0;
-    virtual void SetSliderRange(int id, int minimum, int maximum, bool redraw) = 0;
-    virtual int GetSliderPosition(int id) = 0;
-    virtual void SetSliderPosition(int id, int position, bool redraw) = 0;
-    virtual void EnableControl(int id, bool enable) = 0;
-    virtual void SetControlText(int id, const char* text) = 0;
-};
 
 // Data exchange in both directions, with the semantics the dialog relies on.
 // save = true: control -> member; false: member -> control.
@@ -76,26 +43,34 @@ public:
 };
 
 std::string CameraLabelText(int32_t cameraTime);
-// The help file in the folder of the program file `programFile` (a full path, with
-// either separator), whatever the current folder is; empty when `programFile` names
-// no folder. The "Path" setting is not consulted: a relative one would name a folder
-// under whatever directory the program was started from.
-std::string HelpFileBeside(const std::string& programFile);
 // Opens the help through the back end's dialog box (trail frame "ShowHelp").
 void ShowHelp();
 
-// The modal dialog; the back end's dialog box (platform/dialog_box.h) shows it.
-class CSaverDlg {
+// The modal dialog: the back end's dialog box (platform/dialog_box.h) shows it and
+// sends it the dialog's events.
+class CSaverDlg : public CDialogEvents {
 public:
     CSaverDlg(InstanceHandle instance, WindowHandle parent);
-    virtual ~CSaverDlg();
+    ~CSaverDlg() override;
     int DoModal();  // 1 (IDOK) when the user confirmed
+
+    // The handlers. "CSaverDlg::OnInitDialog", "CSaverDlg::OnAbout" and
+    // "CSaverDlg::OnOk" are trail frames; the others are not.
+    void OnInitDialog(CDialogWindow& window, CDialogControls& controls) override;
+    void OnSettingChanged() override;
+    void OnHScroll() override;
+    void OnLoadDefaults() override;
+    void OnAbout() override;
+    void OnOK() override;
 
     InstanceHandle instance;
     WindowHandle parent;
-    WindowHandle hWnd = 0;
+    WindowHandle hWnd = 0;  // while the dialog is open
     uintptr_t m_hIcon = 0;
-    std::unique_ptr<CDialogControls> controls;
+    // The rules over the back end's controls, while the dialog is open.
     std::unique_ptr<CSaverDlgData> data;
     CSplashWnd m_Picture;
+
+private:
+    CDialogWindow* window = nullptr;  // while the dialog is open
 };

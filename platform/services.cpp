@@ -144,7 +144,7 @@ public:
 class CNoDialogBox : public CDialogBox {
 public:
     uintptr_t LoadAppIcon(InstanceHandle) override { return 0; }
-    int RunModal(CSaverDlg&) override { return 2; }
+    int RunModal(const SDialogSetup&, CDialogEvents&) override { return 2; }
     void OpenHelp() override {}
 };
 

@@ -5,17 +5,21 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include "base/settings.h"
+#include <memory>
+#include <string>
+
 #include "base/trail.h"
-#include "dialog/saver_dlg.h"
+#include "platform/dialog_box.h"
+#include "platform/win32/help_file.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_services.h"
 
 namespace {
 
-class CWin32Controls : public CDialogControls {
+// The dialog's window and its controls, reached by id through the standard control messages.
+class CWin32Dialog : public CDialogWindow, public CDialogControls {
 public:
-    explicit CWin32Controls(HWND d) : dialog(d) {}
+    explicit CWin32Dialog(HWND d) : dialog(d) {}
     LRESULT Send(int id, UINT message, WPARAM wParam, LPARAM lParam) {
         return SendDlgItemMessageA(dialog, id, message, wParam, lParam);
     }
@@ -38,38 +42,51 @@ public:
     void EnableControl(int id, bool enable) override { EnableWindow(GetDlgItem(dialog, id), enable ? TRUE : FALSE); }
     void SetControlText(int id, const char* text) override { SetDlgItemTextA(dialog, id, text); }
 
+    WindowHandle Window() override { return FromHwnd(dialog); }
+    WindowHandle ControlWindow(int id) override { return FromHwnd(GetDlgItem(dialog, id)); }
+    void Center() override;
+    void ShowWaitCursor(bool wait) override {
+        if (wait)
+            previousCursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+        else
+            SetCursor(previousCursor);
+    }
+
     HWND dialog;
+    HCURSOR previousCursor = nullptr;
+};
+
+// What one run of the dialog keeps: the events it sends, the icon it draws, and from
+// WM_INITDIALOG on its window.
+struct SDialogRun {
+    CDialogEvents* events;
+    HICON icon;
+    std::unique_ptr<CWin32Dialog> dialog;
 };
 
 // Centred on the work area, as a dialog without an owner is.
-void CenterOnWorkArea(HWND window) {
+void CWin32Dialog::Center() {
     RECT work, rc;
     if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) {
         work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     }
-    GetWindowRect(window, &rc);
+    GetWindowRect(dialog, &rc);
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     int x = work.left + (work.right - work.left - w) / 2;
     int y = work.top + (work.bottom - work.top - h) / 2;
     if (x < work.left) x = work.left;
     if (y < work.top) y = work.top;
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-BOOL OnInitDialog(CSaverDlg& self, HWND window) {
-    CTrailFrame trail("CSaverDlg::OnInitDialog");
-    self.hWnd = FromHwnd(window);
-    self.controls.reset(new CWin32Controls(window));
-    self.data.reset(new CSaverDlgData(*self.controls));
-    self.data->OnInitDialog();
-    CenterOnWorkArea(window);
-    self.m_Picture.Create(self.instance, FromHwnd(GetDlgItem(window, IDC_PICTURE_FRAME)), PREVIEW_BITMAP_ID);
-    self.data->SyncSettings(true, true);
+BOOL OnInitDialog(SDialogRun& run, HWND window) {
+    run.dialog.reset(new CWin32Dialog(window));
+    run.events->OnInitDialog(*run.dialog, *run.dialog);
     return TRUE;
 }
 
 // Only the minimised dialog is drawn here: the icon, centred.
-BOOL OnPaint(CSaverDlg& self, HWND window) {
+BOOL OnPaint(SDialogRun& run, HWND window) {
     CTrailFrame trail("CSaverDlg::OnPaint");
     if (!IsIconic(window)) return FALSE;
     PAINTSTRUCT ps;
@@ -78,42 +95,30 @@ BOOL OnPaint(CSaverDlg& self, HWND window) {
     int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
     RECT rc;
     GetClientRect(window, &rc);
-    DrawIcon(dc, (rc.right - rc.left - cx + 1) / 2, (rc.bottom - rc.top - cy + 1) / 2,
-             reinterpret_cast<HICON>(self.m_hIcon));
+    DrawIcon(dc, (rc.right - rc.left - cx + 1) / 2, (rc.bottom - rc.top - cy + 1) / 2, run.icon);
     EndPaint(window, &ps);
     return TRUE;
 }
 
-void OnAbout() {
-    CTrailFrame trail("CSaverDlg::OnAbout");
-    HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    ShowHelp();
-    SetCursor(previous);
-}
-
-void OnOK(CSaverDlg& self, HWND window) {
-    CTrailFrame trail("CSaverDlg::OnOk");
-    self.data->OnOK();
-    EndDialog(window, IDOK);
-}
-
 INT_PTR CALLBACK SaverDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    CSaverDlg* self = reinterpret_cast<CSaverDlg*>(GetWindowLongPtrA(window, DWLP_USER));
+    SDialogRun* run = reinterpret_cast<SDialogRun*>(GetWindowLongPtrA(window, DWLP_USER));
     if (message == WM_INITDIALOG) {
-        self = reinterpret_cast<CSaverDlg*>(lParam);
-        SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
-        return OnInitDialog(*self, window);
+        run = reinterpret_cast<SDialogRun*>(lParam);
+        SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(run));
+        return OnInitDialog(*run, window);
     }
-    if (self == nullptr || !self->data) return FALSE;
+    if (run == nullptr || !run->dialog) return FALSE;
+    CDialogEvents& events = *run->events;
     switch (message) {
     case WM_PAINT:
-        return OnPaint(*self, window);
+        return OnPaint(*run, window);
     case WM_QUERYDRAGICON:
         // One of the messages whose result a dialog procedure returns itself,
         // not through DWLP_MSGRESULT: the icon handle is the answer.
-        return static_cast<INT_PTR>(self->m_hIcon);
+        return reinterpret_cast<INT_PTR>(run->icon);
     case WM_HSCROLL:
-        self->data->OnHScroll();
+        // Then the default handling.
+        events.OnHScroll();
         return FALSE;
     case WM_CREATE: {
         CTrailFrame trail("CSaverDlg::OnCreate");  // default processing only
@@ -130,16 +135,17 @@ INT_PTR CALLBACK SaverDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         case IDC_ENABLE_SOUNDS:
         case IDC_SHOW_FPS:
         case IDC_SHOW_DEMON:
-            self->data->OnSettingChanged();
+            events.OnSettingChanged();
             return TRUE;
         case IDC_MORE_INFO:
-            OnAbout();
+            events.OnAbout();
             return TRUE;
         case IDC_LOAD_DEFAULTS:
-            self->data->OnLoadDefaults();
+            events.OnLoadDefaults();
             return TRUE;
         case IDOK:
-            OnOK(*self, window);
+            events.OnOK();
+            EndDialog(window, IDOK);
             return TRUE;
         case IDCANCEL:
             EndDialog(window, IDCANCEL);
@@ -158,11 +164,12 @@ uintptr_t CWin32DialogBox::LoadAppIcon(InstanceHandle instance) {
     return reinterpret_cast<uintptr_t>(LoadIconA(ToHinstance(instance), MAKEINTRESOURCEA(APP_ICON_ID)));
 }
 
-int CWin32DialogBox::RunModal(CSaverDlg& dialog) {
+int CWin32DialogBox::RunModal(const SDialogSetup& setup, CDialogEvents& events) {
     INITCOMMONCONTROLSEX classes = {sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&classes);
-    INT_PTR result = DialogBoxParamA(ToHinstance(dialog.instance), MAKEINTRESOURCEA(SETTINGS_DIALOG_ID),
-                                     ToHwnd(dialog.parent), SaverDlgProc, reinterpret_cast<LPARAM>(&dialog));
+    SDialogRun run = {&events, reinterpret_cast<HICON>(setup.icon), nullptr};
+    INT_PTR result = DialogBoxParamA(ToHinstance(setup.instance), MAKEINTRESOURCEA(SETTINGS_DIALOG_ID),
+                                     ToHwnd(setup.parent), SaverDlgProc, reinterpret_cast<LPARAM>(&run));
     return static_cast<int>(result);
 }
 

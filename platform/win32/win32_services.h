@@ -83,6 +83,6 @@ public:
 class CWin32DialogBox : public CDialogBox {
 public:
     uintptr_t LoadAppIcon(InstanceHandle instance) override;
-    int RunModal(CSaverDlg& dialog) override;
+    int RunModal(const SDialogSetup& setup, CDialogEvents& events) override;
     void OpenHelp() override;
 };

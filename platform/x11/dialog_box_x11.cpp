@@ -1,11 +1,9 @@
 // The settings dialog on Linux: the program's side. The window is the GTK module's;
-// the dialog's rules run here, in the trail frames the Windows dialog has.
+// its events go on to the dialog, and the preview picture comes from the program.
 #include <gio/gio.h>
 
 #include <string>
 
-#include "base/trail.h"
-#include "dialog/saver_dlg.h"
 #include "platform/linux/help_locator.h"
 #include "platform/x11/gtk_module.h"
 #include "platform/x11/preview_picture.h"
@@ -16,36 +14,27 @@ constexpr int ID_CANCEL = 2;
 
 class CDialogHost : public CGtkDialogHost {
 public:
-    explicit CDialogHost(CSaverDlg& d) : dialog(d) {}
-    void SetWindow(uintptr_t window) override { dialog.hWnd = window; }
-    void OnInitDialog(CDialogControls* controls) override {
-        dialog.controls.reset(controls);
-        dialog.data.reset(new CSaverDlgData(*dialog.controls));
-        CTrailFrame trail("CSaverDlg::OnInitDialog");
-        dialog.data->OnInitDialog();
-        dialog.data->SyncSettings(true, true);
+    explicit CDialogHost(CDialogEvents& e) : events(e) {}
+    void OnInitDialog(CDialogWindow& window, CDialogControls& controls) override {
+        events.OnInitDialog(window, controls);
     }
-    void OnSettingChanged() override { dialog.data->OnSettingChanged(); }
-    void OnHScroll() override { dialog.data->OnHScroll(); }
-    void OnLoadDefaults() override { dialog.data->OnLoadDefaults(); }
-    void OnMoreInfo() override {
-        CTrailFrame trail("CSaverDlg::OnAbout");
-        ShowHelp();
-    }
-    void OnOK() override {
-        CTrailFrame trail("CSaverDlg::OnOk");
-        dialog.data->OnOK();
-    }
+    void OnSettingChanged() override { events.OnSettingChanged(); }
+    void OnHScroll() override { events.OnHScroll(); }
+    void OnLoadDefaults() override { events.OnLoadDefaults(); }
+    void OnAbout() override { events.OnAbout(); }
+    void OnOK() override { events.OnOK(); }
     bool LoadPreview(SRgbImage* picture) override { return LoadPreviewPicture(picture); }
 
-    CSaverDlg& dialog;
+    CDialogEvents& events;
 };
 }  // namespace
 
-int CX11DialogBox::RunModal(CSaverDlg& dialog) {
+// The Linux program has no icon resources (LoadAppIcon gives 0): the window manager
+// shows its own.
+int CX11DialogBox::RunModal(const SDialogSetup&, CDialogEvents& events) {
     CGtkModule* module = LoadGtkModule();
     if (!module) return ID_CANCEL;
-    CDialogHost host(dialog);
+    CDialogHost host(events);
     return module->RunSettingsDialog(host);
 }
 

@@ -1,29 +1,21 @@
 // What the Linux program and its GTK module (zenthor3d-gtk.so) say to each other.
 // Only the settings dialog and the fatal report need GTK, so the saver, preview and
 // embedded runs never load it: the program opens the module the first time one of
-// the two is shown. Between the two sides there are only the virtual calls below
-// (and CDialogControls; SRgbImage is plain data), no symbol of either is looked up by the other, and the
-// module is never closed while the program runs.
+// the two is shown. Between the two sides there are only the virtual calls below and
+// those of platform/dialog_box.h (SRgbImage is plain data); no symbol of either is
+// looked up by the other, and the module is never closed while the program runs.
 #pragma once
 #include <cstdint>
 
-class CDialogControls;
+#include "platform/dialog_box.h"
+
 struct SRgbImage;
 
-// The program's side of the settings dialog: the dialog's rules. A rule may throw;
-// the module keeps the first failure and rethrows it once the dialog is closed.
-class CGtkDialogHost {
+// The program's side of the settings dialog: the dialog's events, which may throw
+// (the module keeps the first failure and rethrows it once the dialog is closed),
+// and the picture for its frame.
+class CGtkDialogHost : public CDialogEvents {
 public:
-    virtual ~CGtkDialogHost() {}
-    // The dialog's window as an opaque value (0 once it is gone).
-    virtual void SetWindow(uintptr_t window) = 0;
-    // The controls are made; the host takes them over and runs the first exchange.
-    virtual void OnInitDialog(CDialogControls* controls) = 0;
-    virtual void OnSettingChanged() = 0;
-    virtual void OnHScroll() = 0;
-    virtual void OnLoadDefaults() = 0;
-    virtual void OnMoreInfo() = 0;
-    virtual void OnOK() = 0;
     // The preview picture for the dialog's frame; false when the program carries none.
     virtual bool LoadPreview(SRgbImage* picture) = 0;
 };
@@ -38,7 +30,7 @@ public:
 };
 
 // The module's one exported function, looked up by this name; null for another version.
-constexpr int GTK_MODULE_VERSION = 1;
+constexpr int GTK_MODULE_VERSION = 2;
 #define ZENTHOR_GTK_MODULE_ENTRY "ZenthorGtkModule"
 extern "C" typedef CGtkModule* (*GtkModuleEntry)(int version);
 

@@ -81,6 +81,6 @@ class CX11DialogBox : public CDialogBox {
 public:
     // The Linux program has no icon resources; the window manager shows its own.
     uintptr_t LoadAppIcon(InstanceHandle) override { return 0; }
-    int RunModal(CSaverDlg& dialog) override;
+    int RunModal(const SDialogSetup& setup, CDialogEvents& events) override;
     void OpenHelp() override;
 };

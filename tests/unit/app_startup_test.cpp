@@ -93,7 +93,7 @@ public:
 class CModeDialog : public CDialogBox {
 public:
     uintptr_t LoadAppIcon(InstanceHandle) override { return 0; }
-    int RunModal(CSaverDlg&) override {
+    int RunModal(const SDialogSetup&, CDialogEvents&) override {
         EnterMode("config");
         return 2;  // cancelled: nothing is stored
     }

@@ -2,13 +2,17 @@
 // controls, against controls that behave like the standard ones.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "base/settings.h"
-#include "display/splash_wnd.h"
+#include "base/trail.h"
 #include "dialog/saver_dlg.h"
+#include "display/splash_wnd.h"
+#include "platform/dialog_box.h"
+#include "platform/resource.h"
 #include "tests/unit/settings_expect.h"
 
 namespace {
@@ -18,6 +22,7 @@ namespace {
 class CFakeControls : public CDialogControls {
 public:
     void ResetCombo(int) override {
+        if (onReset) onReset();
         items.clear();
         selection = -1;
     }
@@ -56,6 +61,7 @@ public:
     bool rangeRedraw = true;
     std::map<int, bool> enabled;
     std::map<int, std::string> texts;
+    std::function<void()> onReset;
 };
 
 class DialogTest : public ::testing::Test {
@@ -200,6 +206,139 @@ TEST_F(DialogTest, LoadDefaultsRestoresAllEightAndTheFirstMode) {
     EXPECT_EQ(d.path, "C:\\Help\\");  // the defaults never touch the help folder
 }
 
+// The back end's side of one modal run: it makes the window and the controls, tells the
+// dialog what `script` does in it, and ends with `result`. What the dialog did to the
+// window is kept in `log`.
+class CScriptedDialogBox : public CDialogBox, public CDialogWindow {
+public:
+    uintptr_t LoadAppIcon(InstanceHandle instance) override { return instance + 1000; }
+    int RunModal(const SDialogSetup& setup, CDialogEvents& events) override {
+        shown = setup;
+        events.OnInitDialog(*this, controls);
+        if (script) script(events);
+        return result;
+    }
+    void OpenHelp() override {
+        log.push_back("help");
+        if (helpFails) throw CUserException();
+    }
+
+    WindowHandle Window() override { return 77; }
+    WindowHandle ControlWindow(int id) override { return id == IDC_PICTURE_FRAME ? frameWindow : 0; }
+    void Center() override {
+        std::string entry = "center";
+        if (!controls.checks.empty()) entry += ", exchanged";
+        if (picture && picture->bitmapId != 0) entry += ", picture";
+        log.push_back(entry);
+    }
+    void ShowWaitCursor(bool wait) override { log.push_back(wait ? "wait cursor" : "cursor back"); }
+
+    CFakeControls controls;
+    SDialogSetup shown;
+    std::function<void(CDialogEvents&)> script;
+    int result = 1;
+    WindowHandle frameWindow = 1006;
+    bool helpFails = false;
+    const CSplashWnd* picture = nullptr;  // the dialog's, to see when it is made
+    std::vector<std::string> log;
+};
+
+class SaverDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDefaultSettings();
+        ErrorTrail.clear();
+        SetDialogBox(&box);
+    }
+    void TearDown() override { SetDialogBox(nullptr); }
+    CScriptedDialogBox box;
+};
+
+// Opening: the first exchange with the construction values, the dialog centred, the
+// picture made inside control 1006, then the mode list filled and Settings shown.
+TEST_F(SaverDlgTest, OpensInTheDocumentedOrderWithTheIconAndParentItWasGiven) {
+    CSaverDlg dialog(5, 9);
+    box.picture = &dialog.m_Picture;
+    box.controls.onReset = [&] {
+        box.log.push_back(dialog.m_Picture.bitmapId == PREVIEW_BITMAP_ID ? "fill after the picture" : "fill");
+    };
+    box.script = [&](CDialogEvents&) {
+        EXPECT_EQ(dialog.hWnd, 77u);
+        EXPECT_EQ(box.controls.items.size(), 6u);
+        EXPECT_EQ(box.controls.texts[IDC_CAMERA_LABEL], "Camera Velocity [100%]");
+    };
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(box.shown.instance, 5u);
+    EXPECT_EQ(box.shown.parent, 9u);
+    EXPECT_EQ(box.shown.icon, 1005u);  // loaded at construction
+    EXPECT_EQ(box.log, (std::vector<std::string>{"center, exchanged", "fill after the picture"}));
+    EXPECT_EQ(dialog.m_Picture.bitmapId, PREVIEW_BITMAP_ID);
+    EXPECT_EQ(dialog.hWnd, 0u);  // the window is gone with the modal loop
+    EXPECT_EQ(dialog.data, nullptr);
+}
+
+TEST_F(SaverDlgTest, AFrameWithoutAWindowOfItsOwnGetsNoPictureWindow) {
+    box.frameWindow = 0;
+    CSaverDlg dialog(5, 0);
+    dialog.DoModal();
+    EXPECT_EQ(dialog.m_Picture.bitmapId, 0);
+}
+
+// What the user does reaches Settings through the rules; the result is the box's.
+TEST_F(SaverDlgTest, EventsRunTheRulesAndTheResultIsTheBoxs) {
+    struct SCase {
+        const char* what;
+        std::function<void(CFakeControls&, CDialogEvents&)> act;
+        int result;
+        int32_t fps, cameraTime, width;
+    } cases[] = {
+        {"a click", [](CFakeControls& c, CDialogEvents& e) { c.Click(IDC_SHOW_FPS); e.OnSettingChanged(); }, 2, 1,
+         100, 640},
+        {"a slider move", [](CFakeControls& c, CDialogEvents& e) { c.sliderPos = 40; e.OnHScroll(); }, 2, 0, 40, 640},
+        {"OK after a new mode", [](CFakeControls& c, CDialogEvents& e) { c.selection = 2; e.OnOK(); }, 1, 0, 100,
+         800},
+        {"defaults after changes",
+         [](CFakeControls& c, CDialogEvents& e) {
+             c.Click(IDC_SHOW_FPS);
+             c.sliderPos = 40;
+             e.OnSettingChanged();
+             e.OnLoadDefaults();
+         },
+         2, 0, 100, 640},
+    };
+    for (const SCase& k : cases) {
+        SetUp();
+        box.controls = CFakeControls();
+        box.result = k.result;
+        box.script = [&](CDialogEvents& e) { k.act(box.controls, e); };
+        CSaverDlg dialog(0, 0);
+        EXPECT_EQ(dialog.DoModal(), k.result) << k.what;
+        EXPECT_EQ(Settings.fps, k.fps) << k.what;
+        EXPECT_EQ(Settings.cameraTime, k.cameraTime) << k.what;
+        EXPECT_EQ(Settings.width, k.width) << k.what;
+    }
+}
+
+TEST_F(SaverDlgTest, MoreInfoOpensTheHelpUnderTheWaitCursor) {
+    box.script = [](CDialogEvents& e) { e.OnAbout(); };
+    CSaverDlg dialog(0, 0);
+    dialog.DoModal();
+    EXPECT_EQ(box.log, (std::vector<std::string>{"center, exchanged", "wait cursor", "help", "cursor back"}));
+    EXPECT_TRUE(ErrorTrail.empty());
+}
+
+// A failure inside a handler leaves the dialog through its trail frames, and the
+// dialog lets go of the back end's controls all the same.
+TEST_F(SaverDlgTest, AFailingHelpLeavesThroughItsTrailFrames) {
+    box.helpFails = true;
+    box.script = [](CDialogEvents& e) { e.OnAbout(); };
+    CSaverDlg dialog(0, 0);
+    EXPECT_THROW(dialog.DoModal(), CUserException);
+    EXPECT_EQ(ErrorTrail, "CSaverDlg::OnAbout() -> ShowHelp()");
+    EXPECT_EQ(dialog.data, nullptr);
+    EXPECT_EQ(dialog.hWnd, 0u);
+}
+
 TEST(DialogExchange, CheckStatesOutsideZeroToTwoAreWrittenAsZeroAndForgotten) {
     CFakeControls c;
     for (int32_t value : {-1, 0, 1, 2, 3, 5, 1000}) {
@@ -208,26 +347,6 @@ TEST(DialogExchange, CheckStatesOutsideZeroToTwoAreWrittenAsZeroAndForgotten) {
         int32_t expected = (value >= 0 && value <= 2) ? value : 0;
         EXPECT_EQ(member, expected) << value;
         EXPECT_EQ(c.checks[IDC_SHOW_FPS], expected) << value;
-    }
-}
-
-TEST(DialogHelp, HelpFileLivesBesideTheProgramWhateverThePathSetting) {
-    struct SCase {
-        const char* program;
-        const char* help;
-    } cases[] = {
-        {"C:\\Program Files\\Zenthor\\Zenthor3D.scr", "C:\\Program Files\\Zenthor\\ReadMe.chm"},
-        {"Z:\\tmp/run/Zenthor3D.scr", "Z:\\tmp/run/ReadMe.chm"},  // the last separator of either kind
-        {"/usr/lib/zenthor3d/zenthor3d", "/usr/lib/zenthor3d/ReadMe.chm"},
-        {"\\\\server\\share\\Zenthor3D.scr", "\\\\server\\share\\ReadMe.chm"},
-        {"C:\\", "C:\\ReadMe.chm"},
-        // No folder named: nothing to open rather than a name under the current folder.
-        {"Zenthor3D.scr", ""},
-        {"", ""},
-    };
-    for (const char* path : {".\\", "D:\\Elsewhere\\", ""}) {
-        Settings.path = path;
-        for (const SCase& c : cases) EXPECT_EQ(HelpFileBeside(c.program), c.help) << c.program << " / " << path;
     }
 }
 
