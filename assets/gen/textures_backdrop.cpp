@@ -10,19 +10,24 @@
 #include "assets/gen/texture_paint.h"
 
 // The night sky's clouds, which both sky layers draw multiplied by the
-// horizon's colours, the second added over the first: banks of cloud with
-// soft, torn edges and dark gaps of clear night between them. Inside a bank
-// the cloud billows, a little brighter along its edges where the sky's glow
-// catches it; the gaps stay near black. Low throughout, so that the two layers
-// together stay well under the candle-lit desk and the moon shows clearly.
+// horizon's colours, the second added over the first: luminous banks of cloud
+// with soft, torn edges, and between them gaps of thin, dim haze rather than
+// holes of black. Inside a bank the cloud billows, a little brighter along its
+// edges where the sky's glow catches it; in the gaps faint wisps drift. Nothing
+// is near black, so where the gaps of the two layers cross the sky is a deep
+// glow and not a dark stain, and the horizon's colours, strongest near the
+// rim, glow through everywhere. Low enough throughout that the two layers
+// together stay under the candle-lit desk and the moon shows clearly.
 SImage Fog() {
     return Paint(128, 1, [](double u, double v) {
         double wx = TileFbm(u, v, 2, 3, 11) - 0.5, wy = TileFbm(u, v, 2, 3, 13) - 0.5;
         double n = TileFbm(u + 0.35 * wx, v + 0.35 * wy, 3, 5, 12, 0.55);
-        double bank = SmoothStep(0.44, 0.64, n);
+        double bank = SmoothStep(0.4, 0.68, n);
         double billow = TileFbm(u + 0.2 * wy, v - 0.2 * wx, 8, 3, 14);
-        double lining = SmoothStep(0.44, 0.53, n) * SmoothStep(0.66, 0.53, n);
-        return Grey(Clamp01(0.03 + bank * (0.19 + 0.26 * billow) + 0.08 * lining));
+        double wisp = TileFbm(u - 0.3 * wy, v + 0.3 * wx, 6, 3, 15);
+        double lining = SmoothStep(0.4, 0.52, n) * SmoothStep(0.66, 0.52, n);
+        double gap = 0.085 + 0.05 * wisp;
+        return Grey(Clamp01(gap + bank * (0.14 + 0.24 * billow) + 0.06 * lining));
     });
 }
 

@@ -222,25 +222,28 @@ TEST_F(ShippedPack, EffectSpritesFallToBlackInsideTheirSquare) {
 }
 
 // The sky's clouds are drawn twice, the second layer added over the first,
-// both multiplied by the horizon's full colours: banks of cloud with dark gaps
-// between them, and low enough throughout that the sky stays behind the
-// candle-lit desk.
-TEST_F(ShippedPack, SkyIsCloudBanksWithDarkGapsAndStaysLow) {
+// both multiplied by the horizon's full colours: banks of cloud with dim gaps
+// between them, low enough throughout that the sky stays behind the
+// candle-lit desk, and no black anywhere: where two black gaps cross, the
+// sky shows a hole like a stain of dirt.
+TEST_F(ShippedPack, SkyIsCloudBanksWithDimGapsAndStaysLow) {
     int n = 0;
     std::vector<int> b = Brightness("fog.jpg", n);
     ASSERT_FALSE(b.empty());
     long sum = 0;
-    int top = 0, dark = 0, cloud = 0;
+    int top = 0, bottom = 255, dim = 0, cloud = 0;
     for (int v : b) {
         sum += v;
         top = std::max(top, v);
-        dark += v <= 20;
+        bottom = std::min(bottom, v);
+        dim += v <= 40;
         cloud += v >= 80;
     }
     const double count = double(b.size());
     EXPECT_LE(top, 150) << "two layers of it would outshine the desk";
     EXPECT_LE(sum / count, 64) << "too bright on the whole";
-    EXPECT_GE(dark / count, 0.2) << "no dark gaps between the clouds";
+    EXPECT_GE(bottom, 16) << "black holes in the sky";
+    EXPECT_GE(dim / count, 0.2) << "no gaps between the clouds";
     EXPECT_GE(cloud / count, 0.15) << "no cloud banks";
 }
 
