@@ -72,7 +72,8 @@ struct SThing {
     double mist;                     // how thickly the mist along its row veils its foot
 };
 const SColour needles{0.45f, 0.78f, 0.66f}, leaves{0.62f, 0.8f, 0.55f}, haze{0.55f, 0.7f, 0.85f},
-    grey{0.5f, 0.66f, 0.74f}, bark{0.7f, 0.66f, 0.62f}, mistTint{0.72f, 0.8f, 0.9f};
+    grey{0.5f, 0.66f, 0.74f}, bark{0.7f, 0.66f, 0.62f}, mistTint{0.72f, 0.8f, 0.9f},
+    horizonGlow{0.92f, 0.88f, 0.94f};
 
 double Ridge(double u) { return 0.5 + 0.035 * TileNoise(u, 0.2, 3, 42) + 0.02 * TileNoise(u, 0.6, 9, 44); }
 
@@ -135,12 +136,15 @@ std::vector<SThing> PlantForest() {
 }
 
 // The ground mist's brightness at (u, up): thin under the wood, thicker and
-// paler towards the bottom, lying in slow drifts.
+// paler towards the bottom, lying in slow drifts. The ground fog drawn over
+// the ring's lower rows is dark and thickens downwards, so the mist under it
+// is lit brightest at the bottom: enough of it shows through the fog to lay
+// a band of pale mist between the trees and the desk.
 double MistAt(double u, double up) {
     double h = Ridge(u) - up;
     double depth = 0.12 / (std::max(h, 0.0) + 0.02);
     double drift = TileFbm(u, depth * 0.12, 4, 3, 53);
-    return (0.16 + 0.34 * SmoothStep(0.0, 0.4, h)) * (0.75 + 0.5 * drift);
+    return (0.18 + 1.0 * SmoothStep(0.0, 0.45, h)) * (0.85 + 0.3 * drift);
 }
 
 // Distance across u, wrapped, in picture widths.
@@ -227,7 +231,7 @@ double Ground(double u, double up, SColour& tint) {
                                  0.35 * glade * (0.3 + detail) + (0.08 + 0.14 * SmoothStep(0.0, 0.35, h)) * (detail - 0.5));
     tint = Mix(SColour{0.5f, 0.66f, 0.58f}, haze, SmoothStep(0.08, 0.0, h));
     // the ground mist over it, from a little below the ridge down
-    double m = 0.8 * SmoothStep(0.0, 0.12, h);
+    double m = 0.8 * SmoothStep(0.0, 0.12, h) + 0.2 * SmoothStep(0.15, 0.4, h);
     tint = Mix(tint, mistTint, m);
     return k + (MistAt(u, up) - k) * m;
 }
@@ -268,12 +272,14 @@ SImage DrawForest(const std::vector<SThing>& things) {
                         k = Ground(u, up, tint);
                     }
                     if (!found) {
-                        // above the trees: a faint glow of haze along the
-                        // horizon, fading upwards, that the trees stand against
-                        double glow = 0.45 * SmoothStep(0.95, 0.6, up);
-                        r += glow * 0.55 * haze.r;
-                        g += glow * 0.55 * haze.g;
-                        b += glow * 0.55 * haze.b;
+                        // above the trees: a pale glow of haze along the
+                        // horizon, fading upwards, that the trees stand
+                        // against; it lightens the sky's colours behind it
+                        // instead of greying them
+                        double glow = 0.4 * SmoothStep(0.97, 0.52, up);
+                        r += glow * horizonGlow.r;
+                        g += glow * horizonGlow.g;
+                        b += glow * horizonGlow.b;
                         cover += glow;
                         continue;
                     }
