@@ -77,10 +77,14 @@ SImage Bubble() {
 }
 
 // The glow over the candle's flame, centred on the wick's tip: a warm halo of
-// candle light that fades smoothly to nothing well inside the square, brighter
-// and yellower towards the middle, with a small hot core; above the centre a
-// tall tapering flame body of the same warm light, which joins the flame's
-// rising particles into one flame instead of a row of separate blobs.
+// candle light that fades smoothly to nothing well inside the square, with a
+// brighter middle and a small hot core; above the centre a tall tapering
+// flame body of the same light, which joins the flame's rising particles into
+// one flame instead of a row of separate blobs. All of it is one hue, a warm
+// white, and no channel ever reaches full: the glow is added to the frame
+// faintly, and a core that turned white or a ring that turned yellow where
+// its red ran full would show there as grey-blue and olive-green rings round
+// the flame. The light sums softly towards full instead of being cut off.
 SImage Flare() {
     return Paint(128, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r2 = x * x + y * y, r = std::sqrt(r2);
@@ -96,11 +100,9 @@ SImage Flare() {
             double half = 0.11 * std::sin(PI * std::pow(along, 0.6)) + 0.01;
             body = std::exp(-std::pow(x / half, 2)) * SmoothStep(0.0, 0.15, along) * (1 - along * 0.6);
         }
-        double edge = SmoothStep(0.98, 0.6, r);
-        SColour amber{1.0f, 0.6f, 0.28f}, warm{1.0f, 0.8f, 0.5f}, flame{1.0f, 0.7f, 0.3f};
-        SColour c = Add(Scale(amber, halo * edge), Scale(warm, inner * edge));
-        c = Add(Add(c, Grey(core * 0.8)), Scale(flame, body * 1.2));
-        return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
+        double light = 0.7 * halo + 0.35 * inner + 0.3 * core + 1.0 * body;
+        double glow = (1 - std::exp(-1.5 * light)) * SmoothStep(0.98, 0.6, r);
+        return Scale(SColour{0.99f, 0.85f, 0.64f}, glow);
     });
 }
 

@@ -221,6 +221,34 @@ TEST_F(ShippedPack, EffectSpritesFallToBlackInsideTheirSquare) {
     }
 }
 
+// The flame's glow is added to the frame faintly, so wherever its hue shifts
+// (a core run to white, a ring run to yellow where red reached full) the
+// frame shows grey-blue and olive-green rings round the flame. The glow keeps
+// one warm hue from its core to its edge and no channel reaches full.
+TEST_F(ShippedPack, FlareIsOneWarmHueWithoutFringes) {
+    CSmartPtr<CDIB32> img;
+    ASSERT_TRUE(JPGResource2DIB32("flare.jpg", img));
+    const uint8_t* px = reinterpret_cast<const uint8_t*>(img->GetBits());
+    const int n = img->GetWidth() * img->GetHeight();
+    double lowGreen = 1, highGreen = 0, lowBlue = 1, highBlue = 0;
+    int top = 0;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* p = px + i * 4;
+        top = std::max({top, int(p[0]), int(p[1]), int(p[2])});
+        if (p[0] < 64) continue;  // the faint rim, where JPEG rounding moves the ratios most
+        double green = double(p[1]) / p[0], blue = double(p[2]) / p[0];
+        lowGreen = std::min(lowGreen, green);
+        highGreen = std::max(highGreen, green);
+        lowBlue = std::min(lowBlue, blue);
+        highBlue = std::max(highBlue, blue);
+    }
+    EXPECT_LT(top, 255) << "a channel runs full and the hue shifts there";
+    EXPECT_LT(highGreen - lowGreen, 0.15) << "green drifts against red across the glow";
+    EXPECT_LT(highBlue - lowBlue, 0.15) << "blue drifts against red across the glow";
+    EXPECT_GT(lowGreen, 0.5) << "not a warm white";
+    EXPECT_LT(highBlue, 0.8) << "not warm";
+}
+
 // The sky's clouds are drawn twice, the second layer added over the first,
 // both multiplied by the horizon's full colours: banks of cloud with dim gaps
 // between them, low enough throughout that the sky stays behind the
