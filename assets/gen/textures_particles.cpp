@@ -106,23 +106,27 @@ SImage Flare() {
     });
 }
 
-// One puff of smoke or vapour: a soft round bell of density, falling smoothly
-// to nothing well inside the quad's edge, its outline gently pushed about by a
-// slow warp so it is never a disc, and inside it a faint, broad billowing, so
-// many overlapping puffs sum to smooth vapour and the candle's small puffs run
-// together into one soft glow rather than streaks. A little taller than it
-// is wide, so the candle's puffs, rising close one above the other, join
-// into a flame-shaped glow. Faint at its densest: the bowl's vapour is many
-// puffs deep, each in a colour of its own, and thin puffs blend those colours
-// into a soft tinted vapour instead of a patchwork.
+// One puff of smoke or vapour: a soft round bell of density, centred in the
+// quad and falling smoothly to nothing well inside its edge, its outline only
+// gently pushed about by a slow warp so it is never a disc, and inside it a
+// faint, broad billowing, so many overlapping puffs sum to smooth vapour.
+// The density keeps its middle at the quad's centre: the candle's flame
+// particles rise straight up one above the other, and puffs whose weight sat
+// off to one side drew them as a row of embers drifting sideways; centred,
+// they join into one tapering flame. A little taller than it is wide, for
+// the same reason. Faint at its densest: the bowl's vapour is many puffs
+// deep, each in a colour of its own, and thin puffs blend those colours into
+// a soft tinted vapour instead of a patchwork.
 SImage Smoke() {
     return Paint(128, 1, [](double u, double v) {
         double wx = TileFbm(u, v, 2, 3, 73) - 0.5, wy = TileFbm(u, v, 2, 3, 74) - 0.5;
-        double x = (u - 0.5) * 2 + 0.45 * wx, y = (v - 0.5) * 2 + 0.45 * wy;
-        double r = std::sqrt(std::pow((u - 0.5) * 2, 2) + std::pow((v - 0.5) * 2, 2));
-        double bell = std::exp(-std::pow(x / 0.42, 2) - std::pow(y / 0.58, 2)) * SmoothStep(0.95, 0.6, r);
+        double cx = (u - 0.5) * 2, cy = (v - 0.5) * 2, r = std::sqrt(cx * cx + cy * cy);
+        // the warp grows from nothing at the middle towards the outline
+        double reach = 0.3 * SmoothStep(0.0, 0.6, r);
+        double x = cx + reach * wx, y = cy + reach * wy;
+        double bell = std::exp(-std::pow(x / 0.44, 2) - std::pow(y / 0.56, 2)) * SmoothStep(0.95, 0.6, r);
         double billow = TileFbm(u + 0.3 * wy, v - 0.3 * wx, 3, 3, 75, 0.5);
-        double density = 0.33 * bell * (0.35 + 1.1 * SmoothStep(0.3, 0.72, billow));
+        double density = 0.3 * bell * (0.7 + 0.5 * SmoothStep(0.25, 0.75, billow));
         return Grey(Clamp01(density));
     });
 }
