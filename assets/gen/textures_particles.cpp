@@ -100,8 +100,8 @@ SImage Flare() {
             double half = 0.11 * std::sin(PI * std::pow(along, 0.6)) + 0.01;
             body = std::exp(-std::pow(x / half, 2)) * SmoothStep(0.0, 0.15, along) * (1 - along * 0.6);
         }
-        double light = 0.7 * halo + 0.35 * inner + 0.3 * core + 1.0 * body;
-        double glow = (1 - std::exp(-1.5 * light)) * SmoothStep(0.98, 0.6, r);
+        double light = 0.8 * halo + 0.3 * inner + 0.3 * core + 1.0 * body;
+        double glow = (1 - std::exp(-2.4 * light)) * SmoothStep(0.98, 0.6, r);
         return Scale(SColour{0.99f, 0.85f, 0.64f}, glow);
     });
 }
