@@ -2,6 +2,7 @@
 // conventions of X screen-saver daemons: "-root" draws into the daemon's window
 // (XSCREENSAVER_WINDOW) or else the root window, and "-window-id ID" draws into
 // window ID, until the daemon ends us; input is the daemon's business there.
+#include <sched.h>
 #include <signal.h>
 
 #include <cstdio>
@@ -40,8 +41,20 @@ void InstallSignalHandlers() {
 // for each frame; at the frame cap most of that is waking, not drawing. Four keep the
 // cap at 1920x1080 with room to spare and cost a fifth less CPU at 1024x768 (the
 // pictures are the same to the byte). A graphics driver ignores the variable; one the
-// user set is left as it is. Before anything opens the display, which loads the driver.
-void LimitRasteriserThreads() { setenv("LP_NUM_THREADS", "4", 0); }
+// user set is left as it is. Fewer where the process may run on fewer cores (a small
+// machine, or one pinned with taskset), so no two threads queue for one core. Before
+// anything opens the display, which loads the driver.
+void LimitRasteriserThreads() {
+    int threads = 4;
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        int cores = CPU_COUNT(&allowed);
+        if (cores > 0 && cores < threads) threads = cores;
+    }
+    char value[4];
+    std::snprintf(value, sizeof value, "%d", threads);
+    setenv("LP_NUM_THREADS", value, 0);
+}
 
 // The one line for a display that cannot be opened, naming it.
 void ReportNoDisplay() {
