@@ -3,13 +3,19 @@
 # The build folders can be moved (make test HOST=build/me-host ASAN=build/me-asan WIN=build/me-win).
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
 HOST ?= build/host
+# More cache settings for the host build (make package HOST_CONFIG=-DZENTHOR_TESTS=OFF).
+HOST_CONFIG ?=
 # make install PREFIX=/usr DESTDIR=/tmp/stage installs the Linux program.
 PREFIX ?= /usr/local
 DESTDIR ?=
 ASAN ?= build/asan
 WIN  ?= build/win
+# Reproducible builds: every time a build writes into its output (package member times,
+# the help file's stamp) is the last commit's, unless the environment sets one.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+export SOURCE_DATE_EPOCH
 
-.PHONY: all deps host asan win run test fuzz bench soak install package clean
+.PHONY: all deps host asan win run test fuzz bench soak install package reproducible clean
 
 all: host win
 
@@ -17,7 +23,7 @@ deps:
 	@bash scripts/deps.sh
 
 host: deps
-	@cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTHOR_WIN_BUILD=$(abspath $(WIN)) >/dev/null
+	@cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTHOR_WIN_BUILD=$(abspath $(WIN)) $(HOST_CONFIG) >/dev/null
 	@cmake --build $(HOST) -j$(JOBS)
 
 asan: deps
@@ -58,10 +64,16 @@ install: host
 	@cmake --build $(HOST) -j$(JOBS) --target zenthor3d zenthor_help_pages zenthor_option_lists zenthor_zipped_docs
 	@DESTDIR=$(DESTDIR) cmake --install $(HOST)
 
-# The Debian package: $(HOST)/zenthor3d_<version>_amd64.deb, installing under /usr.
-package: host
+# The Debian package, $(HOST)/zenthor3d_<version>_amd64.deb (installing under /usr), and
+# the Windows installer, $(WIN)/Zenthor3D-<version>-setup.exe.
+package: host win
 	@cmake --build $(HOST) --target package
-	@ls $(HOST)/zenthor3d_*_amd64.deb
+	@ls $(HOST)/zenthor3d_*_amd64.deb $(WIN)/Zenthor3D-*-setup.exe
+
+# Two clean clones of the last commit, built in two folders at different times, must give
+# the same .deb, setup.exe and .scr (scripts/reproducible.sh; CI runs it).
+reproducible: deps
+	@JOBS=$(JOBS) bash scripts/reproducible.sh
 
 clean:
 	rm -rf build

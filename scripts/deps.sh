@@ -19,7 +19,7 @@ PACKAGES=(
   wine wine64
   xvfb xdotool x11-utils x11-apps imagemagick
   xscreensaver libxml2-utils desktop-file-utils man-db groff-base shared-mime-info procps
-  fp-utils-3.2.2 sox
+  fp-utils-3.2.2 sox nsis git
   dpkg-dev nasm
   file lintian passwd util-linux
   mate-screensaver dbus dconf-gsettings-backend libglib2.0-bin

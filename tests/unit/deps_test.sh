@@ -99,8 +99,10 @@ done <"$CASE/log/apt-options"
 [ "$(wc -l <"$CASE/log/apt-options")" -eq "$(wc -l <"$CASE/log/apt")" ] || fail "fresh machine: apt calls and their options differ in number"
 # What `make package` and the package's end-to-end test call on top of the build:
 # lintian, dpkg-shlibdeps' file, MATE's screen saver with a session bus and
-# GSettings that keep what is set, XScreenSaver's settings program.
-for p in lintian file dpkg-dev mate-screensaver dbus dconf-gsettings-backend libglib2.0-bin xscreensaver; do
+# GSettings that keep what is set, XScreenSaver's settings program; makensis for the
+# Windows installer, and git, which gives the packages' SOURCE_DATE_EPOCH and the
+# clones of `make reproducible`.
+for p in lintian file dpkg-dev mate-screensaver dbus dconf-gsettings-backend libglib2.0-bin xscreensaver nsis git; do
     printf '%s\n' "${ALL[@]}" | grep -qx "$p" || fail "fresh machine: $p is not among what it installs"
 done
 
