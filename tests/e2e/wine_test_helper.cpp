@@ -3,8 +3,8 @@
 //   preview  <saver> <hold ms>   owns a window the size of the control
 //            panel's preview, starts "<saver> /p <window>", reports what the saver
 //            put inside, destroys the window and reports whether the saver ended.
-//   msgbox   <caption> <wait ms>  reports the texts of the message box with
-//            that caption, then presses its button.
+//   msgbox   <caption> <wait ms> [button id]  reports the texts and buttons of the
+//            message box with that caption, then presses the button (IDOK by default).
 //   settings <wait ms> [steps]  reports the settings dialog's controls, then
 //            works through the steps (clicks, keys, more reports: see Settings).
 //   cursor   reports whether the system shows the cursor now.
@@ -50,6 +50,33 @@ HWND WaitForTopWindow(const char* caption, DWORD milliseconds) {
     for (;;) {
         HWND w = FindWindowA(nullptr, caption);
         if (w || static_cast<LONG>(end - GetTickCount()) <= 0) return w;
+        Pump(50);
+    }
+}
+
+// A message box with that caption: a top-level window without a dialog inside it, so
+// that a box is told from a main window of the same title (an installer's wizard holds
+// its pages as child dialogs).
+struct SBoxSearch {
+    const char* caption;
+    HWND found;
+};
+BOOL CALLBACK MatchBox(HWND w, LPARAM data) {
+    auto* search = reinterpret_cast<SBoxSearch*>(data);
+    char title[256] = "";
+    GetWindowTextA(w, title, sizeof title);
+    if (std::strcmp(title, search->caption) != 0 || !IsWindowVisible(w) ||
+        FindWindowExA(w, nullptr, "#32770", nullptr))
+        return TRUE;
+    search->found = w;
+    return FALSE;
+}
+HWND WaitForBox(const char* caption, DWORD milliseconds) {
+    DWORD end = GetTickCount() + milliseconds;
+    for (;;) {
+        SBoxSearch search = {caption, nullptr};
+        EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
+        if (search.found || static_cast<LONG>(end - GetTickCount()) <= 0) return search.found;
         Pump(50);
     }
 }
@@ -129,11 +156,13 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM data) {
     GetClassNameA(child, cls, sizeof cls);
     if (_stricmp(cls, "Static") == 0 && !Text(child).empty())
         reinterpret_cast<SBoxTexts*>(data)->all += "text=" + Text(child) + "\n";
+    else if (_stricmp(cls, "Button") == 0)
+        reinterpret_cast<SBoxTexts*>(data)->all += "button=" + Text(child) + "\n";
     return TRUE;
 }
 
-int MessageBoxCase(const char* caption, DWORD wait) {
-    HWND box = WaitForTopWindow(caption, wait);
+int MessageBoxCase(const char* caption, DWORD wait, WPARAM button) {
+    HWND box = WaitForBox(caption, wait);
     if (!box) {
         std::fprintf(report, "box=none\n");
         return 1;
@@ -147,7 +176,7 @@ int MessageBoxCase(const char* caption, DWORD wait) {
     }
     std::fprintf(report, "box=found\n%s", texts.all.c_str());
     std::fflush(report);
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    PostMessageA(box, WM_COMMAND, button, 0);
     return 0;
 }
 
@@ -352,7 +381,26 @@ int Post(const char* title, UINT message, WPARAM wParam) {
 }
 }  // namespace
 
+// Copied into a test prefix as system32\control.exe (with a native override), the helper
+// stands in for the control panel: it appends its command line to the file that
+// ZENTHOR_STANDIN_LOG names and ends, so a test sees what a program asked the system to open.
+bool StandIn() {
+    char self[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    const char* name = std::strrchr(self, '\\');
+    name = name ? name + 1 : self;
+    if (_stricmp(name, "control.exe") != 0) return false;
+    if (const char* log = std::getenv("ZENTHOR_STANDIN_LOG")) {
+        if (FILE* f = std::fopen(log, "a")) {
+            std::fprintf(f, "%s\n", GetCommandLineA());
+            std::fclose(f);
+        }
+    }
+    return true;
+}
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    if (StandIn()) return 0;
     if (__argc < 3) return 2;
     report = std::fopen(__argv[2], "w");
     if (!report) return 2;
@@ -361,7 +409,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (std::strcmp(mode, "preview") == 0 && __argc >= 5)
         result = Preview(__argv[3], static_cast<DWORD>(std::atol(__argv[4])));
     else if (std::strcmp(mode, "msgbox") == 0 && __argc >= 5)
-        result = MessageBoxCase(__argv[3], static_cast<DWORD>(std::atol(__argv[4])));
+        result = MessageBoxCase(__argv[3], static_cast<DWORD>(std::atol(__argv[4])),
+                                __argc >= 6 ? static_cast<WPARAM>(std::atol(__argv[5])) : IDOK);
     else if (std::strcmp(mode, "post") == 0 && __argc >= 6)
         result = Post(__argv[3], static_cast<UINT>(std::strtoul(__argv[4], nullptr, 0)),
                       static_cast<WPARAM>(std::strtoul(__argv[5], nullptr, 0)));
