@@ -41,8 +41,11 @@ install(TARGETS zenthor3d RUNTIME DESTINATION libexec/xscreensaver)
 if(TARGET zenthor3d_gtk)
   install(TARGETS zenthor3d_gtk LIBRARY DESTINATION lib/zenthor3d)
 endif()
+# The folders that the code steps below write into are made by install() itself, with the
+# default folder permissions whatever the umask (the package's bytes do not depend on it).
+install(DIRECTORY DESTINATION bin)
+install(DIRECTORY DESTINATION share/applications/screensavers)
 install(CODE "
-  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
   file(CREATE_LINK ../libexec/xscreensaver/zenthor3d \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/zenthor3d\" SYMBOLIC)
   message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/zenthor3d -> ../libexec/xscreensaver/zenthor3d\")
 ")
@@ -53,7 +56,8 @@ install(FILES ${ZENTHOR_OPTION_XML} DESTINATION share/xscreensaver/config)
 install(CODE "
   set(ZENTHOR_INSTALLED_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/libexec/xscreensaver/zenthor3d\")
   set(entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/screensavers/zenthor3d.desktop\")
-  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/linux/zenthor3d.desktop.in\" \"\${entry}\" @ONLY)
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/linux/zenthor3d.desktop.in\" \"\${entry}\" @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   message(STATUS \"Installing: \${entry}\")
 ")
 install(FILES ${CMAKE_BINARY_DIR}/zenthor3d.6.gz DESTINATION share/man/man6)

@@ -81,11 +81,11 @@ run_wine() {  # run_wine <seconds> <program> <args...>
 }
 installed_same() { cmp -s "$SYS32/Zenthor3D.scr" "$SCR" && cmp -s "$SYS32/ReadMe.chm" "$CHM"; }
 # Nothing of the program in the prefix's files or its machine-wide uninstall list. The
-# uninstaller runs from a copy of itself in a temporary folder (~nsuN.tmp), which it
-# cannot remove while it runs: that folder may stay, but empty.
+# uninstaller runs from a copy of itself in the temporary folder (~nsuN.tmp\Un.exe),
+# which it cannot delete while it runs: that copy alone may stay.
 nothing_left() {
   [ -z "$(find "$WINEPREFIX/drive_c" -iname '*zenthor*' -o -iname 'ReadMe.chm' 2>/dev/null)" ] &&
-    [ -z "$(find "$WINEPREFIX/drive_c/users" -path '*/~nsu*.tmp/*' 2>/dev/null)" ] &&
+    [ -z "$(find "$WINEPREFIX/drive_c/users" -path '*/~nsu*.tmp/*' ! -name Un.exe 2>/dev/null)" ] &&
     [ ! -e "$INSTDIR" ] && ! key_exists "$ENTRY"
 }
 # The quiet uninstall as the system would run it: the command the entry names. The
@@ -245,11 +245,13 @@ check "setup.exe opens its window" [ -n "$(wait_window "Zenthor 3D $VERSION Setu
 helper post "$WIN_RUN\\post.txt" "Zenthor 3D $VERSION Setup" 0x111 1   # Next: install
 installed() { key_exists "$ENTRY"; }
 check "Next installs" e2e_until 120 installed
-# Finish, on the last page once it shows; its box to open the settings is ticked.
+# Finish (Enter, the page's default button) on the last page once it shows; its box to
+# open the settings is ticked.
 finish() {
-  helper post "$WIN_RUN\\post.txt" "Zenthor 3D $VERSION Setup" 0x111 1
+  xdotool key Return
   e2e_until 3 e2e_gone "$SETUP_PID"
 }
+sleep 2
 check "Finish ends the setup" e2e_until 60 finish
 WAITED_STATUS=""
 e2e_wait_exit "$SETUP_PID" 10
