@@ -66,8 +66,10 @@ install: host
 
 # The Debian package, $(HOST)/zenthor3d_<version>_amd64.deb (installing under /usr), and
 # the Windows installer, $(WIN)/Zenthor3D-<version>-setup.exe.
+# CPack's .deb writer puts the modes of its own temporary files, which follow the umask,
+# into the package's ar headers: it runs with umask 022, as dpkg-deb's fixed modes are.
 package: host win
-	@cmake --build $(HOST) --target package
+	@umask 022 && cmake --build $(HOST) --target package
 	@ls $(HOST)/zenthor3d_*_amd64.deb $(WIN)/Zenthor3D-*-setup.exe
 
 # Two clean clones of the last commit, built in two folders at different times, must give
