@@ -6,8 +6,8 @@
 # started here is ended by its PID; the Xvfb and the prefix's wineserver at the end.
 #   wine_install.sh <cross build folder> <folder for reports>
 set -uo pipefail
-WIN_BUILD="$1"
-REPORTS="$2"
+WIN_BUILD="$(cd "$1" && pwd)" || exit 1
+mkdir -p "$2" && REPORTS="$(cd "$2" && pwd)" || exit 1
 WORK="$(mktemp -d /tmp/zenthor-wine-install-XXXXXX)"
 XVFB_PID=""
 PIDS=()
@@ -38,7 +38,7 @@ HELPER="$WIN_BUILD/programs/wine_test_helper.exe"
 for f in "$SETUP" "$OLDER_SETUP" "$SCR" "$CHM" "$HELPER"; do
   [ -f "$f" ] || { echo "FAIL: $f is missing (build the Windows programs first)"; exit 1; }
 done
-mkdir -p "$REPORTS" "$WORK/run" "$WORK/home"
+mkdir -p "$WORK/run" "$WORK/home"
 rm -f "$REPORTS"/*.txt
 # Only the helper in the folder the tests run from: the help found must be the installed one.
 cp "$SETUP" "$OLDER_SETUP" "$HELPER" "$WORK/run/"
@@ -78,6 +78,11 @@ run_wine() {  # run_wine <seconds> <program> <args...>
   local seconds="$1"; shift
   timeout "$seconds" wine "$@" >>"$WORK/wine.out" 2>&1
   RAN_STATUS=$?
+}
+# Both installed files still carry the old date the test gave them, and the uninstaller is there.
+untouched() {
+  [ "$(stat -c %Y "$SYS32/Zenthor3D.scr")/$(stat -c %Y "$SYS32/ReadMe.chm")" = 1000000000/1000000000 ] &&
+    [ -f "$INSTDIR/Uninstall.exe" ]
 }
 installed_same() { cmp -s "$SYS32/Zenthor3D.scr" "$SCR" && cmp -s "$SYS32/ReadMe.chm" "$CHM"; }
 # Nothing of the program in the prefix's files or its machine-wide uninstall list. The
@@ -178,12 +183,12 @@ check "and the installed files as built" installed_same
 
 start_saver busy
 if [ -n "$(xdotool search --name '^OpenGL Window$' 2>/dev/null)" ]; then
-  timestamp_before="$(stat -c %Y "$SYS32/Zenthor3D.scr")"
+  # Dated long ago, so that a file replaced in the same second still shows.
+  touch -d @1000000000 "$SYS32/Zenthor3D.scr" "$SYS32/ReadMe.chm"
   run_wine 180 "$SETUP_EXE" /S
   check "a quiet install over the running saver ends with a non-zero code" [ "$RAN_STATUS" != 0 ]
   note "its exit code: $RAN_STATUS"
-  check "and changes nothing: the files, the entry and the setting stay" bash -c '
-    [ "$(stat -c %Y "$1")" = "$2" ] && [ -f "$3" ]' _ "$SYS32/Zenthor3D.scr" "$timestamp_before" "$INSTDIR/Uninstall.exe"
+  check "and changes nothing: neither file is replaced, the uninstaller stays" untouched
   check "the entry is still the one" [ "$(entries)" = 1 ]
 else
   fail "the installed saver did not open its window for the install over it"
@@ -198,7 +203,7 @@ start busy-config "$INSTALLED_SCR" /c
 CONFIG_PID=$LAST_PID
 helper settings "$WIN_RUN\\busy-dialog.txt" 40000
 if grep -q '^dialog=found' busy-dialog.txt; then
-  timestamp_before="$(stat -c %Y "$SYS32/Zenthor3D.scr")"
+  touch -d @1000000000 "$SYS32/Zenthor3D.scr" "$SYS32/ReadMe.chm"
   start windowed-busy "$SETUP_EXE"
   SETUP_PID=$LAST_PID
   check "setup.exe opens its window" [ -n "$(wait_window "Zenthor 3D $VERSION Setup" 90)" ]
@@ -212,7 +217,7 @@ if grep -q '^dialog=found' busy-dialog.txt; then
   WAITED_STATUS=""
   check "Cancel ends the setup" e2e_wait_exit "$SETUP_PID" 600
   check "with a non-zero code (${WAITED_STATUS:-none})" [ -n "$WAITED_STATUS" -a "$WAITED_STATUS" != 0 ]
-  check "the installed files are untouched" [ "$(stat -c %Y "$SYS32/Zenthor3D.scr")" = "$timestamp_before" ]
+  check "neither installed file is replaced" untouched
   e2e_stop_pid "$SETUP_PID"
   cp busy1.txt "$REPORTS/in-use-box.txt" 2>/dev/null
 else
