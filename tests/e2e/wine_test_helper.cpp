@@ -54,29 +54,34 @@ HWND WaitForTopWindow(const char* caption, DWORD milliseconds) {
     }
 }
 
-// A message box with that caption: a top-level window without a dialog inside it, so
-// that a box is told from a main window of the same title (an installer's wizard holds
-// its pages as child dialogs).
+// A message box with that caption. The first window of that title is taken unless it
+// holds a dialog inside it (an installer's wizard holds its pages as child dialogs, and
+// its boxes carry the wizard's title): then another top-level window of that title.
 struct SBoxSearch {
     const char* caption;
     HWND found;
 };
+bool HoldsDialog(HWND w) { return FindWindowExA(w, nullptr, "#32770", nullptr) != nullptr; }
 BOOL CALLBACK MatchBox(HWND w, LPARAM data) {
     auto* search = reinterpret_cast<SBoxSearch*>(data);
     char title[256] = "";
     GetWindowTextA(w, title, sizeof title);
-    if (std::strcmp(title, search->caption) != 0 || !IsWindowVisible(w) ||
-        FindWindowExA(w, nullptr, "#32770", nullptr))
-        return TRUE;
+    if (std::strcmp(title, search->caption) != 0 || HoldsDialog(w)) return TRUE;
     search->found = w;
     return FALSE;
+}
+HWND FindBox(const char* caption) {
+    HWND w = FindWindowA(nullptr, caption);
+    if (!w || !HoldsDialog(w)) return w;
+    SBoxSearch search = {caption, nullptr};
+    EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 HWND WaitForBox(const char* caption, DWORD milliseconds) {
     DWORD end = GetTickCount() + milliseconds;
     for (;;) {
-        SBoxSearch search = {caption, nullptr};
-        EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
-        if (search.found || static_cast<LONG>(end - GetTickCount()) <= 0) return search.found;
+        HWND w = FindBox(caption);
+        if (w || static_cast<LONG>(end - GetTickCount()) <= 0) return w;
         Pump(50);
     }
 }
