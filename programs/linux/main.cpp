@@ -51,7 +51,7 @@ void LimitRasteriserThreads() {
         int cores = CPU_COUNT(&allowed);
         if (cores > 0 && cores < threads) threads = cores;
     }
-    char value[4];
+    char value[12];
     std::snprintf(value, sizeof value, "%d", threads);
     setenv("LP_NUM_THREADS", value, 0);
 }
