@@ -1,5 +1,6 @@
-// Gives a window a double-buffered RGBA OpenGL context with a depth buffer.
-// Fields are opaque to the core: Windows keeps HDC/HWND/HGLRC, X11 its own records.
+// Gives a window a double-buffered RGBA OpenGL context with a depth buffer. The
+// steps and their order are here; each step is the window system's
+// (platform/window_system.h), whose handles the fields keep.
 #pragma once
 #include <cstdint>
 
@@ -9,11 +10,13 @@ class CWinGLWrapper {
 public:
     CWinGLWrapper();
     virtual ~CWinGLWrapper();
+    CWinGLWrapper(const CWinGLWrapper&) = delete;  // owns its context
+    CWinGLWrapper& operator=(const CWinGLWrapper&) = delete;
     bool Init(WindowHandle window);  // trail frame "CWinGLWrapper::Init"
     int Swap();                      // glFlush, then swap buffers
     int Release();                   // context first, then the device context; repeatable
 
-    uintptr_t hDC;
+    DeviceContextHandle hDC;
     WindowHandle hWnd;
-    uintptr_t hGLRC;
+    GLContextHandle hGLRC;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/handles.h"
+#include "platform/window_system.h"
 
 struct SClientRect {
     int32_t left, top, right, bottom;
@@ -14,6 +15,8 @@ class CSplashWnd {
 public:
     CSplashWnd();           // joins Instances
     virtual ~CSplashWnd();  // leaves Instances, then destroys a window still there
+    CSplashWnd(const CSplashWnd&) = delete;  // Instances holds its address
+    CSplashWnd& operator=(const CSplashWnd&) = delete;
     // Trail frame "CSplashWnd::Create"; true when the window exists.
     bool Create(InstanceHandle instance, WindowHandle parent, int bitmapId);
 
@@ -22,7 +25,7 @@ public:
     static CSplashWnd* Route(WindowHandle window);
 
     int bitmapId;
-    uintptr_t hBitmap;
+    BitmapHandle hBitmap;
     SClientRect clientRect;
     WindowHandle hWnd;
 

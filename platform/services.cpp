@@ -130,15 +130,21 @@ public:
 
 class CNoWindows : public CWindowSystem {
 public:
-    bool CreateCover(CBlackWnd&, InstanceHandle) override { return false; }
-    void DestroyCover(CBlackWnd&) override {}
-    bool CreateSaver(CSaverWnd&, InstanceHandle) override { return false; }
-    void DestroySaver(CSaverWnd&) override {}
-    bool InitGL(CWinGLWrapper&, WindowHandle) override { return false; }
-    int SwapGL(CWinGLWrapper&) override { return 0; }
-    int ReleaseGL(CWinGLWrapper&) override { return 0; }
-    bool CreatePicture(CSplashWnd&, InstanceHandle, WindowHandle) override { return false; }
-    void DestroyPicture(CSplashWnd&) override {}
+    bool CreateCover(InstanceHandle, WindowHandle*) override { return false; }
+    void DestroyCover(WindowHandle) override {}
+    bool CreateSaver(InstanceHandle, CSaverEventSink&, WindowHandle*, SWindowSize*) override { return false; }
+    void DestroySaver(WindowHandle) override {}
+    DeviceContextHandle GetDeviceContext(WindowHandle) override { return 0; }
+    bool SetGLPixelFormat(DeviceContextHandle) override { return false; }
+    GLContextHandle CreateGLContext(DeviceContextHandle) override { return 0; }
+    bool MakeGLCurrent(DeviceContextHandle, GLContextHandle) override { return false; }
+    void DeleteGLContext(GLContextHandle) override {}
+    int ReleaseDeviceContext(WindowHandle, DeviceContextHandle) override { return 0; }
+    int SwapGLBuffers(DeviceContextHandle) override { return 0; }
+    bool CreatePicture(InstanceHandle, WindowHandle, CPictureEventSink&, WindowHandle*) override { return false; }
+    void DestroyPicture(WindowHandle) override {}
+    BitmapHandle LoadPicture(WindowHandle, int, SWindowSize) override { return 0; }
+    void FreePicture(BitmapHandle) override {}
 };
 
 class CNoDialogBox : public CDialogBox {

@@ -1,32 +1,84 @@
 // The windows of the program, made by the back end: the saver window, the black
-// cover, the GL context of a window and the picture window. The classes and their
-// fields are the core's (display/); the back end does each one's system work.
+// cover, the OpenGL context of a window and the picture window. The back end is given
+// handles, sizes and a sink for each window's events, and hands back handles; what
+// the windows are, the order of their steps and what their events mean are the
+// core's (display/), which implements the sinks.
 #pragma once
-#include "platform/handles.h"
+#include <cstdint>
 
-class CBlackWnd;
-class CSaverWnd;
-class CSplashWnd;
-class CWinGLWrapper;
+#include "platform/handles.h"
+#include "platform/saver_event.h"
+
+struct SWindowSize {
+    int32_t width;
+    int32_t height;
+};
+
+// The saver window's events. The back end tells it every event of the window from
+// its creation on (also from inside the calls that send them) and carries out the
+// reaction it answers.
+class CSaverEventSink {
+public:
+    virtual ~CSaverEventSink() {}
+    virtual SSaverReaction OnSaverEvent(const SSaverEvent& event) = 0;
+    // The drawing area has a new size (a borrowed window resized by its owner).
+    virtual void OnSaverResized(SWindowSize size) = 0;
+};
+
+// The picture windows' events. Every picture window is told to the one sink given
+// with it, which finds the picture that `window` belongs to (while a window is being
+// made, the one being made). False: no picture has that window, and the event gets
+// the system's default handling.
+class CPictureEventSink {
+public:
+    virtual ~CPictureEventSink() {}
+    // The window is being made, with this client area.
+    virtual bool OnPictureCreated(WindowHandle window, SWindowSize client) = 0;
+    // What to paint: `picture` copied at (0, 0), `size` pixels of it.
+    virtual bool PictureToPaint(WindowHandle window, BitmapHandle* picture, SWindowSize* size) = 0;
+    // Asked to close: true, and the back end destroys the window.
+    virtual bool OnPictureCloseRequest(WindowHandle window) = 0;
+    virtual bool OnPictureDestroyed(WindowHandle window) = 0;
+};
 
 class CWindowSystem {
 public:
     virtual ~CWindowSystem() {}
-    // Each Create returns true when the window exists (and, for the saver window, when
-    // its GL context is current too); a window that exists stays in the object's hWnd
-    // even when a later step failed, and Destroy removes it.
-    virtual bool CreateCover(CBlackWnd& cover, InstanceHandle instance) = 0;
-    virtual void DestroyCover(CBlackWnd& cover) = 0;
-    // Runs the window's creation event; reacts to its events from then on.
-    virtual bool CreateSaver(CSaverWnd& window, InstanceHandle instance) = 0;
-    // After the context is released; the window's destroy event runs here.
-    virtual void DestroySaver(CSaverWnd& window) = 0;
-    virtual bool InitGL(CWinGLWrapper& context, WindowHandle window) = 0;
-    virtual int SwapGL(CWinGLWrapper& context) = 0;  // after glFlush
-    virtual int ReleaseGL(CWinGLWrapper& context) = 0;
-    virtual bool CreatePicture(CSplashWnd& picture, InstanceHandle instance, WindowHandle parent) = 0;
-    // After the picture left CSplashWnd::Instances.
-    virtual void DestroyPicture(CSplashWnd& picture) = 0;
+
+    // The black cover over the primary display, shown. `window` is set when the
+    // window exists.
+    virtual bool CreateCover(InstanceHandle instance, WindowHandle* window) = 0;
+    // Whatever `window` is (none, or already gone), nothing harmful happens.
+    virtual void DestroyCover(WindowHandle window) = 0;
+
+    // The saver window, shown in front with the focus (on X11 in a borrowed window,
+    // the one to draw into). `events` takes its events; `window` is set as soon as
+    // a window exists, even when a later step fails, and `size` is its drawing area.
+    virtual bool CreateSaver(InstanceHandle instance, CSaverEventSink& events, WindowHandle* window,
+                             SWindowSize* size) = 0;
+    // After the window's context is released; the window's destroy event comes from here.
+    virtual void DestroySaver(WindowHandle window) = 0;
+
+    // The steps of a window's OpenGL context: 0 or false when a step fails.
+    virtual DeviceContextHandle GetDeviceContext(WindowHandle window) = 0;
+    // Chooses and sets a double-buffered RGBA format with a depth buffer.
+    virtual bool SetGLPixelFormat(DeviceContextHandle dc) = 0;
+    virtual GLContextHandle CreateGLContext(DeviceContextHandle dc) = 0;
+    virtual bool MakeGLCurrent(DeviceContextHandle dc, GLContextHandle context) = 0;
+    // No context current any more, then this one deleted.
+    virtual void DeleteGLContext(GLContextHandle context) = 0;
+    virtual int ReleaseDeviceContext(WindowHandle window, DeviceContextHandle dc) = 0;
+    virtual int SwapGLBuffers(DeviceContextHandle dc) = 0;  // after glFlush
+
+    // A child window over the client area of `parent`, shown; `events` takes its
+    // events from inside this call on. `window` is set when the window exists.
+    virtual bool CreatePicture(InstanceHandle instance, WindowHandle parent, CPictureEventSink& events,
+                               WindowHandle* window) = 0;
+    // After the picture left CSplashWnd::Instances; nothing when `window` is gone.
+    virtual void DestroyPicture(WindowHandle window) = 0;
+    // Bitmap resource `id` scaled to `size`, for `window`; 0 when it cannot be loaded.
+    virtual BitmapHandle LoadPicture(WindowHandle window, int id, SWindowSize size) = 0;
+    virtual void FreePicture(BitmapHandle picture) = 0;  // 0 is harmless
 };
 
 // The installed window system; without one no window can be made.

@@ -1,15 +1,15 @@
-// The saver window's WGL context: double-buffered RGBA with a depth buffer.
+// The steps of a window's WGL context: the device context, the pixel format
+// (double-buffered RGBA with a depth buffer), the context and making it current.
 #include <windows.h>
 
 #include <GL/gl.h>
 
-#include "display/gl_context.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_services.h"
 
 namespace {
-HDC Dc(uintptr_t h) { return reinterpret_cast<HDC>(h); }
-HGLRC Rc(uintptr_t h) { return reinterpret_cast<HGLRC>(h); }
+HDC Dc(DeviceContextHandle h) { return reinterpret_cast<HDC>(h); }
+HGLRC Rc(GLContextHandle h) { return reinterpret_cast<HGLRC>(h); }
 
 PIXELFORMATDESCRIPTOR PixelFormatRequest() {
     PIXELFORMATDESCRIPTOR pfd;
@@ -28,34 +28,31 @@ PIXELFORMATDESCRIPTOR PixelFormatRequest() {
 
 static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "pixel format request is 40 bytes");
 
-bool CWin32Windows::InitGL(CWinGLWrapper& self, WindowHandle window) {
-    self.hWnd = window;
-    self.hDC = reinterpret_cast<uintptr_t>(GetDC(ToHwnd(window)));
-    if (self.hDC == 0) return false;
+DeviceContextHandle CWin32Windows::GetDeviceContext(WindowHandle window) {
+    return reinterpret_cast<DeviceContextHandle>(GetDC(ToHwnd(window)));
+}
+
+bool CWin32Windows::SetGLPixelFormat(DeviceContextHandle dc) {
     PIXELFORMATDESCRIPTOR pfd = PixelFormatRequest();
-    int format = ChoosePixelFormat(Dc(self.hDC), &pfd);
-    bool ok = format != 0 && SetPixelFormat(Dc(self.hDC), format, &pfd) != FALSE;
-    if (ok) {
-        self.hGLRC = reinterpret_cast<uintptr_t>(wglCreateContext(Dc(self.hDC)));
-        ok = self.hGLRC != 0 && wglMakeCurrent(Dc(self.hDC), Rc(self.hGLRC)) != FALSE;
-    }
-    if (!ok) ReleaseGL(self);
-    return ok;
+    int format = ChoosePixelFormat(Dc(dc), &pfd);
+    return format != 0 && SetPixelFormat(Dc(dc), format, &pfd) != FALSE;
 }
 
-int CWin32Windows::SwapGL(CWinGLWrapper& self) { return SwapBuffers(Dc(self.hDC)); }
-
-int CWin32Windows::ReleaseGL(CWinGLWrapper& self) {
-    int result = 0;
-    // The context goes before the device context it was made for.
-    if (self.hGLRC != 0) {
-        wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(Rc(self.hGLRC));
-        self.hGLRC = 0;
-    }
-    if (self.hDC != 0) {
-        result = ReleaseDC(ToHwnd(self.hWnd), Dc(self.hDC));
-        self.hDC = 0;
-    }
-    return result;
+GLContextHandle CWin32Windows::CreateGLContext(DeviceContextHandle dc) {
+    return reinterpret_cast<GLContextHandle>(wglCreateContext(Dc(dc)));
 }
+
+bool CWin32Windows::MakeGLCurrent(DeviceContextHandle dc, GLContextHandle context) {
+    return wglMakeCurrent(Dc(dc), Rc(context)) != FALSE;
+}
+
+void CWin32Windows::DeleteGLContext(GLContextHandle context) {
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(Rc(context));
+}
+
+int CWin32Windows::ReleaseDeviceContext(WindowHandle window, DeviceContextHandle dc) {
+    return ReleaseDC(ToHwnd(window), Dc(dc));
+}
+
+int CWin32Windows::SwapGLBuffers(DeviceContextHandle dc) { return SwapBuffers(Dc(dc)); }

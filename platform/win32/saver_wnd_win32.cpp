@@ -1,15 +1,20 @@
 // The full-screen saver window. Its procedure translates messages into saver events
-// (which event ends the run is decided by SaverWindowReaction) and alone knows which
-// messages it answers without default processing.
+// for the core's sink (which event ends the run is the core's rule), carries out the
+// reaction, and alone knows which messages it answers without default processing.
 #include <windows.h>
 
-#include "display/saver_input.h"
-#include "display/saver_wnd.h"
+#include "platform/saver_event.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_services.h"
 
 namespace {
 const char SAVER_CLASS[] = "Korvello OpenGL Window";
+
+// The class can be registered once a process, so there is one saver window, whose
+// procedure tells its events here (it is set before the window is made and kept
+// until it is destroyed).
+CSaverEventSink* saverEvents = nullptr;
+HWND saverWindow = nullptr;
 
 // Pixels per logical inch of the window's monitor. The program is per-monitor DPI
 // aware, so the cursor comes in physical pixels; systems before Windows 10 1607 have
@@ -79,7 +84,8 @@ bool AnswersItself(UINT message, WPARAM wParam) {
 }
 
 LRESULT CALLBACK SaverWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    SSaverReaction r = SaverWindowReaction(Translate(window, message, wParam));
+    SSaverReaction r = {false, false, false, false};
+    if (saverEvents) r = saverEvents->OnSaverEvent(Translate(window, message, wParam));
     if (r.hideCursor) ShowCursor(FALSE);
     if (r.showCursor) ShowCursor(TRUE);
     if (r.setArrowCursor) SetCursor(LoadCursorA(nullptr, IDC_ARROW));
@@ -90,25 +96,33 @@ LRESULT CALLBACK SaverWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 }  // namespace
 
-void CWin32Windows::DestroySaver(CSaverWnd& self) {
-    if (self.hWnd != 0 && IsWindow(ToHwnd(self.hWnd))) DestroyWindow(ToHwnd(self.hWnd));
+void CWin32Windows::DestroySaver(WindowHandle window) {
+    if (window != 0 && IsWindow(ToHwnd(window))) DestroyWindow(ToHwnd(window));
+    // After WM_DESTROY, which the sink still takes.
+    if (ToHwnd(window) == saverWindow) {
+        saverEvents = nullptr;
+        saverWindow = nullptr;
+    }
 }
 
-bool CWin32Windows::CreateSaver(CSaverWnd& self, InstanceHandle instance) {
+bool CWin32Windows::CreateSaver(InstanceHandle instance, CSaverEventSink& events, WindowHandle* window,
+                                SWindowSize* size) {
     WNDCLASSEXA wc = ProgramWindowClass(ToHinstance(instance), SaverWndProc, SAVER_CLASS, nullptr);
     // An already registered class is not looked up: only the first Create of a process succeeds.
     if (!RegisterClassExA(&wc)) return false;
+    // WM_CREATE comes from inside CreateWindowExA.
+    saverEvents = &events;
     HWND w = CreateWindowExA(WS_EX_TOPMOST, SAVER_CLASS, "OpenGL Window",
                              WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, GetSystemMetrics(SM_CXSCREEN),
                              GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, ToHinstance(instance), nullptr);
-    self.hWnd = FromHwnd(w);
+    saverWindow = w;
+    *window = FromHwnd(w);
     if (w == nullptr) return false;
     RECT client = {0, 0, 0, 0};
     GetClientRect(w, &client);
-    self.width = client.right - client.left;
-    self.height = client.bottom - client.top;
+    *size = {client.right - client.left, client.bottom - client.top};
     ShowInFront(w);
-    return self.glWrapper.Init(self.hWnd);
+    return true;
 }
 
 CWindowSystem& PlatformWindowSystem() {

@@ -1,8 +1,8 @@
-// The picture window on Win32: bitmap 146 loaded at the window's size, copied on paint.
+// The picture window on Win32: its messages go to the core's sink, which finds the
+// picture the window belongs to; bitmap 146 is loaded at the window's size and
+// copied on paint.
 #include <windows.h>
 
-#include "display/splash_wnd.h"
-#include "base/settings.h"
 #include "base/trail.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_services.h"
@@ -10,73 +10,84 @@
 namespace {
 const char SPLASH_CLASS[] = "Korvello Splash Window";
 
-LRESULT SplashWndProc(CSplashWnd& self, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// Every picture window shares the class and its procedure, and so this sink.
+CPictureEventSink* pictureEvents = nullptr;
+
+// False when no picture has the window: the message then gets default processing.
+bool PictureMessage(CPictureEventSink& events, HWND window, UINT message, LRESULT* result) {
     CTrailFrame trail("CSplashWnd::WndProc");
     switch (message) {
     case WM_CREATE: {
         RECT rc;
         GetClientRect(window, &rc);
-        self.clientRect = {rc.left, rc.top, rc.right, rc.bottom};
-        // The loader scales the picture to the client size.
-        self.hBitmap = reinterpret_cast<uintptr_t>(LoadImageA(GetModuleHandleA(nullptr),
-                                                              MAKEINTRESOURCEA(self.bitmapId), IMAGE_BITMAP,
-                                                              rc.right - rc.left, rc.bottom - rc.top,
-                                                              LR_DEFAULTCOLOR));
-        break;
+        // Answered by default processing all the same.
+        events.OnPictureCreated(FromHwnd(window), SWindowSize{rc.right - rc.left, rc.bottom - rc.top});
+        return false;
     }
     case WM_PAINT: {
+        BitmapHandle picture = 0;
+        SWindowSize size = {0, 0};
+        if (!events.PictureToPaint(FromHwnd(window), &picture, &size)) return false;
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window, &ps);
         HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ previous = SelectObject(memory, reinterpret_cast<HGDIOBJ>(self.hBitmap));
-        BitBlt(dc, 0, 0, self.clientRect.right - self.clientRect.left,
-               self.clientRect.bottom - self.clientRect.top, memory, 0, 0, SRCCOPY);
+        HGDIOBJ previous = SelectObject(memory, reinterpret_cast<HGDIOBJ>(picture));
+        BitBlt(dc, 0, 0, size.width, size.height, memory, 0, 0, SRCCOPY);
         SelectObject(memory, previous);
         DeleteDC(memory);
         EndPaint(window, &ps);
-        return 0;
+        *result = 0;
+        return true;
     }
     case WM_CLOSE:
+        if (!events.OnPictureCloseRequest(FromHwnd(window))) return false;
         DestroyWindow(window);
-        return 0;
+        *result = 0;
+        return true;
     case WM_DESTROY:
-        DeleteObject(reinterpret_cast<HGDIOBJ>(self.hBitmap));
-        self.hBitmap = 0;
-        KeepRunning = 0;
-        return 0;
+        if (!events.OnPictureDestroyed(FromHwnd(window))) return false;
+        *result = 0;
+        return true;
     default:
-        break;
+        return false;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK StaticSplashWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    CSplashWnd* target = CSplashWnd::Route(FromHwnd(window));
-    if (target == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-    return SplashWndProc(*target, window, message, wParam, lParam);
+    LRESULT result = 0;
+    if (pictureEvents && PictureMessage(*pictureEvents, window, message, &result)) return result;
+    return DefWindowProcA(window, message, wParam, lParam);
 }
 }  // namespace
 
 // The object has left Instances by now: a late WM_DESTROY gets default processing only.
-void CWin32Windows::DestroyPicture(CSplashWnd& self) {
-    if (self.hWnd != 0 && IsWindow(ToHwnd(self.hWnd))) DestroyWindow(ToHwnd(self.hWnd));
+void CWin32Windows::DestroyPicture(WindowHandle window) {
+    if (window != 0 && IsWindow(ToHwnd(window))) DestroyWindow(ToHwnd(window));
 }
 
-bool CWin32Windows::CreatePicture(CSplashWnd& self, InstanceHandle instance, WindowHandle parent) {
+bool CWin32Windows::CreatePicture(InstanceHandle instance, WindowHandle parent, CPictureEventSink& events,
+                                  WindowHandle* window) {
     // The null brush: nothing is erased under the picture.
     WNDCLASSEXA wc = ProgramWindowClass(ToHinstance(instance), StaticSplashWndProc, SPLASH_CLASS,
                                         static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
     if (!RegisterOrFindClass(wc, GetModuleHandleA(nullptr))) return false;
+    pictureEvents = &events;
     RECT rc = {0, 0, 0, 0};
     GetClientRect(ToHwnd(parent), &rc);
-    CSplashWnd::Creating = &self;
     HWND w = CreateWindowExA(0, SPLASH_CLASS, "Splash Window", WS_CHILD | WS_VISIBLE, rc.left, rc.top,
                              rc.right - rc.left, rc.bottom - rc.top, ToHwnd(parent), nullptr,
                              ToHinstance(instance), nullptr);
-    CSplashWnd::Creating = nullptr;
-    self.hWnd = FromHwnd(w);
+    *window = FromHwnd(w);
     if (w == nullptr) return false;
     ShowWindow(w, SW_SHOW);
     UpdateWindow(w);
     return true;
 }
+
+BitmapHandle CWin32Windows::LoadPicture(WindowHandle, int id, SWindowSize size) {
+    // The loader scales the picture to the size asked for.
+    return reinterpret_cast<BitmapHandle>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id),
+                                                     IMAGE_BITMAP, size.width, size.height, LR_DEFAULTCOLOR));
+}
+
+void CWin32Windows::FreePicture(BitmapHandle picture) { DeleteObject(reinterpret_cast<HGDIOBJ>(picture)); }

@@ -69,15 +69,23 @@ public:
 
 class CWin32Windows : public CWindowSystem {
 public:
-    bool CreateCover(CBlackWnd& cover, InstanceHandle instance) override;
-    void DestroyCover(CBlackWnd& cover) override;
-    bool CreateSaver(CSaverWnd& window, InstanceHandle instance) override;
-    void DestroySaver(CSaverWnd& window) override;
-    bool InitGL(CWinGLWrapper& context, WindowHandle window) override;
-    int SwapGL(CWinGLWrapper& context) override;
-    int ReleaseGL(CWinGLWrapper& context) override;
-    bool CreatePicture(CSplashWnd& picture, InstanceHandle instance, WindowHandle parent) override;
-    void DestroyPicture(CSplashWnd& picture) override;
+    bool CreateCover(InstanceHandle instance, WindowHandle* window) override;
+    void DestroyCover(WindowHandle window) override;
+    bool CreateSaver(InstanceHandle instance, CSaverEventSink& events, WindowHandle* window,
+                     SWindowSize* size) override;
+    void DestroySaver(WindowHandle window) override;
+    DeviceContextHandle GetDeviceContext(WindowHandle window) override;
+    bool SetGLPixelFormat(DeviceContextHandle dc) override;
+    GLContextHandle CreateGLContext(DeviceContextHandle dc) override;
+    bool MakeGLCurrent(DeviceContextHandle dc, GLContextHandle context) override;
+    void DeleteGLContext(GLContextHandle context) override;
+    int ReleaseDeviceContext(WindowHandle window, DeviceContextHandle dc) override;
+    int SwapGLBuffers(DeviceContextHandle dc) override;
+    bool CreatePicture(InstanceHandle instance, WindowHandle parent, CPictureEventSink& events,
+                       WindowHandle* window) override;
+    void DestroyPicture(WindowHandle window) override;
+    BitmapHandle LoadPicture(WindowHandle window, int id, SWindowSize size) override;
+    void FreePicture(BitmapHandle picture) override;
 };
 
 class CWin32DialogBox : public CDialogBox {

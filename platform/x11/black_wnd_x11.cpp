@@ -2,20 +2,21 @@
 // over the primary display at its current size. The saver window is mapped above it later.
 #include <X11/Xutil.h>
 
-#include "display/black_wnd.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_error_trap.h"
+#include "platform/x11/x11_screen.h"
 #include "platform/x11/x11_services.h"
 
-void CX11Windows::DestroyCover(CBlackWnd& self) {
+void CX11Windows::DestroyCover(WindowHandle window) {
     Display* display = X11PeekDisplay();
-    if (self.hWnd != 0 && display) {
+    if (window != 0 && display) {
         X11BeginErrorTrap();
-        XDestroyWindow(display, static_cast<Window>(self.hWnd));
+        XDestroyWindow(display, static_cast<Window>(window));
         X11EndErrorTrap();
     }
 }
 
-bool CX11Windows::CreateCover(CBlackWnd& self, InstanceHandle) {
+bool CX11Windows::CreateCover(InstanceHandle, WindowHandle* handle) {
     // Inside a daemon's window there is nothing of ours to cover.
     if (X11GetEmbedWindow() != 0) return false;
     Display* display = X11GetDisplay();
@@ -40,6 +41,6 @@ bool CX11Windows::CreateCover(CBlackWnd& self, InstanceHandle) {
     XSetClassHint(display, window, &hint);
     XMapRaised(display, window);
     XSync(display, False);
-    self.hWnd = window;
+    *handle = window;
     return true;
 }

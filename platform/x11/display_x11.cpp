@@ -5,7 +5,9 @@
 #include <X11/extensions/Xrandr.h>
 
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_error_trap.h"
 #include "platform/x11/x11_services.h"
+#include "platform/x11/x11_teardown.h"
 
 namespace {
 bool DepthMatches(Display* display, int screen, int32_t depth) {

@@ -1,17 +1,21 @@
 // The saver window on X11: an override-redirect window over the primary display with a
-// blank cursor. X events become saver events, and the reaction the core decides is
-// carried out here; a close is queued and handled by the pump, so the frame loop
-// stops before it draws again.
+// blank cursor. X events become saver events for the core's sink, and the reaction it
+// answers is carried out here; a close is queued and handled by the pump, so the
+// frame loop stops before it draws again.
 #include <X11/Xatom.h>
 
-#include <map>
+#include <algorithm>
+#include <vector>
 
-#include "base/settings.h"
-#include "display/saver_input.h"
-#include "display/saver_wnd.h"
+#include "platform/saver_event.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_error_trap.h"
+#include "platform/x11/x11_glx.h"
 #include "platform/x11/x11_input.h"
+#include "platform/x11/x11_screen.h"
 #include "platform/x11/x11_services.h"
+#include "platform/x11/x11_suspend_watch.h"
+#include "platform/x11/x11_teardown.h"
 
 namespace {
 const char* const CLASS_NAME = "Korvello OpenGL Window";
@@ -49,12 +53,13 @@ Cursor BlankCursor(Display* display, Window window) {
     return blankCursor;
 }
 
-// The X side of one saver window. The core's rules stay in SaverWindowReaction.
+// The X side of one saver window. The core's rules stay behind the sink.
 class CSaverTarget : public CX11EventTarget {
 public:
+    explicit CSaverTarget(CSaverEventSink& events) : events(events) {}
+    CSaverEventSink& events;  // also told the new size when the daemon's window changes
     Window window = 0;
     Window glWindow = 0;   // the window GL draws into (a child when embedding needs one)
-    CSaverWnd* owner = nullptr;  // told the new size when the daemon's window changes
     bool embedded = false;
     bool gone = false;     // destroyed by someone else (the embedding daemon)
     unsigned undo = 0;     // the teardown's entry for this window
@@ -71,7 +76,7 @@ public:
             XClearWindow(display, window);
         } else {
             gone = true;
-            SaverWindowReaction(MakeEvent(SAVER_EVENT_DESTROY));
+            events.OnSaverEvent(MakeEvent(SAVER_EVENT_DESTROY));
             XDestroyWindow(display, window);
         }
         X11EndErrorTrap();
@@ -86,7 +91,7 @@ public:
         XFlush(display);
     }
 
-    void Send(SSaverEvent event) { Apply(SaverWindowReaction(event)); }
+    void Send(SSaverEvent event) { Apply(events.OnSaverEvent(event)); }
 
     void OnPostedClose() override { Send(MakeEvent(SAVER_EVENT_CLOSE_REQUEST)); }
 
@@ -130,23 +135,28 @@ public:
         if (event.type == ConfigureNotify && event.xconfigure.window == window) {
             int w = event.xconfigure.width, h = event.xconfigure.height;
             if (glWindow != window) XResizeWindow(display, glWindow, w, h);
-            owner->width = w;
-            owner->height = h;
+            events.OnSaverResized(SWindowSize{w, h});
         } else if (event.type == DestroyNotify && event.xdestroywindow.window == window) {
+            // The daemon ended the window: the run ends. Nothing of ours is left to
+            // show a cursor over, so the reaction is not carried out.
             gone = true;
-            KeepRunning = 0;
+            events.OnSaverEvent(MakeEvent(SAVER_EVENT_DESTROY));
         }
     }
 };
 
-CSaverTarget* TargetOf(CSaverWnd* owner, std::map<CSaverWnd*, CSaverTarget*>& all) {
-    auto it = all.find(owner);
-    return it == all.end() ? nullptr : it->second;
+// Every saver window made and not yet destroyed. Found by either handle the core
+// may hold: the window's own, or the one GL draws into.
+std::vector<CSaverTarget*>& Targets() {
+    static std::vector<CSaverTarget*> all;
+    return all;
 }
 
-std::map<CSaverWnd*, CSaverTarget*>& Targets() {
-    static std::map<CSaverWnd*, CSaverTarget*> all;
-    return all;
+CSaverTarget* TargetOf(WindowHandle handle) {
+    if (handle == 0) return nullptr;
+    for (CSaverTarget* t : Targets())
+        if (t->window == handle || t->glWindow == handle) return t;
+    return nullptr;
 }
 
 // A GL-capable window: the full-screen saver window, or a child of a daemon's window
@@ -180,42 +190,44 @@ void NameWindow(Display* display, Window window) {
 }
 }  // namespace
 
-void CX11Windows::DestroySaver(CSaverWnd& self) {
-    CSaverTarget* target = TargetOf(&self, Targets());
+void CX11Windows::DestroySaver(WindowHandle handle) {
+    CSaverTarget* target = TargetOf(handle);
+    if (!target) return;
     Display* display = X11PeekDisplay();
-    if (target) {
-        if (!target->embedded && target->window != 0) X11UnwatchSuspend();
-        X11Teardown().Undo(target->undo);
-    }
-    if (target && display) {
+    if (!target->embedded && target->window != 0) X11UnwatchSuspend();
+    X11Teardown().Undo(target->undo);
+    if (display) {
         X11UnregisterWindow(target->window);
         if (target->glWindow != target->window) X11UnregisterWindow(target->glWindow);
         XSync(display, False);
     }
-    Targets().erase(&self);
+    Targets().erase(std::find(Targets().begin(), Targets().end(), target));
     delete target;
 }
 
-bool CX11Windows::CreateSaver(CSaverWnd& self, InstanceHandle) {
+bool CX11Windows::CreateSaver(InstanceHandle, CSaverEventSink& events, WindowHandle* handle, SWindowSize* size) {
     Display* display = X11GetDisplay();
-    // One window per object.
-    if (!display || TargetOf(&self, Targets())) return false;
-    CSaverTarget* target = new CSaverTarget;
-    target->owner = &self;
-    Targets()[&self] = target;
+    if (!display) return false;
+    // One window per sink.
+    for (CSaverTarget* t : Targets())
+        if (&t->events == &events) return false;
 
     Window embed = X11GetEmbedWindow();
     if (embed != 0) {
-        target->embedded = true;
         XWindowAttributes attributes;
         X11BeginErrorTrap();
         Status got = XGetWindowAttributes(display, embed, &attributes);
         XSelectInput(display, embed, StructureNotifyMask);
         if (X11EndErrorTrap() != 0 || !got) return false;
+        CSaverTarget* target = new CSaverTarget(events);
+        Targets().push_back(target);
+        target->embedded = true;
         target->window = embed;
         target->glWindow = embed;
         X11RegisterWindow(embed, target);
         target->undo = X11Teardown().Push([target] { target->PutBack(); });
+        // Known to the core from here on, so that its teardown puts the window back.
+        *handle = embed;
         if (!X11VisualTakesGL(display, XVisualIDFromVisual(attributes.visual))) {
             Window child = MakeGLWindow(display, embed, 0, 0, attributes.width, attributes.height, false, 0);
             if (child == 0) return false;
@@ -223,11 +235,10 @@ bool CX11Windows::CreateSaver(CSaverWnd& self, InstanceHandle) {
             XMapWindow(display, child);
             XSync(display, False);
         }
-        self.hWnd = target->glWindow;
+        *handle = target->glWindow;
         X11SetEmbedDrawable(target->glWindow);
-        self.width = attributes.width;
-        self.height = attributes.height;
-        return self.glWrapper.Init(self.hWnd);
+        *size = {attributes.width, attributes.height};
+        return true;
     }
 
     // The primary display's size now, after any mode switch of this run.
@@ -236,17 +247,18 @@ bool CX11Windows::CreateSaver(CSaverWnd& self, InstanceHandle) {
     unsigned width = 0, height = 0;
     if (!X11PrimaryRect(display, &x, &y, &width, &height)) return false;
 
-    const long events = KeyPressMask | ButtonPressMask | PointerMotionMask | FocusChangeMask | StructureNotifyMask;
+    const long mask = KeyPressMask | ButtonPressMask | PointerMotionMask | FocusChangeMask | StructureNotifyMask;
     Window window = MakeGLWindow(display, root, x, y, static_cast<int>(width), static_cast<int>(height), true,
-                                 events);
+                                 mask);
     if (window == 0) return false;
     NameWindow(display, window);
-    self.width = static_cast<int>(width);
-    self.height = static_cast<int>(height);
+    *size = {static_cast<int32_t>(width), static_cast<int32_t>(height)};
+    CSaverTarget* target = new CSaverTarget(events);
+    Targets().push_back(target);
     target->window = window;
     target->glWindow = window;
     X11RegisterWindow(window, target);
-    self.hWnd = window;
+    *handle = window;
     target->undo = X11Teardown().Push([target] { target->PutBack(); });
 
     target->Send(PointerEvent(display, SAVER_EVENT_CREATE));
@@ -258,7 +270,7 @@ bool CX11Windows::CreateSaver(CSaverWnd& self, InstanceHandle) {
     X11BeginErrorTrap();
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     X11EndErrorTrap();
-    return self.glWrapper.Init(self.hWnd);
+    return true;
 }
 
 CWindowSystem& PlatformWindowSystem() {

@@ -1,14 +1,14 @@
-// The picture window on X11: a child that fills the given parent window with the
-// preview picture scaled to its size, repainted on every expose. The preview loop
-// ends when the window goes with its parent.
+// The picture window on X11: a child that fills the given parent window, whose events
+// go to the core's sink. The picture is the preview bitmap scaled to the window's
+// size, put on every expose. The preview loop ends when the window goes with its
+// parent.
 #include <cstdlib>
 #include <map>
 #include <memory>
 
-#include "display/splash_wnd.h"
-#include "base/settings.h"
 #include "platform/x11/preview_picture.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_error_trap.h"
 #include "platform/x11/x11_services.h"
 
 namespace {
@@ -42,90 +42,133 @@ XImage* MakeImage(Display* display, Visual* visual, int depth, const SRgbImage& 
     return image;
 }
 
-class CSplashTarget : public CX11EventTarget {
-public:
-    explicit CSplashTarget(Window w) : window(w) {}
-    ~CSplashTarget() override {
-        if (image) XDestroyImage(image);
-        Display* display = X11PeekDisplay();
-        if (gc && display) XFreeGC(display, gc);
-    }
-    void OnXEvent(const XEvent& event) override {
-        if (event.type == Expose && event.xexpose.window == window && image && gc) {
-            Display* display = X11PeekDisplay();
-            const XExposeEvent& e = event.xexpose;
-            XPutImage(display, window, gc, image, e.x, e.y, e.x, e.y, static_cast<unsigned>(e.width),
-                      static_cast<unsigned>(e.height));
-            XFlush(display);
-            return;
-        }
-        if (event.type != DestroyNotify || event.xdestroywindow.window != window) return;
-        CSplashWnd* self = CSplashWnd::Route(window);
-        if (!self) return;
-        self->hWnd = 0;
-        KeepRunning = 0;
-    }
-    void OnPostedClose() override {}
-    Window window;
+// A loaded picture: the image and what puts it on the window.
+struct SPicture {
     XImage* image = nullptr;
     GC gc = nullptr;
 };
 
-// Registrations by window; hWnd is cleared once the window is gone, so the
-// window id is kept here for the unregistering.
-std::map<const CSplashWnd*, std::unique_ptr<CSplashTarget>>& Targets() {
-    static std::map<const CSplashWnd*, std::unique_ptr<CSplashTarget>> all;
+// Every picture loaded and not yet freed. A picture whose window is destroyed with
+// its object gone (so the core never hears of it) is freed with the window.
+std::map<SPicture*, Window>& Pictures() {
+    static std::map<SPicture*, Window> all;
+    return all;
+}
+
+void Free(SPicture* picture) {
+    if (picture->image) XDestroyImage(picture->image);
+    Display* display = X11PeekDisplay();
+    if (picture->gc && display) XFreeGC(display, picture->gc);
+    delete picture;
+}
+
+class CSplashTarget : public CX11EventTarget {
+public:
+    CSplashTarget(Window w, CPictureEventSink& events) : window(w), events(events) {}
+    void OnXEvent(const XEvent& event) override {
+        if (event.type == Expose && event.xexpose.window == window) {
+            BitmapHandle handle = 0;
+            SWindowSize size = {0, 0};
+            if (!events.PictureToPaint(window, &handle, &size) || handle == 0) return;
+            SPicture* picture = reinterpret_cast<SPicture*>(handle);
+            Display* display = X11PeekDisplay();
+            const XExposeEvent& e = event.xexpose;
+            XPutImage(display, window, picture->gc, picture->image, e.x, e.y, e.x, e.y,
+                      static_cast<unsigned>(e.width), static_cast<unsigned>(e.height));
+            XFlush(display);
+            return;
+        }
+        if (event.type != DestroyNotify || event.xdestroywindow.window != window) return;
+        gone = true;
+        events.OnPictureDestroyed(window);
+    }
+    void OnPostedClose() override {}
+    Window window;
+    CPictureEventSink& events;
+    bool gone = false;  // destroyed with its parent
+};
+
+// The registrations, by window.
+std::map<Window, std::unique_ptr<CSplashTarget>>& Targets() {
+    static std::map<Window, std::unique_ptr<CSplashTarget>> all;
     return all;
 }
 }  // namespace
 
-void CX11Windows::DestroyPicture(CSplashWnd& self) {
+void CX11Windows::DestroyPicture(WindowHandle handle) {
+    auto it = Targets().find(static_cast<Window>(handle));
+    if (handle == 0 || it == Targets().end()) return;
     Display* display = X11PeekDisplay();
-    auto it = Targets().find(&self);
-    if (it == Targets().end()) return;
-    if (display && self.hWnd != 0) {
+    Window window = it->first;
+    if (display && !it->second->gone) {
         X11BeginErrorTrap();
-        XDestroyWindow(display, static_cast<Window>(self.hWnd));
+        XDestroyWindow(display, window);
         X11EndErrorTrap();
     }
-    X11UnregisterWindow(it->second->window);
+    X11UnregisterWindow(window);
     Targets().erase(it);
+    for (auto p = Pictures().begin(); p != Pictures().end();) {
+        if (p->second == window) {
+            Free(p->first);
+            p = Pictures().erase(p);
+        } else {
+            ++p;
+        }
+    }
 }
 
-bool CX11Windows::CreatePicture(CSplashWnd& self, InstanceHandle, WindowHandle parent) {
+bool CX11Windows::CreatePicture(InstanceHandle, WindowHandle parent, CPictureEventSink& events,
+                                WindowHandle* handle) {
     Display* display = X11GetDisplay();
     if (!display || parent == 0) return false;
     XWindowAttributes attributes;
     X11BeginErrorTrap();
     Status got = XGetWindowAttributes(display, static_cast<Window>(parent), &attributes);
     if (X11EndErrorTrap() != 0 || !got) return false;
-    self.clientRect = {0, 0, attributes.width, attributes.height};
     XSetWindowAttributes set = {};
     set.background_pixel = BlackPixel(display, DefaultScreen(display));
     set.event_mask = StructureNotifyMask | ExposureMask;
-    CSplashWnd::Creating = &self;
     X11BeginErrorTrap();
     Window window = XCreateWindow(display, static_cast<Window>(parent), 0, 0, attributes.width,
                                   attributes.height, 0, CopyFromParent, InputOutput, CopyFromParent,
                                   CWBackPixel | CWEventMask, &set);
-    int error = X11EndErrorTrap();
-    CSplashWnd::Creating = nullptr;
-    if (error != 0 || window == 0) return false;
+    if (X11EndErrorTrap() != 0 || window == 0) return false;
+    *handle = window;
     XStoreName(display, window, "Splash Window");
-    std::unique_ptr<CSplashTarget>& target = Targets()[&self];
-    if (target) X11UnregisterWindow(target->window);
-    target.reset(new CSplashTarget(window));
-    // The picture scaled to the window once, as the Windows loader does.
-    SRgbImage picture;
-    if (attributes.width > 0 && attributes.height > 0 && LoadPreviewPicture(&picture)) {
-        target->image = MakeImage(display, attributes.visual, attributes.depth,
-                                  ScaleImage(picture, attributes.width, attributes.height));
-        if (target->image) target->gc = XCreateGC(display, window, 0, nullptr);
-    }
-    self.hBitmap = target->image ? 1 : 0;
+    // What a Windows window hears at its creation: it loads its picture then.
+    events.OnPictureCreated(window, SWindowSize{attributes.width, attributes.height});
+    std::unique_ptr<CSplashTarget>& target = Targets()[window];
+    target.reset(new CSplashTarget(window, events));
     X11RegisterWindow(window, target.get());
-    self.hWnd = window;
     XMapWindow(display, window);
     XFlush(display);
     return true;
+}
+
+BitmapHandle CX11Windows::LoadPicture(WindowHandle handle, int, SWindowSize size) {
+    // The Linux program has one picture, the preview bitmap linked in beside the
+    // pack; it is scaled once to the window, as the Windows loader does.
+    Display* display = X11PeekDisplay();
+    Window window = static_cast<Window>(handle);
+    if (!display || size.width <= 0 || size.height <= 0) return 0;
+    XWindowAttributes attributes;
+    X11BeginErrorTrap();
+    Status got = XGetWindowAttributes(display, window, &attributes);
+    if (X11EndErrorTrap() != 0 || !got) return 0;
+    SRgbImage picture;
+    if (!LoadPreviewPicture(&picture)) return 0;
+    XImage* image = MakeImage(display, attributes.visual, attributes.depth, ScaleImage(picture, size.width, size.height));
+    if (!image) return 0;
+    SPicture* loaded = new SPicture;
+    loaded->image = image;
+    loaded->gc = XCreateGC(display, window, 0, nullptr);
+    Pictures()[loaded] = window;
+    return reinterpret_cast<BitmapHandle>(loaded);
+}
+
+void CX11Windows::FreePicture(BitmapHandle handle) {
+    auto it = Pictures().find(reinterpret_cast<SPicture*>(handle));
+    if (it == Pictures().end()) return;
+    Free(it->first);
+    Pictures().erase(it);
 }

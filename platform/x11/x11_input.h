@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "display/saver_input.h"
+#include "platform/saver_event.h"
 
 // A key press by its unshifted keysym and the modifier state at the press.
 ESaverEventKind SaverKeyEvent(unsigned long keysym, unsigned state);

@@ -50,7 +50,7 @@ public:
 };
 
 // Remembers the size and rotation it switched away from, and while a switch is in
-// force it is listed on the run's teardown (x11_display.h).
+// force it is listed on the run's teardown (x11_teardown.h).
 class CX11ModeSwitch : public CDisplayModeSwitch {
 public:
     bool Set(int32_t width, int32_t height, int32_t depth) override;
@@ -66,15 +66,23 @@ private:
 
 class CX11Windows : public CWindowSystem {
 public:
-    bool CreateCover(CBlackWnd& cover, InstanceHandle instance) override;
-    void DestroyCover(CBlackWnd& cover) override;
-    bool CreateSaver(CSaverWnd& window, InstanceHandle instance) override;
-    void DestroySaver(CSaverWnd& window) override;
-    bool InitGL(CWinGLWrapper& context, WindowHandle window) override;
-    int SwapGL(CWinGLWrapper& context) override;
-    int ReleaseGL(CWinGLWrapper& context) override;
-    bool CreatePicture(CSplashWnd& picture, InstanceHandle instance, WindowHandle parent) override;
-    void DestroyPicture(CSplashWnd& picture) override;
+    bool CreateCover(InstanceHandle instance, WindowHandle* window) override;
+    void DestroyCover(WindowHandle window) override;
+    bool CreateSaver(InstanceHandle instance, CSaverEventSink& events, WindowHandle* window,
+                     SWindowSize* size) override;
+    void DestroySaver(WindowHandle window) override;
+    DeviceContextHandle GetDeviceContext(WindowHandle window) override;
+    bool SetGLPixelFormat(DeviceContextHandle dc) override;
+    GLContextHandle CreateGLContext(DeviceContextHandle dc) override;
+    bool MakeGLCurrent(DeviceContextHandle dc, GLContextHandle context) override;
+    void DeleteGLContext(GLContextHandle context) override;
+    int ReleaseDeviceContext(WindowHandle window, DeviceContextHandle dc) override;
+    int SwapGLBuffers(DeviceContextHandle dc) override;
+    bool CreatePicture(InstanceHandle instance, WindowHandle parent, CPictureEventSink& events,
+                       WindowHandle* window) override;
+    void DestroyPicture(WindowHandle window) override;
+    BitmapHandle LoadPicture(WindowHandle window, int id, SWindowSize size) override;
+    void FreePicture(BitmapHandle picture) override;
 };
 
 class CX11DialogBox : public CDialogBox {

@@ -14,6 +14,7 @@
 #include "base/trail.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_services.h"
+#include "platform/x11/x11_teardown.h"
 #include "programs/linux/command_line.h"
 
 namespace {

@@ -110,20 +110,36 @@ private:
 class CPausingWindows : public CWindowSystem {
 public:
     explicit CPausingWindows(CWindowSystem& real) : real(real) {}
-    bool CreateCover(CBlackWnd& cover, InstanceHandle instance) override { return real.CreateCover(cover, instance); }
-    void DestroyCover(CBlackWnd& cover) override { real.DestroyCover(cover); }
-    bool CreateSaver(CSaverWnd& window, InstanceHandle instance) override {
+    bool CreateCover(InstanceHandle instance, WindowHandle* window) override {
+        return real.CreateCover(instance, window);
+    }
+    void DestroyCover(WindowHandle window) override { real.DestroyCover(window); }
+    bool CreateSaver(InstanceHandle instance, CSaverEventSink& events, WindowHandle* window,
+                     SWindowSize* size) override {
         PauseAt("cover");
-        return real.CreateSaver(window, instance);
+        return real.CreateSaver(instance, events, window, size);
     }
-    void DestroySaver(CSaverWnd& window) override { real.DestroySaver(window); }
-    bool InitGL(CWinGLWrapper& context, WindowHandle window) override { return real.InitGL(context, window); }
-    int SwapGL(CWinGLWrapper& context) override { return real.SwapGL(context); }
-    int ReleaseGL(CWinGLWrapper& context) override { return real.ReleaseGL(context); }
-    bool CreatePicture(CSplashWnd& picture, InstanceHandle instance, WindowHandle parent) override {
-        return real.CreatePicture(picture, instance, parent);
+    void DestroySaver(WindowHandle window) override { real.DestroySaver(window); }
+    DeviceContextHandle GetDeviceContext(WindowHandle window) override { return real.GetDeviceContext(window); }
+    bool SetGLPixelFormat(DeviceContextHandle dc) override { return real.SetGLPixelFormat(dc); }
+    GLContextHandle CreateGLContext(DeviceContextHandle dc) override { return real.CreateGLContext(dc); }
+    bool MakeGLCurrent(DeviceContextHandle dc, GLContextHandle context) override {
+        return real.MakeGLCurrent(dc, context);
     }
-    void DestroyPicture(CSplashWnd& picture) override { real.DestroyPicture(picture); }
+    void DeleteGLContext(GLContextHandle context) override { real.DeleteGLContext(context); }
+    int ReleaseDeviceContext(WindowHandle window, DeviceContextHandle dc) override {
+        return real.ReleaseDeviceContext(window, dc);
+    }
+    int SwapGLBuffers(DeviceContextHandle dc) override { return real.SwapGLBuffers(dc); }
+    bool CreatePicture(InstanceHandle instance, WindowHandle parent, CPictureEventSink& events,
+                       WindowHandle* window) override {
+        return real.CreatePicture(instance, parent, events, window);
+    }
+    void DestroyPicture(WindowHandle window) override { real.DestroyPicture(window); }
+    BitmapHandle LoadPicture(WindowHandle window, int id, SWindowSize size) override {
+        return real.LoadPicture(window, id, size);
+    }
+    void FreePicture(BitmapHandle picture) override { real.FreePicture(picture); }
 
 private:
     CWindowSystem& real;

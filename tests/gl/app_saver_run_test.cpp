@@ -75,30 +75,39 @@ class CFakeWindows : public CWindowSystem {
 public:
     bool contextCurrent = false;
 
-    bool CreateCover(CBlackWnd& cover, InstanceHandle) override {
+    bool CreateCover(InstanceHandle, WindowHandle* window) override {
         Note("cover.Create");
-        if (Script.coverCreates) cover.hWnd = 77;
+        if (Script.coverCreates) *window = 77;
         return Script.coverCreates;
     }
-    void DestroyCover(CBlackWnd&) override { Note("cover.delete"); }
-    // As the back ends do: the window's creation event makes its context current.
-    bool CreateSaver(CSaverWnd& window, InstanceHandle) override {
+    void DestroyCover(WindowHandle) override { Note("cover.delete"); }
+    bool CreateSaver(InstanceHandle, CSaverEventSink&, WindowHandle* window, SWindowSize* size) override {
         Note("window.Create");
         if (!Script.windowCreates) return false;
-        window.hWnd = 55;
-        window.width = W;
-        window.height = H;
-        return window.glWrapper.Init(window.hWnd);
+        *window = 55;
+        *size = {W, H};
+        return true;
     }
-    void DestroySaver(CSaverWnd&) override { Note("window.delete"); }
-    bool InitGL(CWinGLWrapper& context, WindowHandle window) override {
-        Note("InitGL " + std::to_string(window));
+    void DestroySaver(WindowHandle) override { Note("window.delete"); }
+    // The window's device context is its handle; making the context current makes
+    // the offscreen one current.
+    DeviceContextHandle GetDeviceContext(WindowHandle window) override {
+        Note("GetDC " + std::to_string(window));
+        return window;
+    }
+    bool SetGLPixelFormat(DeviceContextHandle) override { return true; }
+    GLContextHandle CreateGLContext(DeviceContextHandle) override { return 1; }
+    bool MakeGLCurrent(DeviceContextHandle, GLContextHandle) override {
         contextCurrent = UseOffscreenContext(W, H);
         EXPECT_TRUE(contextCurrent);
-        context.hWnd = window;
         return contextCurrent;
     }
-    int SwapGL(CWinGLWrapper&) override {
+    void DeleteGLContext(GLContextHandle) override {
+        contextCurrent = false;
+        Note("DeleteGLContext, GL objects left " + std::to_string(LiveGLObjects()));
+    }
+    int ReleaseDeviceContext(WindowHandle, DeviceContextHandle) override { return 1; }
+    int SwapGLBuffers(DeviceContextHandle) override {
         Note("Present");
         LastFrame = ReadFrame();
         if (swaps++ == 0) return 1;
@@ -107,15 +116,10 @@ public:
         if (frame == Script.swapThrowsAt) throw CUserException();
         return 1;
     }
-    // Called again by the context's own destructor; only the first one has a context to let go.
-    int ReleaseGL(CWinGLWrapper&) override {
-        if (!contextCurrent) return 1;
-        contextCurrent = false;
-        Note("ReleaseGL, GL objects left " + std::to_string(LiveGLObjects()));
-        return 1;
-    }
-    bool CreatePicture(CSplashWnd&, InstanceHandle, WindowHandle) override { return false; }
-    void DestroyPicture(CSplashWnd&) override {}
+    bool CreatePicture(InstanceHandle, WindowHandle, CPictureEventSink&, WindowHandle*) override { return false; }
+    void DestroyPicture(WindowHandle) override {}
+    BitmapHandle LoadPicture(WindowHandle, int, SWindowSize) override { return 0; }
+    void FreePicture(BitmapHandle) override {}
 } Windows;
 
 class CFakeModes : public CDisplayModeSwitch {
@@ -268,11 +272,11 @@ protected:
 
 // The cover, then the window with its context current, then the drawer's loading
 // picture before anything else is set up.
-const std::vector<std::string> OPEN = {"window.Create", "InitGL 55", "Present"};
+const std::vector<std::string> OPEN = {"window.Create", "GetDC 55", "Present"};
 // Teardown in the run's order: the sound goes, the drawer frees everything it made
 // in the context while the context still exists, the window goes, the password is
 // asked over the cover, the cover goes, the system learns the saver stopped.
-const std::vector<std::string> CLOSE = {"ReleaseGL, GL objects left 0", "window.delete", "VerifyPassword 77",
+const std::vector<std::string> CLOSE = {"DeleteGLContext, GL objects left 0", "window.delete", "VerifyPassword 77",
                                         "cover.delete", "Running 0"};
 
 TEST_F(SaverRunTest, DesktopModeRunDrawsUntilCloseAndTearsDownInOrder) {
@@ -350,7 +354,7 @@ TEST_F(SaverRunTest, MissingCoverDoesNotStopTheRun) {
     Settings.sounds = 1;
     ASSERT_FALSE(Run());
     EXPECT_EQ(Log, Join({{"cover.Create"}, OPEN, SOUND_START, LoopStart, {"Running 1", "WM_CLOSE"}, SOUND_DOWN,
-                         {"ReleaseGL, GL objects left 0", "window.delete", "VerifyPassword 0", "cover.delete",
+                         {"DeleteGLContext, GL objects left 0", "window.delete", "VerifyPassword 0", "cover.delete",
                           "Running 0", "settings written"}}));
 }
 
@@ -520,7 +524,7 @@ TEST_F(SaverRunTest, FrameCapDoesNotCatchUpAfterAStall) {
 // Every failure: objects released drawer first, then the global effects undone,
 // no password asked, no settings saved, and the trail names where it happened.
 TEST_F(SaverRunTest, FailuresRestoreEverythingBeforeTheReport) {
-    const std::vector<std::string> RELEASE = {"ReleaseGL, GL objects left 0", "window.delete", "cover.delete"};
+    const std::vector<std::string> RELEASE = {"DeleteGLContext, GL objects left 0", "window.delete", "cover.delete"};
     struct SCase {
         const char* what;
         int desktop;
@@ -543,7 +547,7 @@ TEST_F(SaverRunTest, FailuresRestoreEverythingBeforeTheReport) {
          "\"Could not create main window\"", "CSaverApp::DoSaver()"},
         // The first picture the drawer decodes finds no memory.
         {"drawer set-up throws", 1, SScript(), true,
-         Join({{"cover.Create", "window.Create", "InitGL 55"}, RELEASE, {"Running 0"}}), "",
+         Join({{"cover.Create", "window.Create", "GetDC 55"}, RELEASE, {"Running 0"}}), "",
          "CSaverApp::DoSaver() -> CGLDrawer::Init()"},
         {"a frame throws", 0, [] { SScript s; s.swapThrowsAt = 1; return s; }(), false,
          Join({{"cover.Create", "SetDisplayMode 640x480x16", "Sleep 0"}, OPEN, SOUND_START, LoopStart,

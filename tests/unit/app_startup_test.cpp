@@ -66,28 +66,33 @@ public:
 // current: the drawer's GL calls reach none and do nothing.
 class CModeWindows : public CWindowSystem {
 public:
-    bool CreateCover(CBlackWnd& cover, InstanceHandle) override {
+    bool CreateCover(InstanceHandle, WindowHandle* window) override {
         EnterMode("saver");
-        cover.hWnd = 7;
+        *window = 7;
         return true;
     }
-    void DestroyCover(CBlackWnd&) override {}
-    bool CreateSaver(CSaverWnd& window, InstanceHandle) override {
-        window.hWnd = 8;
-        window.width = 8;
-        window.height = 8;
+    void DestroyCover(WindowHandle) override {}
+    bool CreateSaver(InstanceHandle, CSaverEventSink&, WindowHandle* window, SWindowSize* size) override {
+        *window = 8;
+        *size = {8, 8};
         return true;
     }
-    void DestroySaver(CSaverWnd&) override {}
-    bool InitGL(CWinGLWrapper&, WindowHandle) override { return true; }
-    int SwapGL(CWinGLWrapper&) override { return 1; }
-    int ReleaseGL(CWinGLWrapper&) override { return 1; }
+    void DestroySaver(WindowHandle) override {}
+    DeviceContextHandle GetDeviceContext(WindowHandle window) override { return window; }
+    bool SetGLPixelFormat(DeviceContextHandle) override { return true; }
+    GLContextHandle CreateGLContext(DeviceContextHandle) override { return 1; }
+    bool MakeGLCurrent(DeviceContextHandle, GLContextHandle) override { return true; }
+    void DeleteGLContext(GLContextHandle) override {}
+    int ReleaseDeviceContext(WindowHandle, DeviceContextHandle) override { return 1; }
+    int SwapGLBuffers(DeviceContextHandle) override { return 1; }
     // No picture: the preview ends at once.
-    bool CreatePicture(CSplashWnd&, InstanceHandle, WindowHandle parent) override {
+    bool CreatePicture(InstanceHandle, WindowHandle parent, CPictureEventSink&, WindowHandle*) override {
         EnterMode("preview " + std::to_string(parent));
         return false;
     }
-    void DestroyPicture(CSplashWnd&) override {}
+    void DestroyPicture(WindowHandle) override {}
+    BitmapHandle LoadPicture(WindowHandle, int, SWindowSize) override { return 0; }
+    void FreePicture(BitmapHandle) override {}
 } platformWindows;
 
 class CModeDialog : public CDialogBox {

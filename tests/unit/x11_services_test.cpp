@@ -19,7 +19,7 @@
 #include "platform/services.h"
 #include "platform/system_saver.h"
 #include "platform/window_system.h"
-#include "platform/x11/x11_display.h"
+#include "platform/x11/x11_teardown.h"
 #include "platform/x11/x11_services.h"
 
 namespace {
