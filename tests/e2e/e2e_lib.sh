@@ -4,9 +4,45 @@
 
 # Failure counting: each check that fails calls fail, which prints one line and
 # counts it in FAILS; the script ends by testing FAILS.
-FAILS=${FAILS:-0}
+FAILS=0
+PASSES=0
 fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
 note() { echo "  $*"; }
+
+# check <description> <command...>: runs the command; when it succeeds prints
+# "ok: <description>" and counts it in PASSES, otherwise fails with the description
+# and is false.
+check() {
+  local what="$1"; shift
+  if "$@"; then PASSES=$((PASSES + 1)); echo "ok: $what"; else fail "$what"; return 1; fi
+}
+
+# What a script started, all stopped at its end by e2e_cleanup (its EXIT trap, or a
+# part of its own cleanup): every process in STARTED, the wineserver of the prefix
+# e2e_wine_prefix made (E2E_WINE_PREFIX) and the Xvfb e2e_start_xvfb started
+# (XVFB_PID); then the script's work folder WORK is removed.
+STARTED=()
+XVFB_PID=""
+E2E_WINE_PREFIX=""
+
+# Stops every process in STARTED, each given $1 tenths of a second (default 30)
+# after TERM, and empties the list.
+e2e_stop_started() {
+  local pid
+  for pid in "${STARTED[@]}"; do e2e_stop_pid "$pid" "${1:-30}"; done
+  STARTED=()
+}
+
+# e2e_cleanup [tenths]: the processes in STARTED, the prefix's wineserver, the Xvfb
+# (each process given the tenths after TERM, default 30), then the work folder.
+e2e_cleanup() {
+  e2e_stop_started "${1:-30}"
+  [ -n "$E2E_WINE_PREFIX" ] && e2e_stop_wineserver "$E2E_WINE_PREFIX"
+  e2e_stop_pid "$XVFB_PID" "${1:-30}"
+  XVFB_PID=""
+  [ -n "${WORK:-}" ] && rm -rf "$WORK"
+  return 0
+}
 
 # Writes an XScreenSaver settings file $1 that runs one program, the entry $2 of its
 # programs list ("Label" command args), at once on activation, with no fade and no lock.
@@ -170,11 +206,12 @@ e2e_private_user() {
   export NO_AT_BRIDGE=1
 }
 
-# A fresh 64-bit Wine prefix in $1 for the current DISPLAY and HOME. There is no
-# window manager here: without Managed=N Wine waits for one on every unmap and
-# keyboard focus does not follow.
+# A fresh 64-bit Wine prefix in $1 for the current DISPLAY and HOME, whose
+# wineserver e2e_cleanup stops. There is no window manager here: without Managed=N
+# Wine waits for one on every unmap and keyboard focus does not follow.
 e2e_wine_prefix() {
   export WINEPREFIX="$1"
+  E2E_WINE_PREFIX="$1"
   export WINEARCH=win64
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="

@@ -10,21 +10,18 @@ BUILT="$1"
 WORK="$(mktemp -d /tmp/zenthor-daemon.XXXXXX)"
 OUT="${2:-$WORK/shots}"
 mkdir -p "$OUT"
-FAILS=0
-XVFB_PID=""
-STARTED=()   # every process this script started, stopped by PID at the end
 
 . "$(dirname "$0")/e2e_lib.sh"
 
 # Processes of the copied program (the daemon's children included), by its path.
 ours() { pgrep -f "^$WORK/bin/zenthor3d" 2>/dev/null; }
 
+# What the daemon started and left behind goes too, before the Xvfb.
 cleanup() {
     local pid
-    for pid in "${STARTED[@]}"; do e2e_stop_pid "$pid" 30; done
+    e2e_stop_started 30
     for pid in $(ours); do kill -KILL "$pid" 2>/dev/null; done
-    [ -n "$XVFB_PID" ] && e2e_stop_pid "$XVFB_PID" 30
-    rm -rf "$WORK"
+    e2e_cleanup 30
 }
 trap cleanup EXIT
 

@@ -7,18 +7,9 @@
 set -uo pipefail
 PROGRAM="$1"
 WORK="$(mktemp -d /tmp/zenthor-gtkmod-XXXXXX)"
-XVFB_PID=""
-STARTED=()
 
 . "$(dirname "$0")/e2e_lib.sh"
-
-cleanup() {
-  local pid
-  for pid in "${STARTED[@]}"; do e2e_stop_pid "$pid"; done
-  e2e_stop_pid "$XVFB_PID"
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+trap e2e_cleanup EXIT
 
 # Whether process $1 has a file matching $2 mapped.
 maps() { grep -q -- "$2" "/proc/$1/maps" 2>/dev/null; }

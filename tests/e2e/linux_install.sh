@@ -8,19 +8,9 @@
 set -u
 BUILD="$(cd "$1" && pwd)"
 WORK="$(mktemp -d /tmp/zenthor-install.XXXXXX)"
-FAILS=0
-XVFB_PID=""
-STARTED=()
 
 . "$(dirname "$0")/e2e_lib.sh"
-
-cleanup() {
-    local pid
-    for pid in "${STARTED[@]}"; do e2e_stop_pid "$pid" 30; done
-    [ -n "$XVFB_PID" ] && e2e_stop_pid "$XVFB_PID" 30
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+trap e2e_cleanup EXIT
 
 echo "== the tree"
 STAGE="$WORK/stage"

@@ -8,10 +8,9 @@ set -u
 DEB="$1"
 VERSION="$2"
 WORK="$(mktemp -d /tmp/zenthor-package.XXXXXX)"
-FAILS=0
-trap 'rm -rf "$WORK"' EXIT
 
 . "$(dirname "$0")/e2e_lib.sh"
+trap e2e_cleanup EXIT
 
 [ -f "$DEB" ] || { fail "no package at $DEB"; exit 1; }
 [ "$(basename "$DEB")" = "zenthor3d_${VERSION}_amd64.deb" ] || fail "the file is named $(basename "$DEB")"

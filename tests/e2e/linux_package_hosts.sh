@@ -39,9 +39,6 @@ DEB="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 WORK="$(mktemp -d /tmp/zenthor-package-hosts.XXXXXX)"
 OUT="${2:-$WORK/shots}"
 mkdir -p "$OUT"
-FAILS=0
-XVFB_PID=""
-STARTED=()     # every process this script started, stopped by PID at the end
 INSTALLED=""   # set while the package is on the system by our doing
 
 . "$(dirname "$0")/e2e_lib.sh"
@@ -115,15 +112,20 @@ remove_package() {
 }
 ours_under_usr() { find /usr \( -name '*zenthor*' -o -name '*Zenthor*' \) 2>/dev/null | sort; }
 
-cleanup() {
+# Every process this script started, each with what it started in turn.
+stop_started_trees() {
     local pid
     for pid in "${STARTED[@]}"; do stop_tree "$pid"; done
-    [ -n "$XVFB_PID" ] && e2e_stop_pid "$XVFB_PID" 30
+    STARTED=()
+}
+
+cleanup() {
+    stop_started_trees
     if [ -n "$INSTALLED" ]; then
         echo "removing the package after an early end"
         remove_package
     fi
-    rm -rf "$WORK"
+    e2e_cleanup 30
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
@@ -334,8 +336,7 @@ fi
 stop_tree "$MATE_PID"
 
 echo "== dpkg --purge: nothing of ours left under /usr"
-for pid in "${STARTED[@]}"; do stop_tree "$pid"; done
-STARTED=()
+stop_started_trees
 remove_package
 AFTER="$(ours_under_usr)"
 [ "$AFTER" = "$BEFORE" ] || fail "left under /usr: $(comm -13 <(echo "$BEFORE") <(echo "$AFTER") | tr '\n' ' ')"

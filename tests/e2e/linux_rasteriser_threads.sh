@@ -6,18 +6,9 @@
 set -uo pipefail
 PROGRAM="$1"
 WORK="$(mktemp -d /tmp/zenthor-lpthreads-XXXXXX)"
-XVFB_PID=""
-STARTED=()
 
 . "$(dirname "$0")/e2e_lib.sh"
-
-cleanup() {
-  local pid
-  for pid in "${STARTED[@]}"; do e2e_stop_pid "$pid"; done
-  e2e_stop_pid "$XVFB_PID"
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+trap e2e_cleanup EXIT
 
 # The rasteriser threads of process $1 (named llvmpipe-N by the driver).
 rasteriser_threads() { cat /proc/"$1"/task/*/comm 2>/dev/null | grep -c '^llvmpipe-'; }

@@ -11,22 +11,13 @@ PICTURE="${4:-}"   # the 200x150 preview bitmap the build made
 WORK="$(mktemp -d /tmp/zenthor-linux-saver.XXXXXX)"
 [ -n "$OUT" ] || OUT="$WORK/shots"
 mkdir -p "$OUT"
-FAILS=0
-XVFB_PID=""
-STARTED=()   # every process this script started, stopped by PID at the end
 
 . "$(dirname "$0")/e2e_lib.sh"
 # Waits up to $2 seconds for process $1 to end. True when it ended.
 wait_exit() { e2e_wait_exit "$1" $(( $2 * 10 )); }
 stop_pid() { e2e_stop_pid "$1" 50; }
 
-cleanup() {
-    local pid
-    for pid in "${STARTED[@]}"; do stop_pid "$pid"; done
-    [ -n "$XVFB_PID" ] && stop_pid "$XVFB_PID"
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+trap 'e2e_cleanup 50' EXIT
 
 # -noreset keeps the pointer where we put it when the last client goes.
 e2e_start_xvfb "$WORK" -br -noreset || exit 1

@@ -5,15 +5,13 @@ set -uo pipefail
 PROGRAM="$1"
 BROKEN="$2"
 WORK="$(mktemp -d /tmp/zenthor-smoke-XXXXXX)"
-XVFB_PID=""
 APP_PID=""
 
 . "$(dirname "$0")/e2e_lib.sh"
 
 cleanup() {
   e2e_stop_pid "$APP_PID"
-  e2e_stop_pid "$XVFB_PID"
-  rm -rf "$WORK"
+  e2e_cleanup
 }
 trap cleanup EXIT
 

@@ -32,19 +32,15 @@ if [ "$MODE" = wine ] && [ ! -f "$HELPER" ]; then
 fi
 
 WORK="$(mktemp -d /tmp/zenthor-sound-XXXXXX)"
-XVFB_PID=""
 APP_PID=""
 WATCH_PID=""
-WINE_STARTED=0
 
 . "$(dirname "$0")/e2e_lib.sh"
 
 cleanup() {
   e2e_stop_pid "$APP_PID" 50
   e2e_stop_pid "$WATCH_PID" 50
-  [ "$WINE_STARTED" = 1 ] && e2e_stop_wineserver "$WORK/prefix"
-  e2e_stop_pid "$XVFB_PID" 50
-  rm -rf "$WORK"
+  e2e_cleanup 50
 }
 trap cleanup EXIT
 
@@ -87,7 +83,6 @@ make_home "$WORK/mute-home" ""
 
 if [ "$MODE" = wine ]; then
   export HOME="$WORK/rec-home"
-  WINE_STARTED=1
   e2e_wine_prefix "$WORK/prefix" || { echo "FAIL: wineboot"; exit 1; }
 fi
 

@@ -9,25 +9,9 @@ set -uo pipefail
 WIN_BUILD="$(cd "$1" && pwd)" || exit 1
 mkdir -p "$2" && REPORTS="$(cd "$2" && pwd)" || exit 1
 WORK="$(mktemp -d /tmp/zenthor-wine-install-XXXXXX)"
-XVFB_PID=""
-PIDS=()
-FAILS=0
-passes=0
 
 . "$(dirname "$0")/e2e_lib.sh"
-
-cleanup() {
-  for pid in "${PIDS[@]}"; do e2e_stop_pid "$pid"; done
-  e2e_stop_wineserver "$WORK/prefix"
-  e2e_stop_pid "$XVFB_PID"
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-check() {  # check <description> <command...>
-  local what="$1"; shift
-  if "$@"; then passes=$((passes + 1)); echo "ok: $what"; else fail "$what"; return 1; fi
-}
+trap e2e_cleanup EXIT
 
 VERSION="$(sed -n 's/^project(Zenthor3D VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")"
 SETUP="$WIN_BUILD/Zenthor3D-$VERSION-setup.exe"
@@ -112,7 +96,7 @@ start() {  # start <name> <program> <args...>: in the background, PID in LAST_PI
   local name="$1"; shift
   wine "$@" >"$WORK/$name.out" 2>&1 &
   LAST_PID=$!
-  PIDS+=("$LAST_PID")
+  STARTED+=("$LAST_PID")
 }
 wait_window() { e2e_wait_window "$(( $2 * 10 ))" "" --name "^$1\$"; }  # wait_window <title> <seconds>
 helper() { timeout 90 wine wine_test_helper.exe "$@" >/dev/null 2>&1; }
@@ -268,5 +252,5 @@ note "the control panel was asked: $(tr '\n' ' ' <"$ZENTHOR_STANDIN_LOG" 2>/dev/
 check "the files are in place" installed_same
 
 cp "$WORK/run"/*.txt "$REPORTS/" 2>/dev/null
-echo "wine install: $passes passed, $FAILS failed"
+echo "wine install: $PASSES passed, $FAILS failed"
 [ "$FAILS" = 0 ]

@@ -10,30 +10,10 @@ SHOTS="$2"
 PROBE="$3"
 PREVIEW_BMP="$4"
 WORK="$(mktemp -d /tmp/zenthor-wine-XXXXXX)"
-XVFB_PID=""
-PIDS=()
-failures=0
-passes=0
 
 . "$(dirname "$0")/e2e_lib.sh"
+trap e2e_cleanup EXIT
 
-cleanup() {
-  for pid in "${PIDS[@]}"; do e2e_stop_pid "$pid"; done
-  e2e_stop_wineserver "$WORK/prefix"
-  e2e_stop_pid "$XVFB_PID"
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-check() {  # check <description> <command...>
-  local what="$1"; shift
-  if "$@"; then
-    passes=$((passes + 1)); echo "ok: $what"
-  else
-    failures=$((failures + 1)); echo "FAIL: $what"
-    return 1
-  fi
-}
 # A saver that should have ended but did not is stopped, so that the next case
 # starts alone rather than meeting the single-instance refusal.
 check_ends() {  # check_ends <description> <pid>
@@ -74,7 +54,7 @@ start() {  # start <name> <program> <args...>: runs it in the background, PID in
   local name="$1"; shift
   wine "$@" >"$WORK/$name.out" 2>&1 &
   LAST_PID=$!
-  PIDS+=("$LAST_PID")
+  STARTED+=("$LAST_PID")
 }
 alive() { kill -0 "$1" 2>/dev/null; }
 ends_within() { e2e_until "$2" e2e_gone "$1"; }  # ends_within <pid> <seconds>
@@ -135,7 +115,7 @@ mkdir -p "$WORK/elsewhere"
 echo "not the program's help" >"$WORK/elsewhere/ReadMe.chm"
 (cd "$WORK/elsewhere" && exec wine "$WORK/run/Zenthor3D.scr" /c) >"$WORK/config4.out" 2>&1 &
 CONFIG_PID=$!
-PIDS+=("$CONFIG_PID")
+STARTED+=("$CONFIG_PID")
 timeout 90 wine wine_test_helper.exe settings "$WIN_RUN\\help2.txt" 40000 >/dev/null 2>&1
 timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D: Settings' 0x111 1015 >/dev/null 2>&1
 HELP_WINDOW="$(wait_window 'Zenthor 3D Screen Saver' 60)"
@@ -461,7 +441,7 @@ rm -f probe-picture.bmp
 timeout 90 wine wine_test_helper.exe preview "$WIN_RUN\\preview.txt" "$WIN_RUN\\Zenthor3DProbe.scr" 2500 \
   >/dev/null 2>&1 &
 HELPER_PID=$!
-PIDS+=("$HELPER_PID")
+STARTED+=("$HELPER_PID")
 e2e_until 60 grep -q '^running=' preview.txt 2>/dev/null
 sleep 0.8
 shot "$SHOTS/preview.png"
@@ -498,5 +478,5 @@ timeout 30 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/nu
 
 # The helper's reports stay beside the screenshots for a look after a failure.
 cp "$WORK/run"/*.txt "$SHOTS/" 2>/dev/null
-echo "wine suite: $passes passed, $failures failed"
-[ "$failures" = 0 ]
+echo "wine suite: $PASSES passed, $FAILS failed"
+[ "$FAILS" = 0 ]
