@@ -180,30 +180,38 @@ SMesh BowlFoot() {
 // ---- candle --------------------------------------------------------------
 
 const SP3 CANDLE_AXIS{CANDLE_X, CANDLE_Y, 0};
-const double CANDLE_DISH = 1.25;  // the holder's rim radius
+const double CANDLE_DISH = 1.25;    // the holder's rim radius
+const double CANDLE_SOCKET = -2.9;  // the top of the candlestick's drip pan, where the candle stands
 
 SMesh CandleHolder() {
     SMesh m = Named("CandleHolder", PACK_COPPER);
-    // A small dish, not much wider than the candle's drips, so it stays in the
-    // picture when the camera comes closest on the candle's side.
-    std::vector<SProfilePoint> p = {{0.0, DESK_TOP}, {CANDLE_DISH - 0.12, DESK_TOP}, {CANDLE_DISH, -5.38},
-                                    {CANDLE_DISH - 0.03, -5.22}, {CANDLE_DISH - 0.14, -5.2}, {0.92, -5.27},
-                                    {0.82, -5.24}, {0.74, -5.1}, {0.7, -4.86}, {0.62, -4.82},
-                                    {0.58, -4.95}, {0.0, -4.95}};
-    AddLathe(m, p, 20, CANDLE_AXIS, 2.0, 0.5);
+    // A short candlestick: a small dish on the desk, not much wider than the
+    // candle, so it stays in the picture when the camera comes closest on the
+    // candle's side; a turned stem with a knop up to a drip pan and the socket
+    // the candle stands in. The flame burns at a fixed height, so the stem
+    // carries a candle of a believable length up to it.
+    const double pan = CANDLE_SOCKET;
+    std::vector<SProfilePoint> p = {{0.0, DESK_TOP},         {CANDLE_DISH - 0.12, DESK_TOP}, {CANDLE_DISH, -5.38},
+                                    {CANDLE_DISH - 0.03, -5.24}, {CANDLE_DISH - 0.14, -5.22}, {0.7, -5.26},
+                                    {0.5, -5.12},          {0.24, -4.8},             {0.2, -4.3},
+                                    {0.36, -4.1},          {0.2, -3.88},             {0.18, pan - 0.45},
+                                    {0.78, pan - 0.22},    {0.8, pan - 0.1},          {0.66, pan - 0.08},
+                                    {0.56, pan - 0.12},    {0.56, pan + 0.2},         {0.5, pan + 0.22},
+                                    {0.0, pan + 0.22}};
+    AddLathe(m, p, 16, CANDLE_AXIS, 2.0, 0.5);
     return m;
 }
 
 // Wax column with drips running down from the melted top.
 SMesh Candle() {
     SMesh m = Named("Candle", PACK_WAX);
-    const double bottom = -4.95, rim = -0.52, radius = 0.56;
+    const double bottom = CANDLE_SOCKET, rim = -0.5, radius = 0.44;
     struct SDrip {
         double angle, length, width;
     };
     CGenRandom rng(401);
     std::vector<SDrip> drips;
-    for (int i = 0; i < 7; ++i) drips.push_back({rng.Range(0, 2 * PI), rng.Range(0.6, 3.2), rng.Range(0.12, 0.22)});
+    for (int i = 0; i < 7; ++i) drips.push_back({rng.Range(0, 2 * PI), rng.Range(0.4, 1.9), rng.Range(0.14, 0.26)});
     auto dripAt = [&](double a, double z) {
         double bump = 0;
         for (const SDrip& d : drips) {
@@ -212,11 +220,11 @@ SMesh Candle() {
             if (z < end - 0.15) continue;
             double along = z > end ? 1.0 : std::sqrt(std::max(0.0, 1 - std::pow((end - z) / 0.15, 2)));
             double tipSwell = 1 + 0.6 * std::exp(-std::pow((z - end) / 0.18, 2));
-            bump = std::max(bump, 0.09 * tipSwell * along * std::exp(-da * da));
+            bump = std::max(bump, 0.075 * tipSwell * along * std::exp(-da * da));
         }
         return bump;
     };
-    const int seg = 24, rows = 11;
+    const int seg = 20, rows = 8;
     auto sideRadius = [&](double ang, double z) { return radius + dripAt(ang, z) + 0.015 * std::sin(z * 3.0); };
     // Side, bottom to rim: a = angle, b = height.
     AddSurface(m, seg, rows, [&](double a, double b) {
@@ -246,10 +254,12 @@ SMesh Candle() {
 
 SMesh Wick() {
     SMesh m = Named("Wick", PACK_BLACK_GLASS);
-    // Its tip sits just under the flame point (CANDLE_FLAME_Z on the axis).
+    // Standing out of the wax pool with its tip, bent over a little as a
+    // burnt wick is, just under the flame point (CANDLE_FLAME_Z on the axis),
+    // so the flame burns on it and not over the wax.
     AddTube(
-        m, [](double s) { return SP3{CANDLE_X + 0.05 * s * s, CANDLE_Y - 0.02 * s, -0.66 + 0.41 * s}; },
-        [](double s) { return 0.045 * (1 - 0.5 * s); }, 6, 5, 1, 1);
+        m, [](double s) { return SP3{CANDLE_X + 0.06 * s * s, CANDLE_Y - 0.02 * s, -0.66 + 0.43 * s}; },
+        [](double s) { return 0.05 * (1 - 0.4 * s); }, 6, 4, 1, 1);
     return m;
 }
 
