@@ -131,37 +131,35 @@ SMesh Bowl() {
     return m;
 }
 
-// The cauldron's iron fittings: three bowed legs from under the belly out to
+// The cauldron's iron fittings: three cast legs from under the belly out to
 // splayed feet on the desk, and a loop handle each side under the lip, which
-// make its outline a cauldron's from every side. Each piece is a closed tube.
-const double CAULDRON_FOOT = 3.1;  // from the axis to the middle of each leg where it turns down
+// make its outline a cauldron's from every side.
+const double CAULDRON_FOOT = 3.3;  // from the axis to the middle of each foot on the desk
 const double CAULDRON_LEG_TURN = PI / 2;  // one leg at the back, two towards the camera
 
 SMesh BowlFoot() {
     SMesh m = Named("BowlFoot", PACK_CAULDRON_IRON);
+    // Each leg is turned: thick where it is cast onto the belly, tapering to a
+    // slim ankle over a round ball foot. Its axis bows outwards as it comes
+    // down, so the legs read as the splayed cast feet of a pot and not as
+    // posts under it.
+    const double top = -3.9, legTop = 2.6;
+    const std::vector<SProfilePoint> leg = {{0.0, DESK_TOP}, {0.3, DESK_TOP}, {0.44, -5.4}, {0.42, -5.24},
+                                            {0.23, -5.04},   {0.25, -4.8},    {0.36, -4.5}, {0.46, -4.2},
+                                            {0.52, top},     {0.0, top}};
     for (int k = 0; k < 3; ++k) {
         double a = CAULDRON_LEG_TURN + k * 2 * PI / 3;
         double c = std::cos(a), s = std::sin(a);
-        // Out and down from inside the belly, bowing outwards, then straight
-        // down for the last stretch, so the foot's end sits flat on the wood.
-        auto path = [=](double t) {
-            double r, z;
-            if (t < 0.7) {
-                double u = t / 0.7;
-                r = 2.55 + (CAULDRON_FOOT - 2.55) * std::sin(u * PI / 2);
-                z = -4.1 + (-5.22 + 4.1) * u;
-            } else {
-                double u = (t - 0.7) / 0.3;
-                r = CAULDRON_FOOT + 0.1 * u;
-                z = -5.22 + (DESK_TOP + 5.22) * u;
-            }
-            return SP3{r * c, r * s, z};
-        };
-        // Thick at the belly, narrowing to an ankle, then a round splayed foot.
-        AddTube(
-            m, path,
-            [](double t) { return t < 0.7 ? 0.44 - 0.2 * t : 0.3 + 0.22 * std::sin(std::min(1.0, (t - 0.7) / 0.2) * PI / 2); },
-            8, 6, 1, 1);
+        SMesh one;
+        AddLathe(one, leg, 8, {0, 0, 0}, 1, 0.5);
+        for (SMeshVertex& v : one.vertices) {
+            double t = (top - v.z) / (top - DESK_TOP);
+            double out = v.x, across = v.y;
+            double r = legTop + (CAULDRON_FOOT - legTop) * t * (0.6 + 0.4 * t) + out;
+            v.x = float(r * c - across * s);
+            v.y = float(r * s + across * c);
+        }
+        m.Append(one);
     }
     for (int side = 0; side < 2; ++side) {
         double sx = side ? 1 : -1;
