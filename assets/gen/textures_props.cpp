@@ -61,41 +61,48 @@ SImage BlueGemMap() { return EnvironmentMap(128, {0.45f, 0.65f, 1.6f}, 1.6); }
 SImage RedGemMap() { return EnvironmentMap(128, {1.7f, 0.4f, 0.35f}, 1.6); }
 
 // Cast iron as a sphere map, for the cauldron. A point of the map stands for a
-// normal in eye space (x right, y up). Iron reads as iron by a near-black body
-// with a dull sheen, bright only where it mirrors a light: the candle's hot
-// spot up and to the right with a soft warm lobe round it, a cool grey band of
-// the night low across the middle, the lit desk's dim warmth below it, a faint
-// glow of the liquid's teal from above, and a pale rim where the surface turns
-// away from the eye, which draws the pot's outline against the dark. Its cast
-// skin is rough: a fine mottle dulls every reflection a little and rust shows
-// in small patches.
+// normal in eye space (x right, y up). The lighting multiplies it, and most of
+// the belly is lit only by the room's dim ambient light, so the map is painted
+// a good deal lighter than iron looks. Iron reads as iron by a dark body with
+// a dull sheen that mirrors the room softly, bright only where it mirrors a
+// light; the pot reads round by how that sheen changes across it: a broad
+// cool sheen of the night sky up and to the left, the candle's warm reflection
+// up and to the right with a hot spot in it, the lit desk's warmth on the
+// lower belly, a faint glow of the liquid's teal from above, and a rim light
+// where the surface turns away from the eye, warm on the candle's side, which
+// draws the pot's outline against the dark and the wood. Its cast skin is
+// rough: a fine mottle dulls every reflection a little and rust shows in
+// small patches.
 SImage IronMap() {
     return Paint(128, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
         double r = std::min(1.0, std::sqrt(x * x + y * y));
         double mottle = TileFbm(u, v, 10, 4, 201);
         double fine = TileFbm(u, v, 40, 2, 202);
-        // the dim room above, darker below
-        SColour c = Mix(SColour{0.07f, 0.07f, 0.075f}, SColour{0.2f, 0.19f, 0.18f}, SmoothStep(-0.6, 0.7, y));
+        auto blob = [&](double cx, double cy, double w) { return std::exp(-((x - cx) * (x - cx) + (y - cy) * (y - cy)) / w); };
+        // the dim room, lighter above
+        SColour c = Mix(SColour{0.2f, 0.2f, 0.21f}, SColour{0.36f, 0.35f, 0.35f}, SmoothStep(-0.7, 0.8, y));
+        // the night sky's broad cool sheen, up and to the left
+        c = Add(c, Scale(SColour{0.4f, 0.47f, 0.6f}, 0.9 * blob(-0.4, 0.42, 0.14)));
         // the night's band, low across the middle
-        c = Add(c, Scale(SColour{0.3f, 0.34f, 0.42f}, 0.8 * Bump(y, -0.2, 0.16) * (0.6 + 0.4 * Bump(x, -0.2, 0.7))));
-        // the candle-lit desk below, warm and dim
-        c = Add(c, Scale(SColour{0.42f, 0.24f, 0.12f}, 0.45 * SmoothStep(-0.25, -0.7, y)));
+        c = Add(c, Scale(SColour{0.26f, 0.3f, 0.38f}, 0.5 * Bump(y, -0.18, 0.14) * (0.6 + 0.4 * Bump(x, -0.2, 0.7))));
+        // the candle-lit desk below, warm
+        c = Add(c, Scale(SColour{0.75f, 0.42f, 0.2f}, 0.9 * SmoothStep(-0.3, -0.85, y)));
         // the liquid's glow from over the mouth
-        c = Add(c, Scale(SColour{0.1f, 0.32f, 0.3f}, 0.5 * SmoothStep(0.45, 0.95, y)));
-        // the rim: grazing reflections of the whole room
-        c = Add(c, Scale(SColour{0.42f, 0.4f, 0.4f}, std::pow(SmoothStep(0.7, 1.0, r), 2.0)));
-        // the candle: a soft warm lobe and a hot spot in it
-        double dx = x - 0.42, dy = y - 0.36;
-        double lobe = std::exp(-(dx * dx + dy * dy) / 0.09), spot = std::exp(-(dx * dx + dy * dy) / 0.01);
-        c = Add(c, Scale(SColour{1.0f, 0.66f, 0.34f}, 0.6 * lobe));
-        c = Add(c, Scale(SColour{1.0f, 0.9f, 0.74f}, 1.1 * spot));
+        c = Add(c, Scale(SColour{0.1f, 0.32f, 0.3f}, 0.5 * SmoothStep(0.5, 0.95, y)));
+        // the rim: grazing reflections of the whole room, warmer towards the candle
+        double rim = std::pow(SmoothStep(0.68, 1.0, r), 1.5);
+        c = Add(c, Scale(SColour{0.7f, 0.68f, 0.68f}, 1.0 * rim));
+        c = Add(c, Scale(SColour{1.0f, 0.6f, 0.28f}, 0.9 * rim * SmoothStep(-0.2, 0.7, x)));
+        // the candle: a broad warm lobe and a hot spot in it
+        c = Add(c, Scale(SColour{1.0f, 0.62f, 0.3f}, 0.85 * blob(0.42, 0.36, 0.07)));
+        c = Add(c, Scale(SColour{1.0f, 0.9f, 0.74f}, 1.3 * blob(0.42, 0.36, 0.006)));
         // a second, cooler catch-light of the window on the left
         double wx = x + 0.5, wy = y - 0.2;
-        c = Add(c, Scale(SColour{0.55f, 0.62f, 0.75f}, 0.35 * std::exp(-(wx * wx / 0.004 + wy * wy / 0.05))));
-        c = Scale(c, 0.78 + 0.4 * mottle + 0.1 * (fine - 0.5));
+        c = Add(c, Scale(SColour{0.6f, 0.68f, 0.8f}, 0.5 * std::exp(-(wx * wx / 0.004 + wy * wy / 0.05))));
+        c = Scale(c, 0.8 + 0.35 * mottle + 0.1 * (fine - 0.5));
         double rust = SmoothStep(0.62, 0.72, TileFbm(u, v, 6, 4, 203)) * (0.5 + 0.5 * fine);
-        c = Mix(c, SColour{0.22f, 0.1f, 0.05f}, 0.5 * rust);
+        c = Mix(c, SColour{0.24f, 0.11f, 0.05f}, 0.45 * rust);
         return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
 }
