@@ -107,19 +107,37 @@ SImage IronMap() {
     });
 }
 
-// Polished steel as a sphere map, for the dividers' legs. The legs stand
-// nearly upright, so what they mirror runs across them: a broad bright bar
-// left of the middle, a dark line beside it and a second, narrower bar, over
-// a cool mid-grey that lightens upwards, with the candle's spot.
+// Polished steel and clear glass as a sphere map, for the dividers' legs, the
+// crystal ball and the clear stone. Both read by a dark body in which the room
+// shows only as sharp, small reflections: the window's bright pane up and to
+// the left with its bars, the candle's hot spot up and to the right, a dim
+// warm band of the lit desk low down, a pale rim where the surface turns away
+// from the eye, and, low on the side away from the lights, the bright warm
+// crescent that a glass ball focuses from the candle. Thin round legs take a
+// narrow strip of it, a dark rod with a bright line along it.
 SImage SteelMap() {
     return Paint(128, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
-        double k = 0.62 + 0.1 * y + 0.45 * Bump(x, -0.3, 0.22) + 0.3 * Bump(x, 0.55, 0.1) - 0.22 * Bump(x, 0.18, 0.08);
-        SColour dark{0.22f, 0.23f, 0.27f}, mid{0.66f, 0.7f, 0.76f}, bright{1.0f, 1.0f, 1.0f};
-        SColour c = k < 0.5 ? Mix(dark, mid, Clamp01(k / 0.5)) : Mix(mid, bright, Clamp01((k - 0.5) / 0.45));
-        double spot = std::exp(-(std::pow(x - 0.45, 2) + std::pow(y - 0.4, 2)) / 0.01);
-        c = Add(c, Scale(SColour{1.0f, 0.9f, 0.7f}, spot));
-        c = Scale(c, 0.95 + 0.08 * TileFbm(u, v, 16, 2, 63));
+        double r = std::min(1.0, std::sqrt(x * x + y * y));
+        // the dark clear body, a little lighter above
+        SColour c = Mix(SColour{0.1f, 0.11f, 0.14f}, SColour{0.22f, 0.24f, 0.3f}, SmoothStep(-0.8, 0.8, y));
+        // the desk's dim warmth low down
+        c = Add(c, Scale(SColour{0.45f, 0.28f, 0.16f}, 0.6 * Bump(y, -0.62, 0.16)));
+        // the window: a bright pane cut by its bars
+        double wx = x + 0.42, wy = y - 0.4;
+        double pane = SmoothStep(0.17, 0.13, std::fabs(wx)) * SmoothStep(0.2, 0.16, std::fabs(wy));
+        double bars = 1 - SmoothStep(0.025, 0.012, std::fabs(wx)) - SmoothStep(0.025, 0.012, std::fabs(wy));
+        c = Add(c, Scale(SColour{0.85f, 0.9f, 1.0f}, pane * std::max(0.0, bars)));
+        // the candle's hot spot with a small warm halo
+        double cx = x - 0.45, cy = y - 0.38, cd = cx * cx + cy * cy;
+        c = Add(c, Scale(SColour{1.0f, 0.92f, 0.75f}, 1.2 * std::exp(-cd / 0.004)));
+        c = Add(c, Scale(SColour{1.0f, 0.6f, 0.3f}, 0.35 * std::exp(-cd / 0.03)));
+        // the caustic: a warm crescent low on the far side from the candle
+        double kx = x + 0.3, ky = y + 0.55;
+        c = Add(c, Scale(SColour{1.0f, 0.78f, 0.5f}, 0.8 * std::exp(-(kx * kx / 0.03 + ky * ky / 0.004))));
+        // the rim: grazing reflections
+        c = Add(c, Scale(SColour{0.6f, 0.64f, 0.72f}, 0.85 * std::pow(SmoothStep(0.78, 1.0, r), 2.0)));
+        c = Scale(c, 0.96 + 0.06 * TileFbm(u, v, 16, 2, 63));
         return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
 }
