@@ -555,10 +555,10 @@ struct SDividers {
 const double DIVIDER_SPREAD = 0.77;  // from the points' midpoint to each point
 const double DIVIDER_REACH = 1.95;   // from the points' midpoint to the hinge
 const double DIVIDER_HANDLE = 1.05;  // from the hinge to the knob's tip
-const double DIVIDER_PIN = 0.21;     // how far the hinge pin's ends stand out of the legs' plane
+const double DIVIDER_PIN = 0.16;     // how far the hinge pin's ends stand out of the legs' plane
 // Laid down, the round legs rest on their bellies and the pin: the needle
 // points stay this far off the surface.
-const double DIVIDER_POINT_LIFT = 0.1;
+const double DIVIDER_POINT_LIFT = 0.05;
 SP3 SDividers::Head() const { return rest - Axis() * DIVIDER_HANDLE; }
 
 SMesh CaliperLegs(const SDividers& dv) {
@@ -576,7 +576,7 @@ SMesh CaliperLegs(const SDividers& dv) {
         // that runs to a sharp point, as a drafting instrument's points do.
         // Closed at both ends.
         static const double rowAt[] = {0.0, 0.05, 0.25, 0.5, 0.72, 0.76, 0.88, 1.0};
-        static const double widthAt[] = {0.0, 0.22, 0.2, 0.18, 0.15, 0.075, 0.05, 0.0};
+        static const double widthAt[] = {0.0, 0.16, 0.15, 0.13, 0.11, 0.06, 0.04, 0.0};
         AddSurface(m, 6, 7, [&](double a, double b) {
             int k = int(std::lround(b * 7));
             double ang = (a < 1 ? a : 0) * 2 * PI;
@@ -604,7 +604,7 @@ SMesh CaliperPivot(const SDividers& dv) {
     const SP3 head = dv.Head();
     const SP3 normal = Unit(CrossP(dv.across, dv.Axis()));
     AddTube(
-        m, [&](double s) { return head + normal * (-0.15 + 0.3 * s); },
+        m, [&](double s) { return head + normal * (-0.12 + 0.24 * s); },
         [](double s) { return 0.44 - 0.06 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
     return m;
 }
