@@ -927,12 +927,12 @@ void CrystalBall(std::vector<SMesh>& objects) {
     // Sitting in the stand's cup, its lowest point a little inside it.
     const double cz = z + h - 0.25 + CRYSTAL_RADIUS;
     std::vector<SProfilePoint> b;
-    const int rows = 8;
+    const int rows = 9;
     for (int k = 0; k <= rows; ++k) {
         double a = -PI / 2 + PI * k / rows;
         b.push_back({k == 0 || k == rows ? 0.0 : CRYSTAL_RADIUS * std::cos(a), cz + CRYSTAL_RADIUS * std::sin(a)});
     }
-    AddLathe(ball, b, 12, CRYSTAL_AT, 1.0, 0.3);
+    AddLathe(ball, b, 14, CRYSTAL_AT, 1.0, 0.3);
     objects.push_back(ball);
 }
 
