@@ -1000,11 +1000,14 @@ const double OPEN_BOOK_TURN = 0.06;
 // Front left, well in front of the book stack, so from the front its crown
 // stands against the wood below the books rather than on their spines, and
 // a little in front of the ink bottle and far left of it, so from the high
-// right of the sway the quill does not rise across its crown; turned to
-// look at the camera's usual place. A full-sized head: well taller than the ink bottle,
-// about as long as the books are deep.
+// right of the sway the quill does not rise across its crown. Seen from the
+// skull the eye's sway runs from the left side, close by, to the right, far
+// off; it looks nearly straight down the desk, a little to the left, so the
+// close left end of the sway sees its face three quarters on and the far
+// right end its profile, never the bare back of its head. A full-sized head:
+// well taller than the ink bottle, about as long as the books are deep.
 const SP3 SKULL_AT{-7.5, -4.7, 0};
-const double SKULL_TURN = 0.4, SKULL_SCALE = 1.12;
+const double SKULL_TURN = -0.05, SKULL_SCALE = 1.12;
 // the cranium a little lower than it is long, so the head reads round, not tall
 const double SKULL_HEIGHT = 0.92;
 // The dividers lie open on the open book's right-hand page, as if put down
