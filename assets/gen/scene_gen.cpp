@@ -515,8 +515,8 @@ SMesh Skull() {
     // Fine cells over the face, the sockets and the jaws; coarse ones over the
     // smooth back and crown.
     auto xs = GradedAxis(-1.2, 1.2, [](double x) { return std::fabs(x) < 0.9 ? 0.14 : 0.24; });
-    auto ys = GradedAxis(-1.3, 1.7, [](double y) { return y < -0.5 ? 0.13 : (y < 0.1 ? 0.26 : 0.34); });
-    auto zs = GradedAxis(-0.2, SKULL_TOP + 0.15, [](double z) { return z < 1.95 ? 0.13 : 0.34; });
+    auto ys = GradedAxis(-1.3, 1.7, [](double y) { return y < -0.5 ? 0.13 : (y < 0.1 ? 0.26 : 0.42); });
+    auto zs = GradedAxis(-0.2, SKULL_TOP + 0.15, [](double z) { return z < 1.95 ? 0.13 : 0.4; });
     // Towards the back the cells widen across and up: the back of the head is plain.
     AddImplicitGrid(m, SkullField, xs, ys, zs, SkullUv, [](SP3 g) {
         double t = std::max(0.0, std::min(1.0, g.y / 1.2));
