@@ -978,6 +978,48 @@ void BottlesAtTheBack(std::vector<SMesh>& objects) {
     objects.push_back(corks);
 }
 
+// Two rolled parchments lying on the desk's front right, between the open
+// book and the front edge, where the wood is otherwise bare from the left of
+// the camera's sway. Low enough that the right of the sway, which passes
+// close over that corner, looks over them.
+struct SScroll {
+    SP3 at;  // the middle of its axis, on the desk
+    double turn, length, radius;
+};
+const SScroll SCROLLS[] = {{{4.6, -8.9, 0}, -0.95, 4.2, 0.36}, {{7.9, -8.3, 0}, -1.25, 3.3, 0.3}};
+
+SMesh Scrolls() {
+    SMesh m = Named("Scrolls", PACK_BOOK_PAGES);
+    const int around = 10;
+    for (const SScroll& sc : SCROLLS) {
+        SMesh one;
+        const double half = sc.length / 2, r = sc.radius;
+        auto ring = [&](double a, double x) {
+            double ang = (a < 1 ? a : 0) * 2 * PI;
+            return SP3{x, r * std::cos(ang), r + r * std::sin(ang)};
+        };
+        // The outside: plain paper from the page's margin, the writing inside.
+        AddSurface(one, around, 1, [&](double a, double b) {
+            return SSurfacePoint{ring(a, -half + sc.length * b), 0.965 + 0.03 * b, 0.55 + 0.4 * a};
+        });
+        // The ends: the rolled layers, as the page edges' fine lines running
+        // round from the middle out to the rim.
+        for (int end = 0; end < 2; ++end) {
+            const double x = end ? half : -half;
+            int c = one.AddVertex({x, 0, r}, 0.5, 0.02);
+            std::vector<int> rim;
+            for (int i = 0; i <= around; ++i) rim.push_back(one.AddVertex(ring(double(i) / around, x), double(i) / around, 0.46));
+            for (int i = 0; i < around; ++i) {
+                if (end) one.AddTriangle(c, rim[i + 1], rim[i]);
+                else one.AddTriangle(c, rim[i], rim[i + 1]);
+            }
+        }
+        one.Place(sc.turn, sc.at + SP3{0, 0, DESK_TOP});
+        m.Append(one);
+    }
+    return m;
+}
+
 // ---- where things stand ----------------------------------------------------
 
 // Stack of three small books at the left, behind the skull's shoulder: far
@@ -1121,6 +1163,7 @@ std::vector<SMesh> BuildDeskScene() {
     Candlestick(objects);
     CrystalBall(objects);
     BottlesAtTheBack(objects);
+    objects.push_back(Scrolls());
     objects.push_back(Bowl());
     // The desk last: the depth test then turns away its hidden fragments, under
     // everything that stands on it, before they are textured and lit.
@@ -1170,6 +1213,10 @@ const std::vector<SDeskShadow>& DeskShadows() {
             const SP3 mid = row.at + SP3{length / 2 * std::cos(row.turn), length / 2 * std::sin(row.turn), 0};
             book(mid, row.turn, length, depth, 0.3, 0.9);
             list.back().soft = 0.9;
+        }
+        for (const SScroll& sc : SCROLLS) {
+            book(sc.at, sc.turn, sc.length + 0.1, 2 * sc.radius + 0.1, 0.3, 0.8);
+            list.back().soft = 0.6;
         }
         disc(CANDLESTICK_AT, 1.15, 0.4, 1.2, 0.5, 0.9);
         disc(CRYSTAL_AT, 1.05, 0.4, 1.2, 0.5, 0.9);
