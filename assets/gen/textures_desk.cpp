@@ -307,8 +307,21 @@ SImage BookCover(SColour leather, uint32_t seed) {
         SColour gold{0.85f, 0.66f, 0.28f};
         double g = 0;
         if (u < 0.125) {
+            // Raised bands across the spine, and between two of them a dark
+            // title label with a gilt edge and a line of gilt lettering, so a
+            // book standing on the desk reads as one by its back.
             double sv = std::fmod(v * 6, 1.0);
-            if (std::fabs(sv - 0.5) < 0.04 || std::fabs(sv - 0.62) < 0.015 || std::fabs(sv - 0.38) < 0.015) g = 1;
+            const double label0 = 1.0 / 6, label1 = 2.0 / 6;
+            if (v > label0 && v < label1) {
+                double lu = u / 0.125, lv = (v - label0) / (label1 - label0);
+                c = Scale(SColour{0.08f, 0.06f, 0.05f}, 0.8 + 0.4 * grain);
+                double edge = std::min(std::min(lu - 0.12, 0.88 - lu), std::min(lv - 0.1, 0.9 - lv));
+                if (edge > -0.04 && edge < 0.03) g = 1;
+                double letter = std::fmod(lv * 7, 1.0);
+                if (lu > 0.3 && lu < 0.7 && lv > 0.2 && lv < 0.8 && letter > 0.25 && letter < 0.75 && grain > 0.35) g = 1;
+            } else if (std::fabs(sv - 0.5) < 0.04 || std::fabs(sv - 0.62) < 0.015 || std::fabs(sv - 0.38) < 0.015) {
+                g = 1;
+            }
             if (u < 0.01 || u > 0.115) c = Scale(c, 0.6);
         } else {
             double cu = (u - 0.125) / 0.875;
