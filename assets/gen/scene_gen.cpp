@@ -978,15 +978,16 @@ void BottlesAtTheBack(std::vector<SMesh>& objects) {
     objects.push_back(corks);
 }
 
-// Two rolled parchments lying on the desk's front right, between the open
-// book and the front edge, where the wood is otherwise bare from the left of
-// the camera's sway. Low enough that the right of the sway, which passes
-// close over that corner, looks over them.
+// Two rolled parchments lying along the desk's right side, right of the open
+// book and in front of the candle, where the wood is otherwise bare from the
+// left of the camera's sway; lying across that view. The right of the sway
+// passes close by them, low and to one side of where it looks, so there
+// they stay out of the picture's foreground.
 struct SScroll {
     SP3 at;  // the middle of its axis, on the desk
     double turn, length, radius;
 };
-const SScroll SCROLLS[] = {{{4.6, -8.9, 0}, -0.95, 4.2, 0.36}, {{7.9, -8.3, 0}, -1.25, 3.3, 0.3}};
+const SScroll SCROLLS[] = {{{12.4, -3.9, 0}, -1.0, 3.6, 0.34}, {{10.8, -6.9, 0}, -0.7, 3.0, 0.28}};
 
 SMesh Scrolls() {
     SMesh m = Named("Scrolls", PACK_BOOK_PAGES);
