@@ -257,8 +257,8 @@ std::vector<std::array<double, 2>> Suture(const std::vector<std::array<double, 2
 // a grain, fine dark pores, yellow-brown stains that gather low on the head
 // and round the cavities, and the sutures between the plates: the coronal
 // across the crown behind the brow, the sagittal along the top, the
-// lambdoid round the back and the squamous arc over the ear, as faint dark
-// hairlines seen only close up. The right edge darkens to a deep brown for
+// lambdoid round the back and the squamous arc over the ear, as dark
+// wavering lines that show from across the desk. The right edge darkens to a deep brown for
 // the sockets, nose and mouth (their walls sit at u = 0.97): dark enough to
 // read as hollows, not so black that the sockets read as goggles.
 SImage Bone() {
@@ -289,10 +289,13 @@ SImage Bone() {
                     double low = SmoothStep(0.8, 0.98, v) * (0.6 + 0.4 * n);
                     double rims = SmoothStep(0.72, 0.84, u) * (0.5 + 0.5 * n);
                     c = Mix(c, grime, Clamp01(0.55 * low + 0.6 * rims));
-                    // the sutures: faint dark hairlines, no groove
+                    // the sutures: dark wavering lines with a little grime
+                    // either side, plain enough from across the desk to
+                    // break the dome into its plates
                     double d = 1e9;
                     for (const auto& s : sutures) d = std::min(d, PolylineDistance(s, u, v));
-                    c = Mix(c, grime, SmoothStep(0.0042, 0.0012, d) * (0.16 + 0.08 * fine));
+                    c = Mix(c, grime, SmoothStep(0.013, 0.004, d) * 0.16);
+                    c = Mix(c, grime, SmoothStep(0.0055, 0.0015, d) * (0.38 + 0.12 * fine));
                     double dark = SmoothStep(0.84, 0.93, u);
                     c = Mix(c, SColour{0.13f, 0.09f, 0.06f}, dark);
                     if (u > 0.9 && v < 0.5) c = Scale(SColour{0.97f, 0.94f, 0.82f}, 0.97 + 0.06 * fine);  // teeth
