@@ -1021,6 +1021,25 @@ SMesh Scrolls() {
     return m;
 }
 
+// A loose leaf of parchment lying on the desk's front right, in front of the
+// open book, with the ringed figure of the book's right page on it: from the
+// left of the camera's sway it furnishes the wood there, and lying flat it
+// never fills the foreground when the eye comes close. Its edges curl up a
+// little off the wood, as an old sheet's do.
+const SP3 LEAF_AT{4.6, -8.6, 0};
+const double LEAF_TURN = 0.42, LEAF_WIDTH = 2.3, LEAF_DEPTH = 3.0;
+
+SMesh LooseLeaf() {
+    SMesh m = Named("LooseLeaf", PACK_BOOK_PAGES);
+    AddSurface(m, 4, 2, [](double a, double b) {
+        double x = (a - 0.5) * LEAF_WIDTH, y = (b - 0.5) * LEAF_DEPTH;
+        double curl = 0.03 + 0.14 * std::pow(std::fabs(2 * a - 1), 3) + 0.06 * std::pow(std::fabs(2 * b - 1), 3);
+        return SSurfacePoint{{x, y, curl}, 0.52 + 0.46 * a, 0.52 + 0.46 * b};
+    });
+    m.Place(LEAF_TURN, LEAF_AT + SP3{0, 0, DESK_TOP});
+    return m;
+}
+
 // ---- where things stand ----------------------------------------------------
 
 // Stack of three small books at the left, behind the skull's shoulder: far
@@ -1165,6 +1184,7 @@ std::vector<SMesh> BuildDeskScene() {
     CrystalBall(objects);
     BottlesAtTheBack(objects);
     objects.push_back(Scrolls());
+    objects.push_back(LooseLeaf());
     objects.push_back(Bowl());
     // The desk last: the depth test then turns away its hidden fragments, under
     // everything that stands on it, before they are textured and lit.
@@ -1215,6 +1235,7 @@ const std::vector<SDeskShadow>& DeskShadows() {
             book(mid, row.turn, length, depth, 0.3, 0.9);
             list.back().soft = 0.9;
         }
+        book(LEAF_AT, LEAF_TURN, LEAF_WIDTH, LEAF_DEPTH, 0.1, 0.35);
         for (const SScroll& sc : SCROLLS) {
             book(sc.at, sc.turn, sc.length + 0.1, 2 * sc.radius + 0.1, 0.3, 0.8);
             list.back().soft = 0.6;
