@@ -849,7 +849,7 @@ struct SShelfRow {
 };
 const SShelfRow SHELF_ROWS[] = {
     {"BackBooksLeft", {-13.6, 12.0, 0}, 0.22, {{0.95, 3.3, 5.3}, {0.75, 3.0, 4.8}, {1.1, 3.4, 5.7}, {0.8, 3.1, 4.5}, {0.9, 3.2, 5.0}}, 0.32},
-    {"BackBooksRight", {9.9, 11.9, 0}, -0.25, {{1.0, 3.7, 5.5}, {0.8, 3.2, 4.7}, {0.9, 3.5, 5.1}}, 0.36},
+    {"BackBooksRight", {9.0, 11.9, 0}, -0.25, {{1.0, 3.7, 5.5}, {0.8, 3.2, 4.7}, {0.9, 3.5, 5.1}}, 0.36},
 };
 
 void ShelfBooks(std::vector<SMesh>& objects) {
@@ -951,7 +951,7 @@ const SBottle* Bottles(size_t& count) {
          {{0.0, 0.0}, {0.75, 0.0}, {1.12, 0.3}, {1.28, 0.9}, {1.1, 1.55}, {0.55, 1.95}, {0.3, 2.2}, {0.28, 3.3},
           {0.38, 3.38}, {0.3, 3.46}, {0.0, 3.46}},
          3.46, 0.26},
-        {"BottleRed", PACK_RED_GEM, {7.4, 13.0, 0},
+        {"BottleRed", PACK_RED_GEM, {6.7, 12.9, 0},
          {{0.0, 0.0}, {0.7, 0.0}, {0.78, 0.12}, {0.78, 2.9}, {0.62, 3.35}, {0.26, 3.6}, {0.24, 4.2}, {0.32, 4.28},
           {0.26, 4.36}, {0.0, 4.36}},
          4.36, 0.22},
@@ -987,7 +987,7 @@ struct SScroll {
     SP3 at;  // the middle of its axis, on the desk
     double turn, length, radius;
 };
-const SScroll SCROLLS[] = {{{12.4, -3.9, 0}, -1.0, 3.6, 0.34}, {{10.8, -6.9, 0}, -0.7, 3.0, 0.28}};
+const SScroll SCROLLS[] = {{{10.7, -3.7, 0}, -1.0, 3.0, 0.32}, {{9.1, -6.5, 0}, -0.7, 2.6, 0.27}};
 
 SMesh Scrolls() {
     SMesh m = Named("Scrolls", PACK_BOOK_PAGES);
@@ -1026,7 +1026,7 @@ SMesh Scrolls() {
 // left of the camera's sway it furnishes the wood there, and lying flat it
 // never fills the foreground when the eye comes close. Its edges curl up a
 // little off the wood, as an old sheet's do.
-const SP3 LEAF_AT{4.6, -8.6, 0};
+const SP3 LEAF_AT{3.9, -7.4, 0};
 const double LEAF_TURN = 0.42, LEAF_WIDTH = 2.3, LEAF_DEPTH = 3.0;
 
 SMesh LooseLeaf() {
