@@ -987,7 +987,7 @@ struct SScroll {
     SP3 at;  // the middle of its axis, on the desk
     double turn, length, radius;
 };
-const SScroll SCROLLS[] = {{{10.7, -3.7, 0}, -1.0, 3.0, 0.32}, {{9.1, -6.5, 0}, -0.7, 2.6, 0.27}};
+const SScroll SCROLLS[] = {{{11.9, -1.3, 0}, -1.1, 3.0, 0.32}, {{12.6, -0.5, 0}, -1.2, 2.6, 0.27}};
 
 SMesh Scrolls() {
     SMesh m = Named("Scrolls", PACK_BOOK_PAGES);
@@ -1069,7 +1069,7 @@ const double OPEN_BOOK_TURN = 0.06;
 // right end its profile, never the bare back of its head. A full-sized head:
 // well taller than the ink bottle, about as long as the books are deep.
 const SP3 SKULL_AT{-7.5, -4.7, 0};
-const double SKULL_TURN = -0.05, SKULL_SCALE = 1.12;
+const double SKULL_TURN = -0.15, SKULL_SCALE = 1.12;
 // the cranium a little lower than it is long, so the head reads round, not tall
 const double SKULL_HEIGHT = 0.92;
 // The dividers lie open on the open book's right-hand page, as if put down
