@@ -987,7 +987,7 @@ struct SScroll {
     SP3 at;  // the middle of its axis, on the desk
     double turn, length, radius;
 };
-const SScroll SCROLLS[] = {{{11.9, -1.3, 0}, -1.1, 3.0, 0.32}, {{12.6, -0.5, 0}, -1.2, 2.6, 0.27}};
+const SScroll SCROLLS[] = {{{12.0, 2.2, 0}, -1.1, 3.0, 0.32}, {{12.7, 3.0, 0}, -1.2, 2.6, 0.27}};
 
 SMesh Scrolls() {
     SMesh m = Named("Scrolls", PACK_BOOK_PAGES);
