@@ -69,6 +69,27 @@ start_saver() {
     STARTED+=("$SAVER_PID")
 }
 
+# Takes the running saver's display away with the command given ("$@": its window
+# goes, or the whole server) and waits up to 30 s for the saver to end. True when it
+# ended; ENDED_MS is then the time from the loss to its end. LOSS_LINES counts the
+# lines the program wrote to stderr meanwhile.
+lose_display() {
+    local lines_before lost ended=0
+    lines_before="$(wc -l <"$WORK/program.log")"
+    lost=$(e2e_now_ms)
+    "$@"
+    wait_exit "$SAVER_PID" 30 || ended=1
+    ENDED_MS=$(( $(e2e_now_ms) - lost ))
+    LOSS_LINES=$(( $(wc -l <"$WORK/program.log") - lines_before ))
+    return $ended
+}
+# At most one line may reach stderr after the loss: $1 starts the failure's text,
+# $2 names what went.
+check_quiet_loss() {
+    [ "$LOSS_LINES" -le 1 ] ||
+        fail "$1$LOSS_LINES lines on stderr after $2 went: $(tail -n "$LOSS_LINES" "$WORK/program.log" | head -3)"
+}
+
 # Starts "/s" with the pointer at (500, 400) and waits for the running frame loop.
 start_running_saver() {
     xdotool mousemove 500 400
@@ -346,17 +367,13 @@ for entry in "${EMBED_CASES[@]}"; do
         kill -0 "$SAVER_PID" 2>/dev/null || fail "$name: input ended the run"
         # The embedding program ends us by taking its window away: the time from
         # then to our end is noted, and at most one line may reach stderr.
-        lines_before="$(wc -l <"$WORK/program.log")"
-        lost=$(e2e_now_ms)
-        kill -KILL "$host"
-        if wait_exit "$SAVER_PID" 30; then
-            note "$name: ended $(( $(e2e_now_ms) - lost )) ms after its window was destroyed"
+        if lose_display kill -KILL "$host"; then
+            note "$name: ended $ENDED_MS ms after its window was destroyed"
             [ "$WAITED_STATUS" = 0 ] || fail "$name: exit status $WAITED_STATUS after its window was destroyed"
         else
             fail "$name: kept running after its window was destroyed"
         fi
-        extra=$(( $(wc -l <"$WORK/program.log") - lines_before ))
-        [ "$extra" -le 1 ] || fail "$name: $extra lines on stderr after its window went: $(tail -n "$extra" "$WORK/program.log" | head -3)"
+        check_quiet_loss "$name: " "its window"
     else
         fail "$name: nothing was drawn into the host window"
     fi
@@ -451,22 +468,17 @@ for entry in "${DIALOG_CASES[@]}"; do
 done
 
 echo "== the X connection breaks under a running hack"
+stop_server() { kill -KILL "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=""; }
 # Last, as it takes the server away: the hack ends at once, with at most one line.
 xdotool mousemove 500 400
 start_saver -root
 if wait_animating 60 -root; then
-    lines_before="$(wc -l <"$WORK/program.log")"
-    broken=$(e2e_now_ms)
-    kill -KILL "$XVFB_PID"
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=""
-    if wait_exit "$SAVER_PID" 30; then
-        note "ended $(( $(e2e_now_ms) - broken )) ms after the server went, status $WAITED_STATUS"
+    if lose_display stop_server; then
+        note "ended $ENDED_MS ms after the server went, status $WAITED_STATUS"
     else
         fail "the hack kept running after its X server went away"
     fi
-    extra=$(( $(wc -l <"$WORK/program.log") - lines_before ))
-    [ "$extra" -le 1 ] || fail "$extra lines on stderr after the server went: $(tail -n "$extra" "$WORK/program.log" | head -3)"
+    check_quiet_loss "" "the server"
 else
     fail "the last -root run never drew"
 fi
