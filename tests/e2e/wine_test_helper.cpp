@@ -96,17 +96,23 @@ std::string Text(HWND w) {
     return buffer;
 }
 
-int Preview(const char* saver, DWORD hold) {
+// A visible white popup of its own class, named `name` for both its class and its
+// title; null if it could not be made.
+HWND MakeWhitePopup(const char* name, DWORD ex_style, int x, int y, int width, int height) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA wc = {};
     wc.lpfnWndProc = ParentProc;
     wc.hInstance = instance;
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = "Preview Parent";
+    wc.lpszClassName = name;
     RegisterClassA(&wc);
+    return CreateWindowExA(ex_style, name, name, WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr, nullptr,
+                           instance, nullptr);
+}
+
+int Preview(const char* saver, DWORD hold) {
     // A popup with exactly the control panel's 152 x 112 preview client area.
-    HWND parent = CreateWindowExA(0, "Preview Parent", "Preview Parent", WS_POPUP | WS_VISIBLE, 40, 40, 152, 112,
-                                  nullptr, nullptr, instance, nullptr);
+    HWND parent = MakeWhitePopup("Preview Parent", 0, 40, 40, 152, 112);
     if (!parent) return 2;
     Pump(200);
 
@@ -262,15 +268,7 @@ int Settings(DWORD wait, const char* steps) {
 
 // A window of another program takes the foreground while the saver runs.
 int Activate(DWORD hold) {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = ParentProc;
-    wc.hInstance = instance;
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = "Other Program";
-    RegisterClassA(&wc);
-    HWND other = CreateWindowExA(WS_EX_TOPMOST, "Other Program", "Other Program", WS_POPUP | WS_VISIBLE, 100, 100,
-                                 300, 200, nullptr, nullptr, instance, nullptr);
+    HWND other = MakeWhitePopup("Other Program", WS_EX_TOPMOST, 100, 100, 300, 200);
     if (!other) return 2;
     SetForegroundWindow(other);
     SetFocus(other);
