@@ -99,14 +99,20 @@ check "Cancel closes the dialog" ends_within "$CONFIG_PID" 30
 check "Cancel writes no value" [ -z "$(reg_value Width)$(reg_value FPS)" ]
 
 # "More Info..." opens the help file beside the program with the shell.
+# help_then_cancel <report> <check> <cancel report>: with the settings dialog coming up,
+# presses More Info..., checks that the help window opened, closes it and presses Cancel.
+help_then_cancel() {
+  timeout 90 wine wine_test_helper.exe settings "$WIN_RUN\\$1.txt" 40000 >/dev/null 2>&1
+  timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D: Settings' 0x111 1015 >/dev/null 2>&1
+  local help_window
+  help_window="$(wait_window 'Zenthor 3D Screen Saver' 60)"
+  check "$2" [ -n "$help_window" ]
+  timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D Screen Saver' 0x10 0 >/dev/null 2>&1
+  timeout 90 wine wine_test_helper.exe settings "$WIN_RUN\\$3.txt" 5000 click:2 >/dev/null 2>&1
+}
 start config3 Zenthor3D.scr /c
 CONFIG_PID=$LAST_PID
-timeout 90 wine wine_test_helper.exe settings "$WIN_RUN\\help.txt" 40000 >/dev/null 2>&1
-timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D: Settings' 0x111 1015 >/dev/null 2>&1
-HELP_WINDOW="$(wait_window 'Zenthor 3D Screen Saver' 60)"
-check "More Info... opens ReadMe.chm" [ -n "$HELP_WINDOW" ]
-timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D Screen Saver' 0x10 0 >/dev/null 2>&1
-timeout 90 wine wine_test_helper.exe settings "$WIN_RUN\\cancel2.txt" 5000 click:2 >/dev/null 2>&1
+help_then_cancel help "More Info... opens ReadMe.chm" cancel2
 check "the dialog still answers after the help opened" ends_within "$CONFIG_PID" 30
 
 # Started from another folder, as a control panel does, and that folder holds a
@@ -116,12 +122,7 @@ echo "not the program's help" >"$WORK/elsewhere/ReadMe.chm"
 (cd "$WORK/elsewhere" && exec wine "$WORK/run/Zenthor3D.scr" /c) >"$WORK/config4.out" 2>&1 &
 CONFIG_PID=$!
 STARTED+=("$CONFIG_PID")
-timeout 90 wine wine_test_helper.exe settings "$WIN_RUN\\help2.txt" 40000 >/dev/null 2>&1
-timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D: Settings' 0x111 1015 >/dev/null 2>&1
-HELP_WINDOW="$(wait_window 'Zenthor 3D Screen Saver' 60)"
-check "started elsewhere, More Info... opens the ReadMe.chm beside the program" [ -n "$HELP_WINDOW" ]
-timeout 30 wine wine_test_helper.exe post "$WIN_RUN\\post.txt" 'Zenthor 3D Screen Saver' 0x10 0 >/dev/null 2>&1
-timeout 90 wine wine_test_helper.exe settings "$WIN_RUN\\cancel3.txt" 5000 click:2 >/dev/null 2>&1
+help_then_cancel help2 "started elsewhere, More Info... opens the ReadMe.chm beside the program" cancel3
 check_ends "that dialog closes on Cancel" "$CONFIG_PID"
 
 # The dialog's own procedure and template, driven as a user would.
