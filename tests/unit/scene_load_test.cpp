@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "base/trail.h"
 #include "scene/scene.h"
@@ -21,6 +22,12 @@ protected:
         GetGlobalPack().Clear();
         AddPackEntry("out.3db", bytes);
         return scene.Load("out.3db");
+    }
+    // Loads what `write` puts into a fresh writer.
+    bool LoadWritten(CScene& scene, const std::function<void(CSceneWriter&)>& write) {
+        CSceneWriter w;
+        write(w);
+        return LoadBytes(scene, w.bytes);
     }
 };
 
@@ -189,10 +196,8 @@ TEST_F(SceneLoadTest, CountsBeyondTheDataStopTheLoadWithoutGreatAllocations) {
         {"string longer than the data", [](CSceneWriter& w) { w.Int(1).Int(0x7FFFFFF0).Int(0); }},
     };
     for (const SCase& c : cases) {
-        CSceneWriter w;
-        c.write(w);
         CScene scene;
-        EXPECT_FALSE(LoadBytes(scene, w.bytes)) << c.what;
+        EXPECT_FALSE(LoadWritten(scene, c.write)) << c.what;
         EXPECT_TRUE(scene.objects.empty()) << c.what;
     }
 }
@@ -223,10 +228,8 @@ TEST_F(SceneLoadTest, NegativeCountsReadAsNothingAndTheLoadGoesOn) {
         {"string length", [](CSceneWriter& w) { w.Int(0).Int(1).Int(-3).Int(0).Int(0); }, 1, 0, 0},
     };
     for (const SCase& c : cases) {
-        CSceneWriter w;
-        c.write(w);
         CScene scene;
-        EXPECT_TRUE(LoadBytes(scene, w.bytes)) << c.what;
+        EXPECT_TRUE(LoadWritten(scene, c.write)) << c.what;
         EXPECT_TRUE(scene.materials.empty()) << c.what;
         ASSERT_EQ(scene.objects.size(), c.objects) << c.what;
         if (c.objects == 0) continue;
