@@ -6,6 +6,7 @@
 #include <memory>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -406,6 +407,20 @@ TEST_F(RenderTest, StallAdvancesTheAnimationByOneTenthAtMost) {
     }
 }
 
+// Empties `pool`, then adds copies of `record` at each of the ages given and last a new
+// one (age 0) that `mark` makes recognisable: the record a pass moves into a freed slot.
+template <class Pool, class Record, class Mark>
+void Refill(Pool& pool, Record record, std::initializer_list<float> ages, Mark mark) {
+    pool.Clear();
+    for (float age : ages) {
+        record.age = age;
+        pool.Add(record);
+    }
+    record.age = 0.0f;
+    mark(record);
+    pool.Add(record);
+}
+
 // Pool passes: a record moved into a freed slot is updated again in the same pass
 // by the flame and vapour passes, only on the next frame by the bubble and sparkle passes.
 TEST_F(RenderTest, ParticlePassesRemoveExpiredRecordsInTheirOwnOrder) {
@@ -416,17 +431,10 @@ TEST_F(RenderTest, ParticlePassesRemoveExpiredRecordsInTheirOwnOrder) {
     const float marker = 0.77f;
 
     // Flames: slot 0 expires (1.9 + 0.5 > 2), slot 1 reaches age == life exactly and stays.
-    effects.Flames.Clear();
     SFlameParticle f = {};
     f.life = 2.0f;
     f.halfSize = 0.3f;
-    f.age = 1.9f;
-    effects.Flames.Add(f);
-    f.age = 1.5f;
-    effects.Flames.Add(f);
-    f.age = 0.0f;
-    f.halfSize = marker;
-    effects.Flames.Add(f);
+    Refill(effects.Flames, f, {1.9f, 1.5f}, [&](SFlameParticle& moved) { moved.halfSize = marker; });
     drawer->effects.DrawFlames();
     ASSERT_EQ(effects.Flames.GetCount(), 2);
     EXPECT_EQ(effects.Flames.GetAt(0).halfSize, marker);
@@ -434,14 +442,9 @@ TEST_F(RenderTest, ParticlePassesRemoveExpiredRecordsInTheirOwnOrder) {
     EXPECT_EQ(effects.Flames.GetAt(1).age, 2.0f);  // equal to its life: kept
 
     // Vapour behaves like the flames.
-    effects.VapourPuffs.Clear();
     SVapourPuff v = {};
     v.life = 8.0f;
-    v.age = 7.9f;
-    effects.VapourPuffs.Add(v);
-    v.age = 0.0f;
-    v.riseSpeed = marker;
-    effects.VapourPuffs.Add(v);
+    Refill(effects.VapourPuffs, v, {7.9f}, [&](SVapourPuff& moved) { moved.riseSpeed = marker; });
     CExactVapour frame;
     drawer->effects.DrawVapour(frame);
     ASSERT_EQ(effects.VapourPuffs.GetCount(), 1);
@@ -449,16 +452,9 @@ TEST_F(RenderTest, ParticlePassesRemoveExpiredRecordsInTheirOwnOrder) {
     EXPECT_EQ(effects.VapourPuffs.GetAt(0).age, 0.5f);
 
     // Sparkles: the moved record waits for the next frame.
-    effects.Sparkles.Clear();
     SSparkle s = {};
     s.life = 3.0f;
-    s.age = 2.9f;
-    effects.Sparkles.Add(s);
-    s.age = 2.5f;
-    effects.Sparkles.Add(s);
-    s.age = 0.0f;
-    s.startColour.x = marker;
-    effects.Sparkles.Add(s);
+    Refill(effects.Sparkles, s, {2.9f, 2.5f}, [&](SSparkle& moved) { moved.startColour.x = marker; });
     drawer->effects.DrawSparkles();
     ASSERT_EQ(effects.Sparkles.GetCount(), 2);
     EXPECT_EQ(effects.Sparkles.GetAt(0).startColour.x, marker);
