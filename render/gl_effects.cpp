@@ -18,6 +18,18 @@ namespace {
 // One fresh value mod m; the draws below happen in exactly the written order.
 inline int Draw(int m) { return RandomNext() % m; }
 
+// What a new record of the candle's pool starts as: flame, or smoke that rises from a
+// little higher, lives twice as long and is drawn twice the size.
+struct SCandleKind {
+    double riseSpread;  // per step of the draw around a rise of 1 unit a second
+    float start[4], end[4];
+    float halfSize;
+    double height;  // above the flame point (0 adds nothing: the point itself)
+    float life;
+};
+const SCandleKind FLAME = {0.005, {1.0f, 1.0f, 0.3f, 1.0f}, {1.0f, 0.0f, 0.0f, 0.0f}, 0.3f, 0.0, 2.0f};
+const SCandleKind SMOKE = {0.01, {0.3f, 0.3f, 0.3f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.0f}, 0.6f, 0.2, 4.0f};
+
 
 void EndParticlePass() {
     glDepthMask(GL_TRUE);
@@ -121,38 +133,20 @@ void CGLEffects::Spawn() {
     bubble.velocity = {0.0f, 0.0f, 0.0f};
     Bubbles.Add(bubble);
 
+    // Three draws in ten above 70 make smoke, the rest flame.
+    const SCandleKind& kind = Draw(100) > 70 ? SMOKE : FLAME;
     SFlameParticle flame;
-    int k = Draw(100);
-    if (k > 70) {
-        // smoke
-        flame.riseSpeed = static_cast<float>((Draw(100) - 50) * 0.01 + 1.0);
-        const float start[4] = {0.3f, 0.3f, 0.3f, 0.5f};
-        const float end[4] = {0.5f, 0.5f, 0.5f, 0.0f};
-        for (int i = 0; i < 4; ++i) {
-            flame.startColour[i] = start[i];
-            flame.endColour[i] = end[i];
-        }
-        flame.halfSize = 0.6f;
-        flame.position.x = static_cast<float>(FlamePoint.x + (Draw(100) - 50) * 0.002);
-        flame.position.y = static_cast<float>(FlamePoint.y + (Draw(100) - 50) * 0.002);
-        flame.position.z = static_cast<float>(FlamePoint.z + 0.2);
-        flame.age = 0.0f;
-        flame.life = 4.0f;
-    } else {
-        flame.riseSpeed = static_cast<float>((Draw(100) - 50) * 0.005 + 1.0);
-        const float start[4] = {1.0f, 1.0f, 0.3f, 1.0f};
-        const float end[4] = {1.0f, 0.0f, 0.0f, 0.0f};
-        for (int i = 0; i < 4; ++i) {
-            flame.startColour[i] = start[i];
-            flame.endColour[i] = end[i];
-        }
-        flame.halfSize = 0.3f;
-        flame.position.x = static_cast<float>(FlamePoint.x + (Draw(100) - 50) * 0.002);
-        flame.position.y = static_cast<float>(FlamePoint.y + (Draw(100) - 50) * 0.002);
-        flame.position.z = FlamePoint.z;
-        flame.age = 0.0f;
-        flame.life = 2.0f;
+    flame.riseSpeed = static_cast<float>((Draw(100) - 50) * kind.riseSpread + 1.0);
+    for (int i = 0; i < 4; ++i) {
+        flame.startColour[i] = kind.start[i];
+        flame.endColour[i] = kind.end[i];
     }
+    flame.halfSize = kind.halfSize;
+    flame.position.x = static_cast<float>(FlamePoint.x + (Draw(100) - 50) * 0.002);
+    flame.position.y = static_cast<float>(FlamePoint.y + (Draw(100) - 50) * 0.002);
+    flame.position.z = static_cast<float>(FlamePoint.z + kind.height);
+    flame.age = 0.0f;
+    flame.life = kind.life;
     Flames.Add(flame);
 }
 
