@@ -241,11 +241,16 @@ GLuint CornerRedMiddleGreen() {
     return name;
 }
 
-TEST_F(GLTest, EnvironmentMaterialIsSphereMappedAndStateIsRestored) {
+// The view of the material tests, x and y from -2 to 2, with that texture made.
+GLuint ProbeTextureInSquareView() {
     glMatrixMode(GL_PROJECTION);
     glOrtho(-2, 2, -2, 2, -20, 20);
     glMatrixMode(GL_MODELVIEW);
-    GLuint texture = CornerRedMiddleGreen();
+    return CornerRedMiddleGreen();
+}
+
+TEST_F(GLTest, EnvironmentMaterialIsSphereMappedAndStateIsRestored) {
+    GLuint texture = ProbeTextureInSquareView();
     glDisable(GL_TEXTURE_2D);
     glClear(GL_COLOR_BUFFER_BIT);
     glColor3f(1, 1, 1);
@@ -280,10 +285,7 @@ TEST_F(GLTest, EnvironmentMaterialIsSphereMappedAndStateIsRestored) {
 }
 
 TEST_F(GLTest, NegativeMaterialKeepsWhatIsBound) {
-    glMatrixMode(GL_PROJECTION);
-    glOrtho(-2, 2, -2, 2, -20, 20);
-    glMatrixMode(GL_MODELVIEW);
-    GLuint texture = CornerRedMiddleGreen();
+    GLuint texture = ProbeTextureInSquareView();
     glClear(GL_COLOR_BUFFER_BIT);
     glColor3f(0, 0, 1);
     CScene scene;
