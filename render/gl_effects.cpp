@@ -31,6 +31,24 @@ const SCandleKind FLAME = {0.005, {1.0f, 1.0f, 0.3f, 1.0f}, {1.0f, 0.0f, 0.0f, 0
 const SCandleKind SMOKE = {0.01, {0.3f, 0.3f, 0.3f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.0f}, 0.6f, 0.2, 4.0f};
 
 
+// The flame and vapour passes: each record ages by the frame's step and is removed once
+// older than its life, and the record moved into its slot is handled in this same pass;
+// a live one rises by its own speed and then goes to `live`.
+template <class Record, int N, class Live>
+void AgeAndRise(CParticlePool<Record, N>& pool, double step, Live live) {
+    for (int i = 0; i < pool.GetCount();) {
+        Record& p = pool.GetAt(i);
+        p.age = static_cast<float>(p.age + step);
+        if (p.life < p.age) {
+            pool.RemoveAt(i);
+            continue;
+        }
+        p.position.z = static_cast<float>(p.position.z + p.riseSpeed * step);
+        live(p);
+        ++i;
+    }
+}
+
 void EndParticlePass() {
     glDepthMask(GL_TRUE);
     glPopAttrib();
@@ -227,22 +245,13 @@ void CGLEffects::DrawFlames() {
     BeginParticlePass(smokeTexture);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     DropClearFragments();
-    for (int i = 0; i < Flames.GetCount();) {
-        SFlameParticle& p = Flames.GetAt(i);
-        p.age = static_cast<float>(p.age + frame.AnimStep);
-        if (p.life < p.age) {
-            // The moved record is handled in this pass: slot i again.
-            Flames.RemoveAt(i);
-            continue;
-        }
+    AgeAndRise(Flames, frame.AnimStep, [&](SFlameParticle& p) {
         float f = Clamp01(p.age / p.life);
         float g = Clamp01(1 - p.age / p.life);
-        p.position.z = static_cast<float>(p.position.z + p.riseSpeed * frame.AnimStep);
         glColor4f(p.startColour[0] * g + p.endColour[0] * f, p.startColour[1] * g + p.endColour[1] * f,
                   p.startColour[2] * g + p.endColour[2] * f, p.startColour[3] * g + p.endColour[3] * f);
         DrawBillboard(p.position, p.halfSize);
-        ++i;
-    }
+    });
     EndParticlePass();
 }
 
@@ -252,15 +261,8 @@ void CGLEffects::DrawVapour(CVapourTarget& target) {
     DropClearFragments();
     const bool draw = target.DrawsPuffs();
     corners = &target;
-    for (int i = 0; i < VapourPuffs.GetCount();) {
-        SVapourPuff& p = VapourPuffs.GetAt(i);
-        p.age = static_cast<float>(p.age + frame.AnimStep);
-        if (p.life < p.age) {
-            VapourPuffs.RemoveAt(i);
-            continue;
-        }
+    AgeAndRise(VapourPuffs, frame.AnimStep, [&](SVapourPuff& p) {
         float a = Clamp01(1 - p.age / p.life);
-        p.position.z = static_cast<float>(p.position.z + p.riseSpeed * frame.AnimStep);
         p.halfSize = static_cast<float>(p.halfSize + frame.AnimStep * 0.4);
         if (draw) {
             SVector3 range, c;
@@ -270,8 +272,7 @@ void CGLEffects::DrawVapour(CVapourTarget& target) {
             glColor4f(c.x, c.y, c.z, a);
             DrawBillboard(p.position, p.halfSize);
         }
-        ++i;
-    }
+    });
     corners = nullptr;
     target.End(smokeTexture);
     EndParticlePass();
