@@ -18,6 +18,15 @@ namespace {
 // One fresh value mod m; the draws below happen in exactly the written order.
 inline int Draw(int m) { return RandomNext() % m; }
 
+// Three draws, red, green and blue in that order, each 0 to 0.99 in hundredths.
+SVector3 DrawColour() {
+    SVector3 colour;
+    colour.x = static_cast<float>(Draw(100) * 0.01);
+    colour.y = static_cast<float>(Draw(100) * 0.01);
+    colour.z = static_cast<float>(Draw(100) * 0.01);
+    return colour;
+}
+
 // What a new record of the candle's pool starts as: flame, or smoke that rises from a
 // little higher, lives twice as long and is drawn twice the size.
 struct SCandleKind {
@@ -115,9 +124,7 @@ void CGLEffects::Spawn() {
     puff.position.y = static_cast<float>((Draw(100) - 50) * 0.04);
     puff.position.z = 0.0f;
     puff.riseSpeed = static_cast<float>((Draw(100) - 50) * 0.01 + 1.0);
-    puff.endColour.x = static_cast<float>(Draw(100) * 0.01);
-    puff.endColour.y = static_cast<float>(Draw(100) * 0.01);
-    puff.endColour.z = static_cast<float>(Draw(100) * 0.01);
+    puff.endColour = DrawColour();
     puff.startColour = {1.0f, 1.0f, 1.0f};
     puff.age = 0.0f;
     puff.life = 8.0f;
@@ -136,9 +143,7 @@ void CGLEffects::Spawn() {
     sparkle.position.x = 2 * c;
     sparkle.position.y = 2 * s;
     sparkle.position.z = static_cast<float>(Draw(1000) * 0.001 + 0.2);
-    sparkle.startColour.x = static_cast<float>(Draw(100) * 0.01);
-    sparkle.startColour.y = static_cast<float>(Draw(100) * 0.01);
-    sparkle.startColour.z = static_cast<float>(Draw(100) * 0.01);
+    sparkle.startColour = DrawColour();
     sparkle.endColour = {1.0f, 1.0f, 1.0f};
     sparkle.age = 0.0f;
     sparkle.life = 3.0f;
