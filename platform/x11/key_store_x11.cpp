@@ -259,30 +259,26 @@ public:
     }
 
     // Registry names match without regard to case.
-    std::string FindGroup(const std::string& group) const {
+    // The first of `names` (a list the key file handed over, freed here) that matches
+    // `wanted` without regard to ASCII case; empty when none does.
+    static std::string FirstMatch(gchar** names, const std::string& wanted) {
         std::string found;
-        gchar** groups = g_key_file_get_groups(file, nullptr);
-        for (gchar** g = groups; g && *g; ++g) {
-            if (g_ascii_strcasecmp(*g, group.c_str()) == 0) {
-                found = *g;
+        for (gchar** n = names; n && *n; ++n) {
+            if (g_ascii_strcasecmp(*n, wanted.c_str()) == 0) {
+                found = *n;
                 break;
             }
         }
-        g_strfreev(groups);
+        g_strfreev(names);
         return found;
     }
 
+    std::string FindGroup(const std::string& group) const {
+        return FirstMatch(g_key_file_get_groups(file, nullptr), group);
+    }
+
     std::string FindKey(const std::string& group, const std::string& key) const {
-        std::string found;
-        gchar** keys = g_key_file_get_keys(file, group.c_str(), nullptr, nullptr);
-        for (gchar** k = keys; k && *k; ++k) {
-            if (g_ascii_strcasecmp(*k, key.c_str()) == 0) {
-                found = *k;
-                break;
-            }
-        }
-        g_strfreev(keys);
-        return found;
+        return FirstMatch(g_key_file_get_keys(file, group.c_str(), nullptr, nullptr), key);
     }
 
     // Values in the typed form that have a plainer one get it, so a file of an
