@@ -133,12 +133,14 @@ SMesh Bowl() {
 
 // The cauldron's iron fittings: three cast legs from under the belly out to
 // splayed feet on the desk, and a loop handle each side under the lip, which
-// make its outline a cauldron's from every side.
+// make its outline a cauldron's from every side. They take the dark glaze and
+// not the belly's sphere map: on thin turned shapes nearly every normal lies in
+// that map's pale rim, and the legs read as bright silver boots.
 const double CAULDRON_FOOT = 3.3;  // from the axis to the middle of each foot on the desk
 const double CAULDRON_LEG_TURN = PI / 2;  // one leg at the back, two towards the camera
 
 SMesh BowlFoot() {
-    SMesh m = Named("BowlFoot", PACK_CAULDRON_IRON);
+    SMesh m = Named("BowlFoot", PACK_BLACK_GLASS);
     // Each leg is turned: thick where it is cast onto the belly, tapering to a
     // slim ankle over a round ball foot. Its axis bows outwards as it comes
     // down, so the legs read as the splayed cast feet of a pot and not as
