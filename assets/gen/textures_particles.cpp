@@ -90,7 +90,7 @@ SImage Flare() {
         double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r2 = x * x + y * y, r = std::sqrt(r2);
         double core = std::exp(-r2 * 60.0);
         double inner = std::exp(-r2 * 10.0);
-        double halo = std::exp(-r2 * 2.2);
+        double halo = std::exp(-r2 * 3.0);
         // the flame body: up is -y in the picture; widest a little above the
         // wick, narrowing to a point about half the picture's height up
         double up = -y;
@@ -101,8 +101,8 @@ SImage Flare() {
             body = std::exp(-std::pow(x / half, 2)) * SmoothStep(0.0, 0.15, along) * (1 - along * 0.6);
         }
         double light = 0.8 * halo + 0.3 * inner + 0.3 * core + 1.0 * body;
-        double glow = (1 - std::exp(-2.4 * light)) * SmoothStep(0.98, 0.6, r);
-        return Scale(SColour{0.99f, 0.85f, 0.64f}, glow);
+        double glow = (1 - std::exp(-2.4 * light)) * SmoothStep(0.95, 0.1, r);
+        return Scale(SColour{0.99f, 0.84f, 0.6f}, glow);
     });
 }
 
