@@ -314,15 +314,18 @@ SImage Feather() {
         // rachis along v at u = 0.5, barbs slanting towards the tip
         double d = std::fabs(u - 0.5);
         double barb = 0.5 + 0.5 * std::sin((v * 3 + d * 2.2) * PI * 2 * 3);
-        // a cream flight feather: barbs with pale furrows between them, the
-        // edges a little darker, and an ivory rachis that stands out down the middle
-        SColour white{1.0f, 0.98f, 0.92f}, grey{0.8f, 0.76f, 0.68f}, shaft{0.86f, 0.76f, 0.52f};
-        SColour c = Mix(grey, white, 0.45 + 0.55 * barb);
-        c = Scale(c, 1 - 0.2 * SmoothStep(0.38, 0.5, d));
+        // a tawny flight feather, darker than the paper and the bone round it so
+        // it never reads as a pale blob: barbs with dark furrows between them,
+        // the edges darker still, and an ivory rachis down the middle, set off
+        // by a dark line each side of it
+        SColour light{0.82f, 0.7f, 0.52f}, dark{0.42f, 0.33f, 0.24f}, shaft{0.95f, 0.89f, 0.72f};
+        SColour c = Mix(dark, light, 0.3 + 0.7 * barb);
+        c = Scale(c, 1 - 0.3 * SmoothStep(0.36, 0.5, d));
         // a few soft brown bars across the vane, and a darker tip
-        c = Mix(c, SColour{0.45f, 0.33f, 0.22f}, 0.35 * Bump(std::fmod(v + 0.6 * d, 0.25), 0.12, 0.04));
-        if (v > 0.78) c = Mix(c, SColour{0.3f, 0.24f, 0.2f}, SmoothStep(0.78, 1.0, v) * 0.7);
-        if (d < 0.05) c = shaft;
+        c = Mix(c, SColour{0.3f, 0.2f, 0.13f}, 0.45 * Bump(std::fmod(v + 0.6 * d, 0.25), 0.12, 0.04));
+        if (v > 0.78) c = Mix(c, SColour{0.22f, 0.17f, 0.13f}, SmoothStep(0.78, 1.0, v) * 0.7);
+        if (d < 0.11) c = Scale(c, 0.6);
+        if (d < 0.06) c = shaft;
         return c;
     });
 }
