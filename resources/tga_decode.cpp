@@ -1,6 +1,7 @@
 // Uncompressed TGA entries (8-bit grey or colour-mapped, 24 and 32 bit) into CDIB32.
 #include <cstdint>
 
+#include "base/little_endian.h"
 #include "base/trail.h"
 #include "resources/image_decode.h"
 #include "resources/pack.h"
@@ -39,8 +40,8 @@ bool TGAResource2DIB32(const char* name, CSmartPtr<CDIB32>& image) {
 
     uint32_t idLength = data[0];
     uint32_t colourMap = data[1];
-    uint32_t width = data[12] | (uint32_t(data[13]) << 8);
-    uint32_t height = data[14] | (uint32_t(data[15]) << 8);
+    uint32_t width = ReadLE16(data + 12);
+    uint32_t height = ReadLE16(data + 14);
     uint32_t depth = data[16];
     if (depth != 8 && depth != 24 && depth != 32) return false;
 

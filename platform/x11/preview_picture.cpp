@@ -1,24 +1,23 @@
 #include "platform/x11/preview_picture.h"
 
+#include "base/little_endian.h"
+
 extern "C" {
 extern const uint8_t zenthor_preview_start[] __attribute__((weak));
 extern const uint8_t zenthor_preview_end[] __attribute__((weak));
 }
 
 namespace {
-uint32_t U16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
-uint32_t U32(const uint8_t* p) { return U16(p) | (U16(p + 2) << 16); }
-
 constexpr int MAX_SIDE = 16384;
 }  // namespace
 
 bool DecodeBmp24(const uint8_t* data, size_t size, SRgbImage* image) {
     if (!data || size < 54 || data[0] != 'B' || data[1] != 'M') return false;
-    const uint32_t offset = U32(data + 10);
-    const uint32_t infoSize = U32(data + 14);
-    const int32_t width = static_cast<int32_t>(U32(data + 18));
-    const int32_t rawHeight = static_cast<int32_t>(U32(data + 22));
-    if (infoSize < 40 || U16(data + 26) != 1 || U16(data + 28) != 24 || U32(data + 30) != 0) return false;
+    const uint32_t offset = ReadLE32(data + 10);
+    const uint32_t infoSize = ReadLE32(data + 14);
+    const int32_t width = static_cast<int32_t>(ReadLE32(data + 18));
+    const int32_t rawHeight = static_cast<int32_t>(ReadLE32(data + 22));
+    if (infoSize < 40 || ReadLE16(data + 26) != 1 || ReadLE16(data + 28) != 24 || ReadLE32(data + 30) != 0) return false;
     if (width <= 0 || width > MAX_SIDE || rawHeight == 0 || rawHeight < -MAX_SIDE || rawHeight > MAX_SIDE) return false;
     const bool bottomUp = rawHeight > 0;
     const int height = bottomUp ? rawHeight : -rawHeight;
