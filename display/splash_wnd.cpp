@@ -70,8 +70,11 @@ bool CSplashWnd::Create(InstanceHandle instance, WindowHandle parent, int id) {
     bitmapId = id;
     // Every event sent while the window is being made is this object's: its
     // handle is not known before the window exists.
+    // Cleared on every way out, a failure passing through included, so no later
+    // event reaches an object that may be gone.
+    struct SClearCreating {
+        ~SClearCreating() { Creating = nullptr; }
+    } clear;
     Creating = this;
-    bool made = GetWindowSystem().CreatePicture(instance, parent, pictureEvents, &hWnd);
-    Creating = nullptr;
-    return made;
+    return GetWindowSystem().CreatePicture(instance, parent, pictureEvents, &hWnd);
 }
