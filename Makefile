@@ -12,7 +12,9 @@ ASAN ?= build/asan
 WIN  ?= build/win
 # Reproducible builds: every time a build writes into its output (package member times,
 # the help file's stamp) is the last commit's, unless the environment sets one.
-SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+ifeq ($(origin SOURCE_DATE_EPOCH),undefined)
+SOURCE_DATE_EPOCH := $(shell git log -1 --format=%ct 2>/dev/null)
+endif
 # Outside a git checkout (an unpacked source archive) there is no commit time: leave the
 # variable unset rather than empty, which some tools refuse as a malformed time.
 ifneq ($(SOURCE_DATE_EPOCH),)

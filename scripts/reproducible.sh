@@ -24,7 +24,8 @@ PACKAGES=("build/host/zenthor3d_${version}_amd64.deb" "build/win/Zenthor3D-${ver
           "build/win/programs/Zenthor3D.scr")
 
 # build_copy <folder> <time zone> <umask> [date of the files]: clones the commit there and
-# makes the packages, with nothing set in the environment but the time zone.
+# makes the packages, with nothing set in the environment but the time zone; the build
+# folders are named, so folders the caller's environment names do not move them.
 build_copy() {
   local dir="$1" zone="$2" mask="$3" date="${4:-}" start
   (
@@ -35,7 +36,7 @@ build_copy() {
   start=$(date +%s)
   echo "reproducible: building $dir (TZ=$zone, umask $mask${date:+, files dated $date})"
   if ! (cd "$dir" && umask "$mask" && env -u SOURCE_DATE_EPOCH TZ="$zone" \
-          make package JOBS="$JOBS" HOST_CONFIG=-DZENTHOR_TESTS=OFF >"$dir.log" 2>&1); then
+          make package JOBS="$JOBS" HOST=build/host ASAN=build/asan WIN=build/win HOST_CONFIG=-DZENTHOR_TESTS=OFF >"$dir.log" 2>&1); then
     tail -n 30 "$dir.log" >&2
     fail "make package failed in $dir (log above)"
   fi
