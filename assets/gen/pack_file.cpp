@@ -20,9 +20,9 @@ template <SImage (*Picture)()>
 Bytes AsTga(const std::string&) {
     return EncodeTga(Picture());
 }
-template <SImage (*Picture)()>
+template <SImage (*Picture)(), int QUALITY = 88>
 Bytes AsJpeg(const std::string&) {
-    return EncodeJpeg(Picture(), 88);
+    return EncodeJpeg(Picture(), QUALITY);
 }
 template <Bytes (*Make)()>
 Bytes AsIs(const std::string&) {
@@ -67,7 +67,9 @@ const SEntrySource ENTRY_SOURCES[PACK_ENTRY_COUNT] = {
     {PACK_RED_GEM, AsJpeg<RedGemMap>},
     {PACK_BONE, AsJpeg<Bone>},
     {PACK_CAULDRON_IRON, AsJpeg<IronMap>},
-    {PACK_FOG, AsJpeg<Fog>},
+    // The sky is magnified many times over at the low views, where the coarser
+    // quantisation's 8 x 8 blocks would show.
+    {PACK_FOG, AsJpeg<Fog, 95>},
 };
 
 }  // namespace

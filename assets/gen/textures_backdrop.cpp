@@ -9,25 +9,98 @@
 #include "assets/gen/rng.h"
 #include "assets/gen/texture_paint.h"
 
+namespace {
+
+uint32_t Mix32(uint32_t h) {
+    h ^= h >> 16;
+    h *= 0x7feb352dU;
+    h ^= h >> 15;
+    h *= 0x846ca68bU;
+    h ^= h >> 16;
+    return h;
+}
+
+// Gradient noise on a lattice of `period` cells per unit, wrapping every
+// `period` cells, about -1 .. 1. Unlike value noise its hills do not sit on the
+// lattice's squares, so magnified on the sky it shows no grid.
+double TileGradient(double x, double y, int period, uint32_t seed) {
+    double fx = x * period, fy = y * period;
+    double ix = std::floor(fx), iy = std::floor(fy);
+    double tx = fx - ix, ty = fy - iy;
+    auto wrap = [period](double i) {
+        int m = int(i) % period;
+        return uint32_t(m < 0 ? m + period : m);
+    };
+    auto corner = [&](double cx, double cy, double dx, double dy) {
+        uint32_t h = Mix32(seed * 0x9e3779b9U ^ Mix32(wrap(cx) * 0x85ebca6bU ^ Mix32(wrap(cy) + 0x27d4eb2dU)));
+        double a = (h & 0xffff) * (2 * PI / 65536.0);
+        return std::cos(a) * dx + std::sin(a) * dy;
+    };
+    auto fade = [](double t) { return t * t * t * (t * (t * 6 - 15) + 10); };
+    double n00 = corner(ix, iy, tx, ty), n10 = corner(ix + 1, iy, tx - 1, ty);
+    double n01 = corner(ix, iy + 1, tx, ty - 1), n11 = corner(ix + 1, iy + 1, tx - 1, ty - 1);
+    double sx = fade(tx), sy = fade(ty);
+    double top = n00 + (n10 - n00) * sx, bottom = n01 + (n11 - n01) * sx;
+    return 1.41 * (top + (bottom - top) * sy);
+}
+
+// Octaves of it, each at twice the period, about -1 .. 1. Each octave is moved
+// by an odd fraction of the picture (which keeps it tiling), so the octaves'
+// lattice lines do not fall on one another and add up to a visible grid.
+double TileGradientFbm(double x, double y, int period, int octaves, uint32_t seed, double gain = 0.5) {
+    double sum = 0, amp = 1, norm = 0;
+    for (int o = 0; o < octaves; ++o) {
+        sum += amp * TileGradient(x + 0.377 * o, y + 0.619 * o, period << o, seed + 7919u * uint32_t(o));
+        norm += amp;
+        amp *= gain;
+    }
+    return sum / norm;
+}
+
+// The clouds' density at (u, v): a few large banks, their shapes torn and
+// curled by a slow warp, with structure down to a few texels.
+double CloudDensity(double u, double v) {
+    double wx = TileGradientFbm(u, v, 2, 3, 61), wy = TileGradientFbm(u, v, 2, 3, 62);
+    double x = u + 0.12 * wx, y = v + 0.12 * wy;
+    double fx = TileGradientFbm(x, y, 8, 2, 63), fy = TileGradientFbm(x, y, 8, 2, 64);
+    return TileGradientFbm(x + 0.02 * fx, y + 0.02 * fy, 3, 6, 65, 0.6);
+}
+
+}  // namespace
+
 // The night sky's clouds, which both sky layers draw multiplied by the
-// horizon's colours, the second added over the first: luminous banks of cloud
-// with soft, torn edges, and between them gaps of thin, dim haze rather than
-// holes of black. Inside a bank the cloud billows, a little brighter along its
-// edges where the sky's glow catches it; in the gaps faint wisps drift. Nothing
-// is near black, so where the gaps of the two layers cross the sky is a deep
-// glow and not a dark stain, and the horizon's colours, strongest near the
-// rim, glow through everywhere. Low enough throughout that the two layers
-// together stay under the candle-lit desk and the moon shows clearly.
+// horizon's colours, the second added over the first at twice the size: banks
+// of cloud with crisp, torn edges over dark gaps of thin haze. Each bank is
+// brightest along its rims, where the moon's light catches the thin edge of the
+// cloud, most of all on the side facing the moon (both layers map the picture's
+// lower right to the moon's quarter of the sky), and duller in its thick
+// middle, where billows show. The gaps hold faint wisps and are never black, so
+// where the gaps of the two layers cross the sky is deep and not a stain.
+// Every texel averages 16 samples, so nothing finer than the picture's pixels
+// is left to alias into blocks when the sky is magnified.
 SImage Fog() {
-    return Paint(128, 1, [](double u, double v) {
-        double wx = TileFbm(u, v, 2, 3, 11) - 0.5, wy = TileFbm(u, v, 2, 3, 13) - 0.5;
-        double n = TileFbm(u + 0.35 * wx, v + 0.35 * wy, 3, 5, 12, 0.55);
-        double bank = SmoothStep(0.4, 0.68, n);
-        double billow = TileFbm(u + 0.2 * wy, v - 0.2 * wx, 8, 3, 14);
-        double wisp = TileFbm(u - 0.3 * wy, v + 0.3 * wx, 6, 3, 15);
-        double lining = SmoothStep(0.4, 0.52, n) * SmoothStep(0.66, 0.52, n);
-        double gap = 0.085 + 0.05 * wisp;
-        return Grey(Clamp01(gap + bank * (0.14 + 0.24 * billow) + 0.06 * lining));
+    const double lx = 0.7071, ly = 0.7071, step = 2.5 / 128;
+    const int ss = 4;
+    return Paint(128, 1, [&](double u0, double v0) {
+        double sum = 0;
+        for (int sy = 0; sy < ss; ++sy)
+            for (int sx = 0; sx < ss; ++sx) {
+                double u = u0 + (sx + 0.5 - ss * 0.5) / (ss * 128.0), v = v0 + (sy + 0.5 - ss * 0.5) / (ss * 128.0);
+                double d = CloudDensity(u, v);
+                double cover = SmoothStep(-0.04, 0.12, d);
+                double thick = SmoothStep(0.08, 0.45, d);
+                // density falling towards the moon: the cloud's moonlit face
+                double toward = d - CloudDensity(u + lx * step, v + ly * step);
+                double lit = Clamp01(toward * 6) * SmoothStep(-0.08, 0.06, d);
+                double edge = cover * (1 - thick);
+                double billow = 0.5 + 0.5 * TileGradientFbm(u, v, 16, 3, 66);
+                double wisp = 0.5 + 0.5 * TileGradientFbm(u + 0.05 * d, v, 6, 4, 67);
+                double gap = 0.086 + 0.05 * wisp * wisp;
+                double body = 0.17 + 0.12 * billow - 0.05 * thick;
+                double k = gap + (body - gap) * cover + 0.14 * edge + 0.2 * lit;
+                sum += k;
+            }
+        return Grey(Clamp01(sum / (ss * ss)));
     });
 }
 

@@ -275,6 +275,32 @@ TEST_F(ShippedPack, SkyIsCloudBanksWithDimGapsAndStaysLow) {
     EXPECT_GE(cloud / count, 0.15) << "no cloud banks";
 }
 
+// Both sky layers repeat the picture across the sky and magnify it many times
+// at the low views: it must wrap without a seam, and its clouds need edges
+// that stay crisp when magnified (a blur of soft noise reads as smoke, not as
+// clouds): many texels differ clearly from one two texels away.
+TEST_F(ShippedPack, SkyTilesWithoutASeamAndItsCloudsHaveCrispEdges) {
+    int n = 0;
+    std::vector<int> b = Brightness("fog.jpg", n);
+    ASSERT_FALSE(b.empty());
+    auto at = [&](int x, int y) { return b[size_t(((y + n) % n) * n + (x + n) % n)]; };
+    double inner = 0, acrossSeam = 0, downSeam = 0;
+    int steep = 0;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            if (x + 1 < n) inner += std::abs(at(x + 1, y) - at(x, y));
+            steep += std::max(std::abs(at(x + 2, y) - at(x, y)), std::abs(at(x, y + 2) - at(x, y))) >= 24;
+        }
+    for (int i = 0; i < n; ++i) {
+        acrossSeam += std::abs(at(0, i) - at(n - 1, i));
+        downSeam += std::abs(at(i, 0) - at(i, n - 1));
+    }
+    inner /= double(n) * (n - 1);
+    EXPECT_LE(acrossSeam / n, inner * 1.5 + 1) << "a seam where the picture repeats sideways";
+    EXPECT_LE(downSeam / n, inner * 1.5 + 1) << "a seam where the picture repeats downwards";
+    EXPECT_GE(steep / double(n * n), 0.08) << "soft clouds without edges";
+}
+
 // Coverage inside one font cell: code c at row c / 16 from the top, column c % 16.
 struct SCellInk {
     int total = 0, top = 0, bottom = 0;
