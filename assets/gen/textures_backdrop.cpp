@@ -148,61 +148,78 @@ const SColour needles{0.45f, 0.78f, 0.66f}, leaves{0.62f, 0.8f, 0.55f}, haze{0.5
     grey{0.5f, 0.66f, 0.74f}, bark{0.7f, 0.66f, 0.62f}, mistTint{0.72f, 0.8f, 0.9f},
     horizonGlow{0.92f, 0.88f, 0.94f};
 
-double Ridge(double u) { return 0.5 + 0.035 * TileNoise(u, 0.2, 3, 42) + 0.02 * TileNoise(u, 0.6, 9, 44); }
+double Ridge(double u) {
+    return 0.5 + 0.03 * TileNoise(u, 0.2, 3, 42) + 0.02 * TileNoise(u, 0.6, 7, 44) + 0.008 * TileNoise(u, 0.3, 19, 45);
+}
 
-// Where the near wood stands thick (high) and where it opens into clearings.
-double Thickness(double u) { return TileFbm(u, 0.4, 4, 2, 52); }
+// Where the near wood stands thick and where it thins into small clearings:
+// several to a picture, of unequal width, so no one of them marks the repeat.
+double Thickness(double u) { return TileFbm(u, 0.4, 5, 3, 52); }
+
+// How tall a row's trees grow along it: each row rises and falls in its own
+// slow swells, and the swells of the rows do not line up, so the skyline has
+// no one high point that shows every time the picture comes round again.
+double Swell(double u, uint32_t seed) { return 0.45 + 1.1 * SmoothStep(0.25, 0.75, TileFbm(u, 0.5, 3, 3, seed)); }
 
 // Every tree, bush and tussock of the ring, nearest (lowest foot) first, so the
-// first hit is the one in front.
+// first hit is the one in front. The picture is stretched about 3.6 times
+// across on the ring (a picture's width fills 45 degrees, its height 13), so a
+// spruce only a twentieth as wide as it is tall stands as a slender spire.
 std::vector<SThing> PlantForest() {
     CGenRandom rng(41);
     std::vector<SThing> things;
-    // the far firs on the ridge
-    for (int t = 0; t < 40; ++t) {
-        double cx = rng.Range(0, 1), h = rng.Range(0.04, 0.12);
-        things.push_back({SPRUCE, cx, Ridge(cx) - 0.01, h, rng.Range(0.01, 0.018), 0.0, 4, 0.4 + 0.04 * rng.Range(-1, 1),
-                          0.05, haze, 0, 0.5});
+    // the far firs crowding the ridge, small and pale in the haze
+    for (int t = 0; t < 150; ++t) {
+        double cx = rng.Range(0, 1), h = rng.Range(0.03, 0.07) * Swell(cx, 71);
+        things.push_back({SPRUCE, cx, Ridge(cx) - 0.012, h, h * rng.Range(0.06, 0.09), 0.0, 3, 0.5 + 0.04 * rng.Range(-1, 1),
+                          0.04, haze, 0, 0.7});
     }
-    // the middle row, in front of the ridge
-    for (int t = 0; t < 30; ++t) {
-        double h = rng.Range(0.1, 0.24);
-        things.push_back({SPRUCE, rng.Range(0, 1), rng.Range(0.45, 0.48), h, h * rng.Range(0.14, 0.18), 0.05,
-                          int(rng.Range(4, 7)), 0.27 + 0.03 * rng.Range(-1, 1), 0.12, grey, 0, 0.55});
+    // the far wood in front of the ridge, a little larger and greyer
+    for (int t = 0; t < 160; ++t) {
+        double cx = rng.Range(0, 1), h = rng.Range(0.06, 0.13) * Swell(cx, 72);
+        things.push_back({SPRUCE, cx, rng.Range(0.47, 0.5), h, h * rng.Range(0.06, 0.085), 0.02, int(rng.Range(4, 6)),
+                          0.38 + 0.03 * rng.Range(-1, 1), 0.08, haze, 0, 0.65});
     }
-    // the near wood, most of it short, a few trees tall, and none in its clearings
-    for (int t = 0; t < 40; ++t) {
+    // the middle row, darker still
+    for (int t = 0; t < 150; ++t) {
+        double cx = rng.Range(0, 1), h = rng.Range(0.1, 0.2) * Swell(cx, 73);
+        things.push_back({SPRUCE, cx, rng.Range(0.43, 0.46), h, h * rng.Range(0.055, 0.08), 0.04, int(rng.Range(5, 7)),
+                          0.25 + 0.03 * rng.Range(-1, 1), 0.12, grey, 0, 0.55});
+    }
+    // the near wood: dark spruces and a few round-crowned trees, their heights
+    // following the row's swells, none in its clearings
+    for (int t = 0; t < 240; ++t) {
         double cx = rng.Range(0, 1);
-        bool round = rng.Unit() < 0.3;
-        double h = round ? rng.Range(0.17, 0.3) : 0.22 + 0.3 * std::pow(rng.Unit(), 1.5);
-        double w = round ? h * rng.Range(0.22, 0.3) : h * rng.Range(0.16, 0.22);
-        double bare = round ? 0.0 : rng.Range(0.12, 0.22), base = rng.Range(0.35, 0.42);
-        int tiers = int(rng.Range(5, 8));
+        bool round = rng.Unit() < 0.12;
+        double h = (round ? rng.Range(0.14, 0.24) : rng.Range(0.2, 0.38)) * Swell(cx, 74);
+        double w = round ? h * rng.Range(0.11, 0.15) : h * rng.Range(0.05, 0.075);
+        double bare = round ? 0.0 : rng.Range(0.05, 0.12), base = rng.Range(0.36, 0.42);
+        int tiers = int(rng.Range(6, 10));
         double tone = 0.13 + 0.03 * rng.Range(-1, 1);
-        if (Thickness(cx) < 0.45) continue;
-        things.push_back({round ? ROUND : SPRUCE, cx, base, h, w, bare, tiers, tone, 0.26, round ? leaves : needles, 0, 0.35});
+        if (Thickness(cx) < 0.36) continue;
+        things.push_back({round ? ROUND : SPRUCE, cx, base, h, w, bare, tiers, round ? tone * 0.8 : tone, 0.24, needles, 0, 0.4});
     }
     // its undergrowth: a low bank of bushes along the wood's foot
-    for (int t = 0; t < 40; ++t) {
-        double h = rng.Range(0.025, 0.05);
-        things.push_back({BUSH, rng.Range(0, 1), rng.Range(0.33, 0.4), h, h * rng.Range(0.5, 0.9), 0, 0,
-                          0.12 + 0.03 * rng.Range(-1, 1), 0.3, leaves, rng.Unit(), 0.3});
+    for (int t = 0; t < 50; ++t) {
+        double h = rng.Range(0.02, 0.045);
+        things.push_back({BUSH, rng.Range(0, 1), rng.Range(0.34, 0.4), h, h * rng.Range(0.25, 0.45), 0, 0,
+                          0.12 + 0.03 * rng.Range(-1, 1), 0.28, leaves, rng.Unit(), 0.35});
     }
-    // tall pines standing out in front of the wood, their bare trunks reaching
-    // down the ground into the mist
-    for (int t = 0; t < 6; ++t) {
-        double h = rng.Range(0.48, 0.68);
-        things.push_back({SPRUCE, (t + rng.Range(0.2, 0.8)) / 6, rng.Range(0.12, 0.28), h, h * rng.Range(0.1, 0.14),
-                          rng.Range(0.4, 0.55), int(rng.Range(5, 8)), 0.1 + 0.02 * rng.Range(-1, 1), 0.34, needles, 0, 0.0});
+    // a few tall spruces standing out in front of the wood at uneven spacing and
+    // of unequal height, their trunks reaching down into the ground mist
+    for (int t = 0; t < 9; ++t) {
+        double h = rng.Range(0.38, 0.6);
+        things.push_back({SPRUCE, rng.Range(0, 1), rng.Range(0.2, 0.32), h, h * rng.Range(0.05, 0.07), rng.Range(0.2, 0.35),
+                          int(rng.Range(8, 12)), 0.1 + 0.02 * rng.Range(-1, 1), 0.3, needles, 0, 0.25});
     }
-    // dark bushes and tussocks standing in the mist of the open ground, larger
-    // the nearer (lower) they stand
-    for (int t = 0; t < 70; ++t) {
-        double base = 0.36 * std::pow(rng.Unit(), 0.7), near = 1 + (0.36 - base) * 6;
-        bool bush = rng.Unit() < 0.35;
-        double h = (bush ? rng.Range(0.02, 0.035) : rng.Range(0.012, 0.022)) * near;
-        things.push_back({bush ? BUSH : TUFT, rng.Range(0, 1), base, h, h * (bush ? rng.Range(0.5, 0.8) : rng.Range(0.35, 0.6)),
-                          0, 0, (bush ? 0.09 : 0.1) + 0.03 * rng.Range(-1, 1), 0.25, bush ? leaves : grey, rng.Unit(), 0.0});
+    // low tussocks and a few bushes standing in the mist of the open ground,
+    // larger the nearer (lower) they stand
+    for (int t = 0; t < 36; ++t) {
+        double base = 0.34 * std::pow(rng.Unit(), 0.7), near = 1 + (0.34 - base) * 5;
+        bool bush = rng.Unit() < 0.25;
+        double h = (bush ? rng.Range(0.018, 0.03) : rng.Range(0.01, 0.02)) * near;
+        things.push_back({bush ? BUSH : TUFT, rng.Range(0, 1), base, h, h * (bush ? rng.Range(0.25, 0.4) : rng.Range(0.15, 0.3)),
+                          0, 0, (bush ? 0.1 : 0.11) + 0.03 * rng.Range(-1, 1), 0.25, bush ? leaves : grey, rng.Unit(), 0.2});
     }
     std::stable_sort(things.begin(), things.end(), [](const SThing& a, const SThing& b) { return a.base < b.base; });
     return things;
@@ -398,19 +415,22 @@ SImage TurnSeamToQuietestColumn(const SImage& img) {
 
 // The ring of trees, repeating across u, over the night ground that runs out to
 // them from under the desk. `up` is 0 at the bottom row and 1 at the top; the
-// horizon, at the eye's height, is about the middle. Back to front, each row
-// nearer, darker and more sharply lit than the one behind it, with mist lying
-// along every row's foot: a far ridge of hills with small pale firs on it; a
-// middle row of greyer spruces; the near wood of dark spruces and
-// round-crowned trees, of many heights, thick in places and open in others, so
-// the rows behind show through its clearings; a few tall pines in front of it
-// whose bare trunks reach down into the ground mist; then the open ground,
-// where the mist lies thicker and paler the lower it gets, with dark tussocks
-// and bushes standing in it that grow larger towards the bottom as nearer
-// ground does. The ground fog drawn over the ring's lower part then meets this
-// mist instead of a black strip. Every tree is a little lighter on its
-// moonlit side, and each spruce's tiers are lit on top and shaded under the
-// tier above. Above the trees a faint haze glows along the horizon and fades
-// upwards, so the tree line stands out against the night sky; the top row is
-// clear and lets the sky through; below the ridge the picture is solid.
+// horizon, at the eye's height, is about the middle. The picture comes round
+// every 45 degrees, so it holds no one feature an eye would meet twice: back
+// to front, small pale firs crowd a low ridge of hills; a far wood and a
+// middle row stand in front of it, each larger and darker than the one
+// behind and each with its foot lost in the mist along its row; then the near
+// wood of dark, slender spruces and a few round-crowned trees, thick in most
+// places and thinning in small clearings, whose height rises and falls in
+// slow swells that do not line up with the rows behind; a few tall spruces of
+// unequal height stand out in front of it at uneven spacing, their trunks
+// reaching down into the ground mist. The open ground below lies under mist
+// that grows thicker and paler the lower it gets, with low tussocks and
+// bushes in it, larger towards the bottom as nearer ground is; the ground fog
+// drawn over the ring's lower part then meets this mist instead of a black
+// strip. Every tree is a little lighter on its moonlit side, and each
+// spruce's tiers are lit on top and shaded under the tier above. Above the
+// trees a faint haze glows along the horizon and fades upwards, so the tree
+// line stands out against the night sky; the top row is clear and lets the
+// sky through; below the ridge the picture is solid.
 SImage Forest() { return TurnSeamToQuietestColumn(DrawForest(PlantForest())); }
