@@ -159,7 +159,7 @@ double Thickness(double u) { return TileFbm(u, 0.4, 5, 3, 52); }
 // How tall a row's trees grow along it: each row rises and falls in its own
 // slow swells, and the swells of the rows do not line up, so the skyline has
 // no one high point that shows every time the picture comes round again.
-double Swell(double u, uint32_t seed) { return 0.45 + 1.1 * SmoothStep(0.25, 0.75, TileFbm(u, 0.5, 3, 3, seed)); }
+double Swell(double u, uint32_t seed) { return 0.5 + 1.0 * SmoothStep(0.2, 0.8, TileFbm(u, 0.5, 5, 3, seed)); }
 
 // Every tree, bush and tussock of the ring, nearest (lowest foot) first, so the
 // first hit is the one in front. The picture is stretched about 3.6 times
@@ -182,7 +182,7 @@ std::vector<SThing> PlantForest() {
     }
     // the middle row, darker still
     for (int t = 0; t < 150; ++t) {
-        double cx = rng.Range(0, 1), h = rng.Range(0.1, 0.2) * Swell(cx, 73);
+        double cx = rng.Range(0, 1), h = rng.Range(0.12, 0.24) * Swell(cx, 73);
         things.push_back({SPRUCE, cx, rng.Range(0.43, 0.46), h, h * rng.Range(0.055, 0.08), 0.04, int(rng.Range(5, 7)),
                           0.25 + 0.03 * rng.Range(-1, 1), 0.12, grey, 0, 0.55});
     }
@@ -191,7 +191,7 @@ std::vector<SThing> PlantForest() {
     for (int t = 0; t < 240; ++t) {
         double cx = rng.Range(0, 1);
         bool round = rng.Unit() < 0.12;
-        double h = (round ? rng.Range(0.14, 0.24) : rng.Range(0.2, 0.38)) * Swell(cx, 74);
+        double h = (round ? rng.Range(0.18, 0.32) : rng.Range(0.28, 0.5)) * Swell(cx, 74);
         double w = round ? h * rng.Range(0.11, 0.15) : h * rng.Range(0.05, 0.075);
         double bare = round ? 0.0 : rng.Range(0.05, 0.12), base = rng.Range(0.36, 0.42);
         int tiers = int(rng.Range(6, 10));
@@ -207,9 +207,9 @@ std::vector<SThing> PlantForest() {
     }
     // a few tall spruces standing out in front of the wood at uneven spacing and
     // of unequal height, their trunks reaching down into the ground mist
-    for (int t = 0; t < 9; ++t) {
-        double h = rng.Range(0.38, 0.6);
-        things.push_back({SPRUCE, rng.Range(0, 1), rng.Range(0.2, 0.32), h, h * rng.Range(0.05, 0.07), rng.Range(0.2, 0.35),
+    for (int t = 0; t < 14; ++t) {
+        double h = rng.Range(0.34, 0.52);
+        things.push_back({SPRUCE, rng.Range(0, 1), rng.Range(0.26, 0.34), h, h * rng.Range(0.05, 0.07), rng.Range(0.1, 0.2),
                           int(rng.Range(8, 12)), 0.1 + 0.02 * rng.Range(-1, 1), 0.3, needles, 0, 0.25});
     }
     // low tussocks and a few bushes standing in the mist of the open ground,
