@@ -96,8 +96,8 @@ SImage Fog() {
                 double billow = 0.5 + 0.5 * TileGradientFbm(u, v, 16, 3, 66);
                 double wisp = 0.5 + 0.5 * TileGradientFbm(u + 0.05 * d, v, 6, 4, 67);
                 double gap = 0.086 + 0.05 * wisp * wisp;
-                double body = 0.17 + 0.12 * billow - 0.05 * thick;
-                double k = gap + (body - gap) * cover + 0.14 * edge + 0.2 * lit;
+                double body = 0.185 + 0.12 * billow - 0.05 * thick;
+                double k = gap + (body - gap) * cover + 0.14 * edge + 0.19 * lit;
                 sum += k;
             }
         return Grey(Clamp01(sum / (ss * ss)));
