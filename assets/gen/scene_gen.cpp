@@ -557,7 +557,7 @@ struct SDividers {
 const double DIVIDER_SPREAD = 0.77;  // from the points' midpoint to each point
 const double DIVIDER_REACH = 1.95;   // from the points' midpoint to the hinge
 const double DIVIDER_HANDLE = 1.05;  // from the hinge to the knob's tip
-const double DIVIDER_PIN = 0.16;     // how far the hinge pin's ends stand out of the legs' plane
+const double DIVIDER_PIN = 0.11;     // how far the hinge pin's ends stand out of the legs' plane
 // Laid down, the round legs rest on their bellies and the pin: the needle
 // points stay this far off the surface.
 const double DIVIDER_POINT_LIFT = 0.05;
@@ -573,12 +573,12 @@ SMesh CaliperLegs(const SDividers& dv) {
         SP3 top = head + dv.across * (side ? 0.1 : -0.1) - dv.Axis() * 0.1;
         SP3 along = Unit(point - top);
         SP3 flat = Unit(CrossP(normal, along));  // across the leg, in the legs' plane
-        // Round steel legs, a little flattened in the legs' plane, tapering
-        // gently from the head; near the desk each steps down to a slim needle
-        // that runs to a sharp point, as a drafting instrument's points do.
-        // Closed at both ends.
+        // Slim round steel legs, a little flattened in the legs' plane, many
+        // times longer than they are thick, tapering gently from the head;
+        // near the desk each steps down to a slim needle that runs to a sharp
+        // point, as a drafting instrument's points do. Closed at both ends.
         static const double rowAt[] = {0.0, 0.05, 0.25, 0.5, 0.72, 0.76, 0.88, 1.0};
-        static const double widthAt[] = {0.0, 0.16, 0.15, 0.13, 0.11, 0.06, 0.04, 0.0};
+        static const double widthAt[] = {0.0, 0.11, 0.1, 0.088, 0.074, 0.042, 0.028, 0.0};
         AddSurface(m, 6, 7, [&](double a, double b) {
             int k = int(std::lround(b * 7));
             double ang = (a < 1 ? a : 0) * 2 * PI;
@@ -591,12 +591,12 @@ SMesh CaliperLegs(const SDividers& dv) {
     // flat cap: it makes the instrument's outline from any side
     const SP3 axis = dv.Axis();
     AddTube(
-        m, [&](double s) { return head + axis * (0.3 + (DIVIDER_HANDLE - 0.3) * s); },
-        [](double s) { return s > 0.9 ? 0.1 : 0.075 + 0.015 * std::pow(std::cos(s / 0.9 * 4 * PI), 2); }, 8, 8,
+        m, [&](double s) { return head + axis * (0.22 + (DIVIDER_HANDLE - 0.22) * s); },
+        [](double s) { return s > 0.9 ? 0.075 : 0.055 + 0.012 * std::pow(std::cos(s / 0.9 * 4 * PI), 2); }, 8, 8,
         1, 1);
     // the steel pin through the hinge head, standing a little proud of both faces
     AddTube(
-        m, [&](double s) { return head + normal * (DIVIDER_PIN * (2 * s - 1)); }, [](double) { return 0.16; }, 8, 1, 1, 1);
+        m, [&](double s) { return head + normal * (DIVIDER_PIN * (2 * s - 1)); }, [](double) { return 0.09; }, 8, 1, 1, 1);
     return m;
 }
 
@@ -606,8 +606,8 @@ SMesh CaliperPivot(const SDividers& dv) {
     const SP3 head = dv.Head();
     const SP3 normal = Unit(CrossP(dv.across, dv.Axis()));
     AddTube(
-        m, [&](double s) { return head + normal * (-0.12 + 0.24 * s); },
-        [](double s) { return 0.44 - 0.06 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
+        m, [&](double s) { return head + normal * (-0.085 + 0.17 * s); },
+        [](double s) { return 0.3 - 0.04 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
     return m;
 }
 

@@ -76,33 +76,41 @@ SImage Bubble() {
     });
 }
 
-// The glow over the candle's flame, centred on the wick's tip: a warm halo of
-// candle light that fades smoothly to nothing well inside the square, with a
-// brighter middle and a small hot core; above the centre a tall tapering
-// flame body of the same light, which joins the flame's rising particles into
-// one flame instead of a row of separate blobs. All of it is one hue, a warm
-// white, and no channel ever reaches full: the glow is added to the frame
-// faintly, and a core that turned white or a ring that turned yellow where
-// its red ran full would show there as grey-blue and olive-green rings round
-// the flame. The light sums softly towards full instead of being cut off.
+// The glow over the candle's flame, centred on the flame point just over the
+// wick's tip. It is added to the frame at a fixed size on the screen, and on
+// the first frame, before any of the flame's particles has risen, it is the
+// whole flame: so it carries a flame of its own, a solid teardrop of light
+// about the size the particles' flame has seen from the usual distance, its
+// round foot on the wick and its tip a third of the picture's height up,
+// over a soft halo of candle light that fades to nothing well inside the
+// square. Once the particles burn, their flame covers the teardrop and runs
+// to full by itself, so the glow's flame adds nothing there but its halo.
+// All of it is one hue, the warm yellow of candle light, and no channel ever reaches
+// full: the glow is added to the frame faintly, and a core that turned white
+// or a ring that turned yellow where its red ran full would show there as
+// grey-blue and olive-green rings round the flame. The light sums softly
+// towards full instead of being cut off.
 SImage Flare() {
     return Paint(128, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r2 = x * x + y * y, r = std::sqrt(r2);
-        double core = std::exp(-r2 * 60.0);
-        double inner = std::exp(-r2 * 10.0);
-        double halo = std::exp(-r2 * 3.0);
-        // the flame body: up is -y in the picture; widest a little above the
-        // wick, narrowing to a point about half the picture's height up
+        // up is -y in the picture
         double up = -y;
+        // the teardrop: round at its foot a little under the flame point,
+        // widest just above it, drawn out to a point
+        const double foot = -0.05, tip = 0.36, widest = 0.062;
         double body = 0;
-        if (up > -0.1 && up < 0.6) {
-            double along = (up + 0.1) / 0.7;  // 0 at its foot, 1 at its tip
-            double half = 0.11 * std::sin(PI * std::pow(along, 0.6)) + 0.01;
-            body = std::exp(-std::pow(x / half, 2)) * SmoothStep(0.0, 0.15, along) * (1 - along * 0.6);
+        double along = (up - foot) / (tip - foot);  // 0 at its foot, 1 at its tip
+        if (along > 0 && along < 1) {
+            double half = widest * std::pow(std::sin(PI * std::sqrt(along)), 0.75) + 0.03;
+            body = SmoothStep(1.25, 0.2, std::fabs(x) / half) * SmoothStep(1.0, 0.45, along);
         }
-        double light = 0.8 * halo + 0.3 * inner + 0.3 * core + 1.0 * body;
-        double glow = (1 - std::exp(-2.4 * light)) * SmoothStep(0.95, 0.1, r);
-        return Scale(SColour{0.99f, 0.84f, 0.6f}, glow);
+        // the bright air round the flame, taller than wide
+        double fx = x / 0.11, fy = (up - 0.1) / 0.24;
+        double aura = std::exp(-(fx * fx + fy * fy));
+        double halo = 0.2 * std::exp(-r2 * 10.0) + 0.14 * std::exp(-r2 * 3.0);
+        double light = 2.2 * body + 0.35 * aura + halo;
+        double glow = 0.985 * (1 - std::exp(-2.6 * light)) * SmoothStep(0.95, 0.25, r);
+        return Scale(SColour{0.99f, 0.77f, 0.44f}, glow);
     });
 }
 

@@ -15,50 +15,52 @@
 
 namespace {
 
-// A dim candle-lit room seen as a sphere map: dark walls, a warm glow up and to
-// the right, a faint cool window on the left, the dark desk below.
-// `hammer` dimples the mirror: each beaten facet tilts the reflection a little.
-SImage EnvironmentMap(int size, SColour tint, double brightness, double hammer = 0.0) {
-    return Paint(size, 3, [=](double u, double v) {
+// Cut stone and coloured glass as a sphere map. A stone's facet is flat, so
+// it takes one point of the map whole and flashes to another as the eye
+// moves: the map is a deep body colour in the middle, lit towards its edge
+// where light runs through the stone, and round its outer ring, where the
+// crown's and the pavilion's facets look, broad wedges of the stone's bright
+// colour and of near black, so neighbouring facets differ plainly and the
+// stone reads cut, not rounded. Small hot glints, white in the middle with
+// a skirt of the stone's colour, sit where the room's lights are mirrored:
+// the candle up and to the right, the window up and to the left, and a
+// scatter of smaller ones over the upper half, so that from every point of
+// the sway a facet or two catches one. The ink bottle and the flasks take
+// the lower half on their upright walls: a dark glass body with a few
+// narrow bright reflections.
+SImage GemMap(SColour deep, SColour bright) {
+    struct SGlint {
+        double x, y, radius, strength;
+    };
+    static const SGlint GLINTS[] = {{0.45, 0.38, 0.08, 1.4},  {-0.42, 0.42, 0.09, 1.1}, {0.1, 0.82, 0.08, 1.2},
+                                    {0.6, 0.68, 0.06, 1.0},    {-0.6, 0.74, 0.06, 0.9},  {-0.15, 0.62, 0.06, 1.0},
+                                    {0.85, 0.3, 0.05, 0.9},    {-0.85, 0.35, 0.05, 0.9}, {0.2, 0.15, 0.05, 0.8},
+                                    {-0.72, -0.12, 0.03, 0.7}, {0.7, -0.3, 0.03, 0.7}};
+    return Paint(128, 3, [=](double u, double v) {
         double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
-        if (hammer > 0) {
-            x += hammer * (TileFbm(u, v, 12, 2, 57) - 0.5);
-            y += hammer * (TileFbm(u, v, 12, 2, 58) - 0.5);
+        double r = std::min(1.0, std::sqrt(x * x + y * y)), theta = std::atan2(y, x);
+        SColour c = Mix(deep, bright, 0.08 + 0.3 * SmoothStep(0.3, 0.95, r) + 0.12 * SmoothStep(-0.6, 0.8, y));
+        // the wedges, turning a little with the radius so no two rings of
+        // facets line up on the same one
+        double wedge = SmoothStep(0.4, 0.6, 0.5 + 0.5 * std::cos(9 * theta + 3.0 * r));
+        // only over the upper half, where a stone's crown and table look:
+        // the lower half is where upright glass walls look, and stays smooth
+        double ring = SmoothStep(0.4, 0.6, r) * SmoothStep(-0.1, 0.2, y);
+        c = Mix(c, Scale(deep, 0.3), ring * (1 - wedge) * 0.9);
+        c = Mix(c, Add(bright, Grey(0.15)), ring * wedge * 0.85);
+        for (const SGlint& g : GLINTS) {
+            double d2 = ((x - g.x) * (x - g.x) + (y - g.y) * (y - g.y)) / (g.radius * g.radius);
+            c = Add(c, Scale(bright, 0.7 * g.strength * std::exp(-d2 / 4)));
+            c = Add(c, Grey(g.strength * std::exp(-d2)));
         }
-        double r2 = x * x + y * y;
-        if (r2 > 1) {
-            double k = 1 / std::sqrt(r2);
-            x *= k * 0.999;
-            y *= k * 0.999;
-            r2 = 0.998;
-        }
-        double z = std::sqrt(1 - r2);
-        double rx = 2 * x * z, ry = 2 * y * z, rz = 2 * z * z - 1;  // reflected direction
-        SColour wall{0.16f, 0.11f, 0.08f};
-        SColour floor{0.06f, 0.04f, 0.03f};
-        SColour c = Mix(floor, wall, SmoothStep(-0.5, 0.2, ry));
-        double ceiling = SmoothStep(0.5, 1.0, ry);
-        c = Mix(c, SColour{0.1f, 0.08f, 0.07f}, ceiling);
-        auto lobe = [&](double lx, double ly, double lz, double sharp) {
-            double len = std::sqrt(lx * lx + ly * ly + lz * lz);
-            double d = (rx * lx + ry * ly + rz * lz) / len;
-            return std::pow(std::max(0.0, d), sharp);
-        };
-        c = Add(c, Scale(SColour{1.0f, 0.72f, 0.38f}, lobe(0.55, 0.5, 0.4, 40.0) * 1.3 + lobe(0.55, 0.5, 0.4, 6) * 0.35));
-        c = Add(c, Scale(SColour{0.35f, 0.45f, 0.6f}, lobe(-0.7, 0.35, -0.2, 25.0) * 0.35));
-        double grain = 0.9 + 0.2 * TileFbm(u, v, 8, 3, 51);
-        c = Scale(c, grain);
-        c = {c.r * tint.r, c.g * tint.g, c.b * tint.b};
-        c = Scale(c, brightness);
         return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
 }
 
 }  // namespace
 
-// The gems' mirrors: the same room, tinted through the stone.
-SImage BlueGemMap() { return EnvironmentMap(128, {0.45f, 0.65f, 1.6f}, 1.6); }
-SImage RedGemMap() { return EnvironmentMap(128, {1.7f, 0.4f, 0.35f}, 1.6); }
+SImage BlueGemMap() { return GemMap({0.02f, 0.05f, 0.32f}, {0.3f, 0.55f, 1.0f}); }
+SImage RedGemMap() { return GemMap({0.3f, 0.02f, 0.03f}, {1.0f, 0.22f, 0.18f}); }
 
 // Cast iron as a sphere map, for the cauldron. A point of the map stands for a
 // normal in eye space (x right, y up). The lighting multiplies it, and most of
@@ -108,35 +110,42 @@ SImage IronMap() {
 }
 
 // Polished steel and clear glass as a sphere map, for the dividers' legs, the
-// crystal ball and the clear stone. Both read by a dark body in which the room
-// shows only as sharp, small reflections: the window's bright pane up and to
-// the left with its bars, the candle's hot spot up and to the right, a dim
-// warm band of the lit desk low down, a pale rim where the surface turns away
-// from the eye, and, low on the side away from the lights, the bright warm
-// crescent that a glass ball focuses from the candle. Thin round legs take a
-// narrow strip of it, a dark rod with a bright line along it.
+// crystal ball and the clear stone. They stand far from the light, which
+// lights them only dimly, so the map is painted light: a clear grey body
+// with a soft pale glow in its middle, as a glass ball gathers the room's
+// light inside it; over the upper half a warm amber band, the lit desk seen
+// upside down through the glass; the window's bright pane up and to the
+// left with its bars and the candle's hot spot up and to the right, both
+// sharp; low down the dim warm desk mirrored by the metal; and a bright
+// pale rim where the surface turns away from the eye, which draws a glass
+// ball's round outline against the dark. Thin round legs take a narrow strip
+// of it: a grey rod with a bright line along it, as polished steel is.
 SImage SteelMap() {
     return Paint(128, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
         double r = std::min(1.0, std::sqrt(x * x + y * y));
-        // the dark clear body, a little lighter above
-        SColour c = Mix(SColour{0.1f, 0.11f, 0.14f}, SColour{0.22f, 0.24f, 0.3f}, SmoothStep(-0.8, 0.8, y));
-        // the desk's dim warmth low down
-        c = Add(c, Scale(SColour{0.45f, 0.28f, 0.16f}, 0.6 * Bump(y, -0.62, 0.16)));
+        // the clear body, a little lighter above
+        SColour c = Mix(SColour{0.3f, 0.32f, 0.36f}, SColour{0.46f, 0.5f, 0.56f}, SmoothStep(-0.8, 0.8, y));
+        // the glow gathered in the middle
+        c = Add(c, Scale(SColour{0.55f, 0.6f, 0.68f}, 0.6 * std::exp(-(x * x + (y - 0.1) * (y - 0.1)) / 0.12)));
+        // the desk seen through the glass, upside down: warm across the upper half
+        c = Add(c, Scale(SColour{0.75f, 0.45f, 0.2f}, 0.55 * Bump(y, 0.28, 0.2) * SmoothStep(0.95, 0.5, r)));
+        // the desk's dim warmth mirrored low down
+        c = Add(c, Scale(SColour{0.5f, 0.32f, 0.18f}, 0.5 * Bump(y, -0.62, 0.16)));
         // the window: a bright pane cut by its bars
-        double wx = x + 0.42, wy = y - 0.4;
-        double pane = SmoothStep(0.17, 0.13, std::fabs(wx)) * SmoothStep(0.2, 0.16, std::fabs(wy));
-        double bars = 1 - SmoothStep(0.025, 0.012, std::fabs(wx)) - SmoothStep(0.025, 0.012, std::fabs(wy));
-        c = Add(c, Scale(SColour{0.85f, 0.9f, 1.0f}, pane * std::max(0.0, bars)));
+        double wx = x + 0.42, wy = y - 0.42;
+        double pane = SmoothStep(0.15, 0.11, std::fabs(wx)) * SmoothStep(0.18, 0.14, std::fabs(wy));
+        double bars = 1 - SmoothStep(0.022, 0.01, std::fabs(wx)) - SmoothStep(0.022, 0.01, std::fabs(wy));
+        c = Add(c, Scale(SColour{1.0f, 1.0f, 1.0f}, pane * std::max(0.0, bars)));
         // the candle's hot spot with a small warm halo
         double cx = x - 0.45, cy = y - 0.38, cd = cx * cx + cy * cy;
-        c = Add(c, Scale(SColour{1.0f, 0.92f, 0.75f}, 1.2 * std::exp(-cd / 0.004)));
-        c = Add(c, Scale(SColour{1.0f, 0.6f, 0.3f}, 0.35 * std::exp(-cd / 0.03)));
+        c = Add(c, Scale(SColour{1.0f, 0.95f, 0.85f}, 1.5 * std::exp(-cd / 0.005)));
+        c = Add(c, Scale(SColour{1.0f, 0.6f, 0.3f}, 0.45 * std::exp(-cd / 0.035)));
         // the caustic: a warm crescent low on the far side from the candle
         double kx = x + 0.3, ky = y + 0.55;
-        c = Add(c, Scale(SColour{1.0f, 0.78f, 0.5f}, 0.8 * std::exp(-(kx * kx / 0.03 + ky * ky / 0.004))));
-        // the rim: grazing reflections
-        c = Add(c, Scale(SColour{0.6f, 0.64f, 0.72f}, 0.85 * std::pow(SmoothStep(0.78, 1.0, r), 2.0)));
+        c = Add(c, Scale(SColour{1.0f, 0.8f, 0.55f}, 0.9 * std::exp(-(kx * kx / 0.03 + ky * ky / 0.004))));
+        // the rim: bright grazing reflections all round
+        c = Add(c, Scale(SColour{0.75f, 0.8f, 0.88f}, 1.0 * std::pow(SmoothStep(0.72, 1.0, r), 1.5)));
         c = Scale(c, 0.96 + 0.06 * TileFbm(u, v, 16, 2, 63));
         return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
