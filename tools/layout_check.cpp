@@ -41,7 +41,7 @@ std::string GroupOf(const std::string& mesh) {
     if (mesh == "Candle" || mesh == "CandleHolder" || mesh == "Wick") return "Candle";
     if (mesh.rfind("BackBooksLeft", 0) == 0) return "BackBooksLeft";
     if (mesh.rfind("BackBooksRight", 0) == 0) return "BackBooksRight";
-    if (mesh == "Candlestick" || mesh == "TallCandle") return "Candlestick";
+    if (mesh == "Candlestick" || mesh == "TallCandle" || mesh == "TallWick") return "Candlestick";
     if (mesh == "CrystalStand" || mesh == "CrystalBall") return "CrystalBall";
     if (mesh == "FlaskBlue" || mesh == "BottleRed" || mesh == "Stoppers") return "BackBottles";
     if (mesh == "Desk") return "";

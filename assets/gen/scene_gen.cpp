@@ -133,7 +133,7 @@ SMesh Bowl() {
 
 // The cauldron's iron fittings: three cast legs from under the belly out to
 // splayed feet on the desk, and a loop handle each side under the lip, which
-// make its outline a cauldron's from every side. They take the dark glaze and
+// make its outline a cauldron's from every side. They take the matt iron and
 // not the belly's sphere map: on thin turned shapes nearly every normal lies in
 // that map's pale rim, and the legs read as bright silver boots.
 const double CAULDRON_FOOT = 3.3;  // from the axis to the middle of each foot on the desk
@@ -141,20 +141,24 @@ const double CAULDRON_LEG_TURN = PI / 2;  // one leg at the back, two towards th
 
 SMesh BowlFoot() {
     SMesh m = Named("BowlFoot", PACK_BLACK_GLASS);
-    // Each leg is turned: thick where it is cast onto the belly, tapering to a
-    // slim ankle over a round ball foot. Its axis bows outwards as it comes
-    // down, so the legs read as the splayed cast feet of a pot and not as
-    // posts under it.
+    // Each leg is cast: thick where it grows out of the belly, tapering
+    // steadily down to a small flat pad on the desk, with a collar where it
+    // meets the pot. No ankle and no ball: a leg narrow in the middle over a
+    // round foot reads as a boot. Its axis bows outwards as it comes down, so
+    // the legs read as the splayed cast feet of a pot and not as posts under it.
     const double top = -3.9, legTop = 2.6;
-    const std::vector<SProfilePoint> leg = {{0.0, DESK_TOP}, {0.3, DESK_TOP}, {0.44, -5.4}, {0.42, -5.24},
-                                            {0.23, -5.04},   {0.25, -4.8},    {0.36, -4.5}, {0.46, -4.2},
-                                            {0.52, top},     {0.0, top}};
+    const std::vector<SProfilePoint> leg = {{0.0, DESK_TOP}, {0.34, DESK_TOP}, {0.36, -5.44}, {0.27, -5.38},
+                                            {0.29, -5.0},    {0.34, -4.62},    {0.4, -4.3},   {0.52, -4.16},
+                                            {0.5, top},      {0.0, top}};
     for (int k = 0; k < 3; ++k) {
         double a = CAULDRON_LEG_TURN + k * 2 * PI / 3;
         double c = std::cos(a), s = std::sin(a);
         SMesh one;
         AddLathe(one, leg, 8, {0, 0, 0}, 1, 0.5);
+        float length = 0;
+        for (const SMeshVertex& v : one.vertices) length = std::max(length, v.v);
         for (SMeshVertex& v : one.vertices) {
+            v.v = 0.48f * v.v / length;  // the iron's half of the picture, the wicks' is the other
             double t = (top - v.z) / (top - DESK_TOP);
             double out = v.x, across = v.y;
             double r = legTop + (CAULDRON_FOOT - legTop) * t * (0.6 + 0.4 * t) + out;
@@ -172,8 +176,9 @@ SMesh BowlFoot() {
                 double ang = PI * (0.04 + 0.92 * t);
                 return SP3{sx * (3.6 + 0.8 * std::sin(ang)), 0, -0.5 - 0.62 * std::cos(ang)};
             },
-            [](double) { return 0.13; }, 6, 8, 1, 1);
+            [](double) { return 0.13; }, 6, 8, 1, 0.5);
     }
+    for (SMeshVertex& v : m.vertices) v.v = std::min(v.v, 0.48f);  // the handles' end caps, inside the belly
     return m;
 }
 
@@ -198,7 +203,7 @@ SMesh CandleHolder() {
                                     {0.78, pan - 0.22},    {0.8, pan - 0.1},          {0.66, pan - 0.08},
                                     {0.56, pan - 0.12},    {0.56, pan + 0.2},         {0.5, pan + 0.22},
                                     {0.0, pan + 0.22}};
-    AddLathe(m, p, 16, CANDLE_AXIS, 2.0, 0.5);
+    AddLathe(m, p, 12, CANDLE_AXIS, 2.0, 0.5);
     return m;
 }
 
@@ -224,7 +229,7 @@ SMesh Candle() {
         }
         return bump;
     };
-    const int seg = 20, rows = 8;
+    const int seg = 16, rows = 8;
     auto sideRadius = [&](double ang, double z) { return radius + dripAt(ang, z) + 0.015 * std::sin(z * 3.0); };
     // Side, bottom to rim: a = angle, b = height.
     AddSurface(m, seg, rows, [&](double a, double b) {
@@ -260,6 +265,8 @@ SMesh Wick() {
     AddTube(
         m, [](double s) { return SP3{CANDLE_X + 0.06 * s * s, CANDLE_Y - 0.02 * s, -0.66 + 0.43 * s}; },
         [](double s) { return 0.05 * (1 - 0.4 * s); }, 6, 4, 1, 1);
+    // the wicks' half of the iron picture, its glowing end at the tip
+    for (SMeshVertex& v : m.vertices) v.v = 0.5f + 0.5f * v.v;
     return m;
 }
 
@@ -906,11 +913,55 @@ void Candlestick(std::vector<SMesh>& objects) {
                                     {0.0, z + 3.55}};
     AddLathe(stick, p, 12, CANDLESTICK_AT, 1.0, 0.4);
     objects.push_back(stick);
+    // The candle: burnt down a little and put out. Its top has melted into a
+    // shallow pool inside an uneven lip, two drips have run down the side
+    // the eye sees and set with a swelling at their ends, and a short
+    // charred wick stands up out of the pool, bent over at its tip.
     SMesh candle = Named("TallCandle", PACK_WAX);
-    std::vector<SProfilePoint> c = {{0.0, CANDLESTICK_TOP - 0.05}, {0.33, CANDLESTICK_TOP - 0.05}, {0.33, CANDLESTICK_TOP + 2.05},
-                                    {0.28, CANDLESTICK_TOP + 2.15}, {0.0, CANDLESTICK_TOP + 2.11}};
-    AddLathe(candle, c, 12, CANDLESTICK_AT, 1.0, 0.4);
+    const double bottom = CANDLESTICK_TOP - 0.05, rim = CANDLESTICK_TOP + 2.05, radius = 0.33;
+    struct SDrip {
+        double angle, length;
+    };
+    const SDrip drips[] = {{-PI / 2 - 0.5, 0.75}, {-PI / 2 + 0.55, 1.3}};
+    auto sideRadius = [&](double ang, double z) {
+        double bump = 0;
+        for (const SDrip& d : drips) {
+            double da = std::remainder(ang - d.angle, 2 * PI) / 0.4;
+            double end = rim - d.length, along = z > end ? 1.0 : std::exp(-std::pow((end - z) / 0.1, 2));
+            bump = std::max(bump, 0.09 * (1 + 0.7 * std::exp(-std::pow((z - end) / 0.15, 2))) * along * std::exp(-da * da));
+        }
+        return radius + bump;
+    };
+    const int seg = 12;
+    // rows closer together near the top, where the drips end and swell
+    const double rowAt[] = {0.0, 0.3, 0.55, 0.68, 0.8, 1.0};
+    const double lipAngle = 0.4;  // the lip is lower on one side, where the drips ran over
+    AddSurface(candle, seg, 5, [&](double a, double b) {
+        double ang = (a < 1 ? a : 0) * 2 * PI;
+        double z = bottom + (rim - bottom) * rowAt[std::lround(b * 5)];
+        double r = sideRadius(ang, z);
+        return SSurfacePoint{{CANDLESTICK_AT.x + r * std::cos(ang), CANDLESTICK_AT.y + r * std::sin(ang), z}, a, b};
+    });
+    const std::vector<SProfilePoint> top = {{1.0, 0.0}, {0.84, 0.08}, {0.6, -0.07}, {0.0, -0.12}};
+    AddSurface(candle, seg, int(top.size()) - 1, [&](double a, double b) {
+        double ang = (a < 1 ? a : 0) * 2 * PI;
+        size_t k = static_cast<size_t>(std::lround(b * (top.size() - 1)));
+        double r = sideRadius(ang, rim) * top[k].r;
+        double dip = k == 1 ? 0.05 * std::cos(ang - (-PI / 2 + lipAngle)) - 0.03 : 0;
+        double z = rim + top[k].z + dip;
+        return SSurfacePoint{{CANDLESTICK_AT.x + r * std::cos(ang), CANDLESTICK_AT.y + r * std::sin(ang), z}, a, 1 + b * 0.3};
+    });
     objects.push_back(candle);
+    SMesh wick = Named("TallWick", PACK_BLACK_GLASS);
+    AddTube(
+        wick,
+        [&](double s) {
+            return SP3{CANDLESTICK_AT.x + 0.08 * s * s, CANDLESTICK_AT.y - 0.03 * s, rim - 0.15 + 0.35 * s};
+        },
+        [](double s) { return 0.055 * (1 - 0.3 * s); }, 4, 1, 1, 1);
+    // the charred part of the wicks' half of the iron picture, short of the ember
+    for (SMeshVertex& v : wick.vertices) v.v = 0.55f + 0.15f * v.v;
+    objects.push_back(wick);
 }
 
 // A crystal ball on a turned bronze stand, at the back behind the cauldron:

@@ -339,16 +339,31 @@ SImage Feather() {
     });
 }
 
-// Black glass and wick: near black with a faint blue-green, two pale
-// reflections running up it (the bottle's u goes round it) so it reads as glass.
+// Cast iron, matt, for the cauldron's legs and handles, and the candles'
+// wicks. The legs stand in the belly's shade, lit mostly by the room's dim
+// ambient light, so the iron is painted a dark grey rather than black, or
+// the legs read as black chunks: a coarse cast mottle, a fine grit, the odd
+// rusty pit, and a dull sheen round the outside of each leg (u 0 looks
+// away from the pot), darker on the side under the belly. The legs and the
+// handles take the picture's lower half, the wicks its upper half: charred,
+// running at the top edge into the glowing ember at the tip of the lit
+// candle's wick, where it burns in its flame; the unlit candle's wick stays
+// in the charred part.
 SImage Black() {
     return Paint(64, 3, [](double u, double v) {
-        double n = TileFbm(u, v, 4, 3, 121);
-        // u 0.6 faces the front left, where the eye and the light mostly are
-        double gloss = std::exp(-std::pow((u - 0.6) / 0.03, 2)) * 0.8 + std::exp(-std::pow((u - 0.67) / 0.012, 2)) * 0.4 +
-                       std::exp(-std::pow((u - 0.9) / 0.04, 2)) * 0.25;
-        double k = 0.05 + 0.04 * n;
-        return SColour{float(Clamp01(k * 0.8 + gloss * 0.9)), float(Clamp01(k * 1.05 + gloss * 0.95)),
-                       float(Clamp01(k * 1.15 + gloss))};
+        double mottle = TileFbm(u, v, 4, 4, 121);
+        double grit = TileFbm(u, v, 24, 2, 122);
+        double pits = SmoothStep(0.68, 0.76, TileFbm(u, v, 12, 3, 123));
+        double around = std::cos(u * 2 * PI);  // 1 away from the pot, -1 under the belly
+        double k = 0.21 + 0.06 * around + 0.09 * (mottle - 0.5) + 0.05 * (grit - 0.5);
+        SColour c{float(k * 1.04), float(k), float(k * 0.93)};
+        c = Mix(c, SColour{0.26f, 0.14f, 0.08f}, 0.55 * pits);
+        if (v < 0.5) {
+            // the wick: charred, then the ember at its tip
+            double ember = SmoothStep(0.15, 0.02, v);
+            c = Mix(SColour{0.12f, 0.1f, 0.09f}, SColour{1.0f, 0.45f, 0.12f}, ember);
+            c = Mix(c, SColour{1.0f, 0.8f, 0.45f}, SmoothStep(0.06, 0.0, v));
+        }
+        return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
 }
