@@ -44,6 +44,7 @@ std::string GroupOf(const std::string& mesh) {
     if (mesh == "Candlestick" || mesh == "TallCandle" || mesh == "TallWick") return "Candlestick";
     if (mesh == "CrystalStand" || mesh == "CrystalBall") return "CrystalBall";
     if (mesh == "FlaskBlue" || mesh == "BottleRed" || mesh == "Stoppers") return "BackBottles";
+    if (mesh == "ScrollTies") return "Scrolls";
     if (mesh == "Desk") return "";
     return mesh;
 }

@@ -1039,35 +1039,69 @@ void BottlesAtTheBack(std::vector<SMesh>& objects) {
 struct SScroll {
     SP3 at;  // the middle of its axis, on the desk
     double turn, length, radius;
+    double flap;  // how far its outer sheet lies unrolled on the desk; +1 .. towards its front, -1 .. its back
 };
-const SScroll SCROLLS[] = {{{12.0, 2.2, 0}, -1.1, 3.0, 0.32}, {{12.7, 3.0, 0}, -1.2, 2.6, 0.27}};
+const SScroll SCROLLS[] = {{{12.0, 2.2, 0}, -1.1, 3.0, 0.32, 1.0}, {{12.7, 3.0, 0}, -1.2, 2.6, 0.27, -0.8}};
 
+// Each scroll is rolled up: its cross-section is one turn of a spiral, so
+// the outer sheet's edge steps down onto the desk along its length and
+// runs on out over the wood as a short unrolled flap with writing on it;
+// its ends show the rolled layers round a dark middle, and a red leather tie
+// holds it round the middle (ScrollTies).
 SMesh Scrolls() {
     SMesh m = Named("Scrolls", PACK_BOOK_PAGES);
-    const int around = 10;
+    const int around = 12;
     for (const SScroll& sc : SCROLLS) {
         SMesh one;
-        const double half = sc.length / 2, r = sc.radius;
-        auto ring = [&](double a, double x) {
-            double ang = (a < 1 ? a : 0) * 2 * PI;
-            return SP3{x, r * std::cos(ang), r + r * std::sin(ang)};
+        const double half = sc.length / 2, r = sc.radius, flap = std::fabs(sc.flap);
+        // The spiral, from its inner start round to its outer edge, which
+        // lies on the desk under the axis; built with the flap towards -y.
+        auto spiral = [&](double a, double x) {
+            double phi = a * 2 * PI, rho = r * (0.78 + 0.22 * a);
+            return SP3{x, -rho * std::sin(phi), r - rho * std::cos(phi)};
         };
-        // The outside: plain paper from the page's margin, the writing inside.
+        // The outside: plain paper from the page's margin.
         AddSurface(one, around, 1, [&](double a, double b) {
-            return SSurfacePoint{ring(a, -half + sc.length * b), 0.965 + 0.03 * b, 0.55 + 0.4 * a};
+            return SSurfacePoint{spiral(a, half - sc.length * b), 0.965 + 0.03 * b, 0.55 + 0.4 * a};
         });
-        // The ends: the rolled layers, as the page edges' fine lines running
-        // round from the middle out to the rim.
+        // The ends: the rolled layers, as the page edges' fine lines in rings
+        // round the middle.
         for (int end = 0; end < 2; ++end) {
             const double x = end ? half : -half;
             int c = one.AddVertex({x, 0, r}, 0.5, 0.02);
             std::vector<int> rim;
-            for (int i = 0; i <= around; ++i) rim.push_back(one.AddVertex(ring(double(i) / around, x), double(i) / around, 0.46));
+            for (int i = 0; i <= around; ++i)
+                rim.push_back(one.AddVertex(spiral(double(i) / around, x), double(i) / around, 0.46 * (0.78 + 0.22 * i / around)));
             for (int i = 0; i < around; ++i) {
                 if (end) one.AddTriangle(c, rim[i + 1], rim[i]);
                 else one.AddTriangle(c, rim[i], rim[i + 1]);
             }
         }
+        // The unrolled flap: the left page's writing, its far edge curling up.
+        AddSurface(one, 2, 3, [&](double a, double b) {
+            SP3 p{half - 0.01 - (sc.length - 0.02) * a, -flap * b, 0.015 + 0.07 * b * b * b};
+            return SSurfacePoint{p, 0.08 + 0.37 * a, 0.58 + 0.28 * b};
+        });
+        if (sc.flap < 0) {
+            for (SMeshVertex& v : one.vertices) v.y = -v.y;
+            for (auto& t : one.triangles) std::swap(t[1], t[2]);
+        }
+        one.Place(sc.turn, sc.at + SP3{0, 0, DESK_TOP});
+        m.Append(one);
+    }
+    return m;
+}
+
+SMesh ScrollTies() {
+    // A narrow band of the red leather's plain ground round each scroll's middle.
+    SMesh m = Named("ScrollTies", PACK_BOOK1);
+    for (const SScroll& sc : SCROLLS) {
+        SMesh one;
+        const double r = sc.radius + 0.025, w = 0.07;
+        AddSurface(one, 12, 1, [&](double a, double b) {
+            double ang = (a < 1 ? a : 0) * 2 * PI;
+            return SSurfacePoint{{-w + 2 * w * b, r * std::cos(ang), sc.radius + r * std::sin(ang)}, 0.28 + 0.12 * b, 0.7 + 0.04 * a};
+        });
         one.Place(sc.turn, sc.at + SP3{0, 0, DESK_TOP});
         m.Append(one);
     }
@@ -1237,6 +1271,7 @@ std::vector<SMesh> BuildDeskScene() {
     CrystalBall(objects);
     BottlesAtTheBack(objects);
     objects.push_back(Scrolls());
+    objects.push_back(ScrollTies());
     objects.push_back(LooseLeaf());
     objects.push_back(Bowl());
     // The desk last: the depth test then turns away its hidden fragments, under
