@@ -47,9 +47,9 @@ SImage GemMap(SColour deep, SColour bright) {
         // the lower half is where upright glass walls look, and stays smooth
         double ring = SmoothStep(0.4, 0.6, r) * SmoothStep(-0.1, 0.2, y);
         c = Mix(c, Scale(deep, 0.3), ring * (1 - wedge) * 0.9);
-        c = Mix(c, Add(bright, Grey(0.15)), ring * wedge * 0.85);
+        c = Mix(c, Add(bright, Grey(0.12)), ring * wedge * 0.9);
         for (const SGlint& g : GLINTS) {
-            double d2 = ((x - g.x) * (x - g.x) + (y - g.y) * (y - g.y)) / (g.radius * g.radius);
+            double d2 = ((x - g.x) * (x - g.x) + (y - g.y) * (y - g.y)) / (1.6 * g.radius * g.radius);
             c = Add(c, Scale(bright, 0.7 * g.strength * std::exp(-d2 / 4)));
             c = Add(c, Grey(g.strength * std::exp(-d2)));
         }
@@ -127,7 +127,7 @@ SImage SteelMap() {
         // the clear body, a little lighter above
         SColour c = Mix(SColour{0.3f, 0.32f, 0.36f}, SColour{0.46f, 0.5f, 0.56f}, SmoothStep(-0.8, 0.8, y));
         // the glow gathered in the middle
-        c = Add(c, Scale(SColour{0.55f, 0.6f, 0.68f}, 0.6 * std::exp(-(x * x + (y - 0.1) * (y - 0.1)) / 0.12)));
+        c = Add(c, Scale(SColour{0.55f, 0.6f, 0.72f}, 0.75 * std::exp(-(x * x + (y - 0.1) * (y - 0.1)) / 0.12)));
         // the desk seen through the glass, upside down: warm across the upper half
         c = Add(c, Scale(SColour{0.75f, 0.45f, 0.2f}, 0.55 * Bump(y, 0.28, 0.2) * SmoothStep(0.95, 0.5, r)));
         // the desk's dim warmth mirrored low down
@@ -355,7 +355,7 @@ SImage Black() {
         double grit = TileFbm(u, v, 24, 2, 122);
         double pits = SmoothStep(0.68, 0.76, TileFbm(u, v, 12, 3, 123));
         double around = std::cos(u * 2 * PI);  // 1 away from the pot, -1 under the belly
-        double k = 0.21 + 0.06 * around + 0.09 * (mottle - 0.5) + 0.05 * (grit - 0.5);
+        double k = 0.19 + 0.06 * around + 0.08 * (mottle - 0.5) + 0.05 * (grit - 0.5);
         SColour c{float(k * 1.04), float(k), float(k * 0.93)};
         c = Mix(c, SColour{0.26f, 0.14f, 0.08f}, 0.55 * pits);
         if (v < 0.5) {
