@@ -951,6 +951,12 @@ void Candlestick(std::vector<SMesh>& objects) {
         double z = rim + top[k].z + dip;
         return SSurfacePoint{{CANDLESTICK_AT.x + r * std::cos(ang), CANDLESTICK_AT.y + r * std::sin(ang), z}, a, 1 + b * 0.3};
     });
+    // Flat base, closing on the side's bottom ring.
+    AddSurface(candle, seg, 1, [&](double a, double b) {
+        double ang = (a < 1 ? a : 0) * 2 * PI;
+        double r = sideRadius(ang, bottom) * b;
+        return SSurfacePoint{{CANDLESTICK_AT.x + r * std::cos(ang), CANDLESTICK_AT.y + r * std::sin(ang), bottom}, a, b};
+    });
     objects.push_back(candle);
     SMesh wick = Named("TallWick", PACK_BLACK_GLASS);
     AddTube(

@@ -197,7 +197,7 @@ double SignedVolume(const SObject& o, bool& closed) {
 
 TEST_F(ShippedScene, SolidObjectsAreClosedWithTheirFrontFacesOutwards) {
     const char* solids[] = {"Desk", "Bowl", "BowlFoot", "CandleHolder", "Candle", "Wick",
-                            "BookPages1", "Skull", "CaliperPivot", "InkPot", "Candlestick", "FlaskBlue"};
+                            "BookPages1", "Skull", "CaliperPivot", "InkPot", "Candlestick", "TallCandle", "FlaskBlue"};
     for (const char* name : solids) {
         bool closed = false;
         double vol = SignedVolume(Object(name).object, closed);
