@@ -355,8 +355,8 @@ SImage Black() {
         double grit = TileFbm(u, v, 24, 2, 122);
         double pits = SmoothStep(0.68, 0.76, TileFbm(u, v, 12, 3, 123));
         double around = std::cos(u * 2 * PI);  // 1 away from the pot, -1 under the belly
-        double k = 0.19 + 0.06 * around + 0.08 * (mottle - 0.5) + 0.05 * (grit - 0.5);
-        SColour c{float(k * 1.04), float(k), float(k * 0.93)};
+        double k = 0.16 + 0.05 * around + 0.07 * (mottle - 0.5) + 0.04 * (grit - 0.5);
+        SColour c{float(k * 1.08), float(k), float(k * 0.9)};
         c = Mix(c, SColour{0.26f, 0.14f, 0.08f}, 0.55 * pits);
         if (v < 0.5) {
             // the wick: charred, then the ember at its tip
