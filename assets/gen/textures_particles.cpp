@@ -107,7 +107,7 @@ SImage Flare() {
         // the bright air round the flame, taller than wide
         double fx = x / 0.11, fy = (up - 0.1) / 0.24;
         double aura = std::exp(-(fx * fx + fy * fy));
-        double halo = 0.2 * std::exp(-r2 * 10.0) + 0.14 * std::exp(-r2 * 3.0);
+        double halo = 0.3 * std::exp(-r2 * 10.0) + 0.24 * std::exp(-r2 * 3.0);
         double light = 2.2 * body + 0.35 * aura + halo;
         double glow = 0.985 * (1 - std::exp(-2.6 * light)) * SmoothStep(0.95, 0.25, r);
         return Scale(SColour{0.99f, 0.77f, 0.44f}, glow);
