@@ -221,6 +221,45 @@ TEST_F(ShippedPack, EffectSpritesFallToBlackInsideTheirSquare) {
     }
 }
 
+// The stones, the glass and the steel stand far from the one light, which
+// lights them only dimly, and their sphere maps are what they show: painted
+// dark, the gems read as lumps and the crystal ball as a black ball. Over the
+// map's disc each is light enough to show, has glints that reach near white
+// for the facets to flash with, and a coloured stone keeps a deep colour of
+// its own rather than a washed-out one.
+TEST_F(ShippedPack, StoneGlassAndSteelMapsAreLightWithGlintsAndDeepColour) {
+    struct SMap {
+        const char* name;
+        int medianAtLeast;
+        int channel;  // the stone's own colour, -1 for clear glass and steel
+    };
+    const SMap MAPS[] = {{"blue_e.jpg", 100, 2}, {"red_e.jpg", 100, 0}, {"gray_e.jpg", 130, -1}};
+    for (const SMap& m : MAPS) {
+        SCOPED_TRACE(m.name);
+        CSmartPtr<CDIB32> img;
+        ASSERT_TRUE(JPGResource2DIB32(m.name, img));
+        const int n = img->GetWidth();
+        const uint8_t* px = reinterpret_cast<const uint8_t*>(img->GetBits());
+        std::vector<int> bright;
+        double sum[3] = {0, 0, 0};
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                double dx = (x + 0.5) / n * 2 - 1, dy = (y + 0.5) / n * 2 - 1;
+                if (dx * dx + dy * dy >= 1) continue;
+                const uint8_t* p = px + (y * n + x) * 4;
+                bright.push_back(std::max({p[0], p[1], p[2]}));
+                for (int c = 0; c < 3; ++c) sum[c] += p[c];
+            }
+        std::sort(bright.begin(), bright.end());
+        EXPECT_GE(bright[bright.size() / 2], m.medianAtLeast) << "too dark to show in the dim light";
+        EXPECT_GE(bright[bright.size() * 99 / 100], 240) << "no glints";
+        for (int c = 0; c < 3; ++c) {
+            if (m.channel < 0 || c == m.channel) continue;
+            EXPECT_GT(sum[m.channel], 1.5 * sum[c]) << "the colour is washed out";
+        }
+    }
+}
+
 // The flame's glow is added to the frame faintly, so wherever its hue shifts
 // (a core run to white, a ring run to yellow where red reached full) the
 // frame shows grey-blue and olive-green rings round the flame. The glow keeps
