@@ -796,15 +796,48 @@ SMesh Gem(const char* name, const char* texture, SP3 at, double size, double tur
 
 // ---- the desk's far edge ---------------------------------------------------
 
+// The faces of an axis-aligned box by where they look.
+enum : unsigned { BOX_TOP = 1, BOX_BOTTOM = 2, BOX_FRONT = 4, BOX_BACK = 8, BOX_RIGHT = 16, BOX_LEFT = 32 };
+
+// A box without the faces in `hidden`: those that rest on the desk or lie
+// inside another part, where no eye reaches. Faces of things that stand at
+// the back, far from the eye, are the ones to save on.
+SMesh OpenBox(SP3 lo, SP3 hi, unsigned hidden) {
+    SMesh box;
+    AddBox(box, lo, hi, 1.0, 1);
+    SMesh kept;
+    std::vector<int> index(box.vertices.size(), -1);
+    for (const auto& t : box.triangles) {
+        const SMeshVertex &a = box.vertices[t[0]], &b = box.vertices[t[1]], &c = box.vertices[t[2]];
+        const SP3 n = CrossP(SP3{b.x - a.x, b.y - a.y, b.z - a.z}, SP3{c.x - a.x, c.y - a.y, c.z - a.z});
+        const double ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+        unsigned face = az >= ax && az >= ay ? (n.z > 0 ? BOX_TOP : BOX_BOTTOM)
+                        : ay >= ax           ? (n.y > 0 ? BOX_BACK : BOX_FRONT)
+                                             : (n.x > 0 ? BOX_RIGHT : BOX_LEFT);
+        if (face & hidden) continue;
+        int k[3];
+        for (int i = 0; i < 3; ++i) {
+            int& to = index[t[i]];
+            if (to < 0) {
+                const SMeshVertex& v = box.vertices[t[i]];
+                to = kept.AddVertex({v.x, v.y, v.z}, v.u, v.v);
+            }
+            k[i] = to;
+        }
+        kept.AddTriangle(k[0], k[1], k[2]);
+    }
+    return kept;
+}
+
 // A book standing upright with its spine to the front (-y), in local
 // coordinates: x across its thickness from 0, y front to back round 0, z up
-// from the desk. Few faces: it stands far from the eye.
+// from the desk. Few faces: it stands far from the eye, so what rests on the
+// desk or hides inside the spine is left out.
 void AddStandingBook(SMesh& cover, SMesh& pages, double thickness, double depth, double height) {
     const double board = 0.09, inset = 0.14, bulge = 0.16, cu = 0.125;
     const double t = thickness, d = depth, h = height;
     auto boardBox = [&](double x0, double x1) {
-        SMesh b;
-        AddBox(b, {x0, -d / 2, 0}, {x1, d / 2, h}, 1.0, 1);
+        SMesh b = OpenBox({x0, -d / 2, 0}, {x1, d / 2, h}, BOX_BOTTOM | BOX_FRONT);
         // the cover picture across the board's face, the spine's edge at its left
         for (SMeshVertex& v : b.vertices) {
             v.u = float(cu + (1 - cu) * (v.y + d / 2) / d);
@@ -814,27 +847,23 @@ void AddStandingBook(SMesh& cover, SMesh& pages, double thickness, double depth,
     };
     boardBox(0, board);
     boardBox(t - board, t);
-    // Rounded spine: half a tube up the front, bulging out to -y.
-    const int around = 6;
+    // Rounded spine: half a tube up the front, bulging out to -y, in four
+    // facets that the loader's smoothing rounds; its top closed, its foot on the desk.
+    const int around = 4;
     auto spineAt = [&](double a, double z) {
         double ang = PI * a;
         return SP3{t / 2 - t / 2 * std::cos(ang), -d / 2 + 0.02 - bulge * std::sin(ang), z};
     };
     AddSurface(cover, around, 1, [&](double a, double b) { return SSurfacePoint{spineAt(a, h * b), cu * a, b}; });
-    for (int end = 0; end < 2; ++end) {
-        double z = end ? h : 0;
-        int c = cover.AddVertex({t / 2, -d / 2 + 0.02, z}, cu * 0.5, end);
-        std::vector<int> ring;
-        for (int i = 0; i <= around; ++i) ring.push_back(cover.AddVertex(spineAt(double(i) / around, z), cu * i / around, end));
-        for (int i = 0; i < around; ++i) {
-            if (end) cover.AddTriangle(c, ring[i], ring[i + 1]);
-            else cover.AddTriangle(c, ring[i + 1], ring[i]);
-        }
-    }
+    int c = cover.AddVertex({t / 2, -d / 2 + 0.02, h}, cu * 0.5, 1);
+    std::vector<int> ring;
+    for (int i = 0; i <= around; ++i) ring.push_back(cover.AddVertex(spineAt(double(i) / around, h), cu * i / around, 1));
+    for (int i = 0; i < around; ++i) cover.AddTriangle(c, ring[i], ring[i + 1]);
     // The page block between the boards, a little in from their edges: its
-    // top shows the page edges running front to back.
-    SMesh p;
-    AddBox(p, {board, -d / 2 + 0.02, 0.02}, {t - board, d / 2 - inset, h - inset}, 1.0, 1);
+    // top shows the page edges running front to back; its sides are against
+    // the boards and its front inside the spine.
+    SMesh p = OpenBox({board, -d / 2 + 0.02, 0.02}, {t - board, d / 2 - inset, h - inset},
+                      BOX_BOTTOM | BOX_FRONT | BOX_LEFT | BOX_RIGHT);
     for (SMeshVertex& v : p.vertices) {
         bool top = v.z > h - inset - 1e-4;
         v.u = float(top ? (v.y + d / 2) / d : v.z / h);
