@@ -41,6 +41,10 @@ std::string GroupOf(const std::string& mesh) {
     if (mesh == "Candle" || mesh == "CandleHolder" || mesh == "Wick") return "Candle";
     if (mesh.rfind("BackBooksLeft", 0) == 0) return "BackBooksLeft";
     if (mesh.rfind("BackBooksRight", 0) == 0) return "BackBooksRight";
+    if (mesh.rfind("BackBooksMiddle", 0) == 0) return "BackBooksMiddle";
+    if (mesh.rfind("BallBooks", 0) == 0) return "BallBooks";
+    if (mesh.rfind("SideBooksLeft", 0) == 0) return "SideBooksLeft";
+    if (mesh.rfind("SideBooksRight", 0) == 0) return "SideBooksRight";
     if (mesh == "Candlestick" || mesh == "TallCandle" || mesh == "TallWick") return "Candlestick";
     if (mesh == "CrystalStand" || mesh == "CrystalBall") return "CrystalBall";
     if (mesh == "FlaskBlue" || mesh == "BottleRed" || mesh == "Stoppers") return "BackBottles";

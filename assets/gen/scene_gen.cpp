@@ -832,12 +832,16 @@ SMesh OpenBox(SP3 lo, SP3 hi, unsigned hidden) {
 // A book standing upright with its spine to the front (-y), in local
 // coordinates: x across its thickness from 0, y front to back round 0, z up
 // from the desk. Few faces: it stands far from the eye, so what rests on the
-// desk or hides inside the spine is left out.
-void AddStandingBook(SMesh& cover, SMesh& pages, double thickness, double depth, double height) {
+// desk or hides inside the spine is left out. `lying`: the same book laid on
+// its left board, its head to -x, from x = 0 to its height and z = 0 to its
+// thickness.
+void AddStandingBook(SMesh& cover, SMesh& pages, double thickness, double depth, double height, bool lying = false) {
     const double board = 0.09, inset = 0.14, bulge = 0.16, cu = 0.125;
     const double t = thickness, d = depth, h = height;
+    const size_t coverFrom = cover.vertices.size(), pagesFrom = pages.vertices.size();
     auto boardBox = [&](double x0, double x1) {
-        SMesh b = OpenBox({x0, -d / 2, 0}, {x1, d / 2, h}, BOX_BOTTOM | BOX_FRONT);
+        const unsigned under = lying ? (x0 == 0 ? BOX_LEFT : 0u) : BOX_BOTTOM;
+        SMesh b = OpenBox({x0, -d / 2, 0}, {x1, d / 2, h}, under | BOX_FRONT);
         // the cover picture across the board's face, the spine's edge at its left
         for (SMeshVertex& v : b.vertices) {
             v.u = float(cu + (1 - cu) * (v.y + d / 2) / d);
@@ -855,21 +859,37 @@ void AddStandingBook(SMesh& cover, SMesh& pages, double thickness, double depth,
         return SP3{t / 2 - t / 2 * std::cos(ang), -d / 2 + 0.02 - bulge * std::sin(ang), z};
     };
     AddSurface(cover, around, 1, [&](double a, double b) { return SSurfacePoint{spineAt(a, h * b), cu * a, b}; });
-    int c = cover.AddVertex({t / 2, -d / 2 + 0.02, h}, cu * 0.5, 1);
-    std::vector<int> ring;
-    for (int i = 0; i <= around; ++i) ring.push_back(cover.AddVertex(spineAt(double(i) / around, h), cu * i / around, 1));
-    for (int i = 0; i < around; ++i) cover.AddTriangle(c, ring[i], ring[i + 1]);
+    for (int end = lying ? 0 : 1; end < 2; ++end) {
+        const double z = end ? h : 0;
+        int c = cover.AddVertex({t / 2, -d / 2 + 0.02, z}, cu * 0.5, end);
+        std::vector<int> ring;
+        for (int i = 0; i <= around; ++i) ring.push_back(cover.AddVertex(spineAt(double(i) / around, z), cu * i / around, end));
+        for (int i = 0; i < around; ++i) {
+            if (end) cover.AddTriangle(c, ring[i], ring[i + 1]);
+            else cover.AddTriangle(c, ring[i + 1], ring[i]);
+        }
+    }
     // The page block between the boards, a little in from their edges: its
     // top shows the page edges running front to back; its sides are against
     // the boards and its front inside the spine.
-    SMesh p = OpenBox({board, -d / 2 + 0.02, 0.02}, {t - board, d / 2 - inset, h - inset},
-                      BOX_BOTTOM | BOX_FRONT | BOX_LEFT | BOX_RIGHT);
+    SMesh p = OpenBox({board, -d / 2 + 0.02, lying ? inset : 0.02}, {t - board, d / 2 - inset, h - inset},
+                      (lying ? 0u : BOX_BOTTOM) | BOX_FRONT | BOX_LEFT | BOX_RIGHT);
     for (SMeshVertex& v : p.vertices) {
-        bool top = v.z > h - inset - 1e-4;
-        v.u = float(top ? (v.y + d / 2) / d : v.z / h);
+        bool across = v.z > h - inset - 1e-4 || (lying && v.z < inset + 1e-4);
+        v.u = float(across ? (v.y + d / 2) / d : v.z / h);
         v.v = float(0.5 * (v.x - board) / (t - 2 * board));
     }
     pages.Append(p);
+    if (lying) {
+        // Turned a quarter about y, the left board down: (x, z) -> (h - z, x).
+        for (SMesh* m : {&cover, &pages})
+            for (size_t i = m == &cover ? coverFrom : pagesFrom; i < m->vertices.size(); ++i) {
+                SMeshVertex& v = m->vertices[i];
+                const float x = v.x;
+                v.x = float(h - v.z);
+                v.z = x;
+            }
+    }
 }
 
 struct SStandingBook {
@@ -888,6 +908,9 @@ struct SShelfRow {
 const SShelfRow SHELF_ROWS[] = {
     {"BackBooksLeft", {-13.6, 12.0, 0}, 0.22, {{0.95, 3.3, 5.3}, {0.75, 3.0, 4.8}, {1.1, 3.4, 5.7}, {0.8, 3.1, 4.5}, {0.9, 3.2, 5.0}}, 0.32},
     {"BackBooksRight", {9.0, 11.9, 0}, -0.25, {{1.0, 3.7, 5.5}, {0.8, 3.2, 4.7}, {0.9, 3.5, 5.1}}, 0.36},
+    {"BackBooksMiddle", {-4.65, 13.0, 0}, 0.1, {{0.9, 3.0, 5.4}, {0.8, 2.9, 4.9}, {1.0, 3.1, 5.7}}, 0.0},
+    {"SideBooksLeft", {-13.2, 7.0, 0}, PI / 2 - 0.08, {{1.0, 3.3, 4.9}, {0.85, 3.1, 5.4}, {0.9, 3.2, 4.6}}, 0.0},
+    {"SideBooksRight", {13.1, 8.75, 0}, -PI / 2 + 0.06, {{0.9, 3.3, 5.2}, {1.0, 3.4, 5.4}, {0.85, 3.1, 4.8}}, 0.18},
 };
 
 void ShelfBooks(std::vector<SMesh>& objects) {
@@ -999,9 +1022,42 @@ void Candlestick(std::vector<SMesh>& objects) {
     objects.push_back(wick);
 }
 
-// A crystal ball on a turned bronze stand, at the back behind the cauldron:
-// from either side of the camera's sway it shows beside the pot.
-const SP3 CRYSTAL_AT{-1.4, 12.7, 0};
+// Two folios lying one on the other at the back behind the cauldron, the
+// crystal ball's stand on the top one: raised on them, the ball and the books
+// fill the night over the back edge beside the pot from either side of the sway.
+struct SLyingBook {
+    double thickness, depth, length, turn;
+    SP3 shift;  // from the stack's middle
+};
+const SP3 BALL_BOOKS_AT{1.5, 12.8, 0};
+// Low enough that from the first frame's eye the ball stays under the pot's rim.
+const SLyingBook BALL_BOOKS[] = {{0.55, 2.9, 3.6, 0.1, {0, 0, 0}}, {0.45, 2.6, 3.2, -0.12, {0.1, 0.05, 0}}};
+const double BALL_BOOKS_HEIGHT = 0.55 + 0.45;
+
+void BallBooks(std::vector<SMesh>& objects) {
+    SMesh covers[2] = {Named("BallBooksCovers1", PACK_BOOK2), Named("BallBooksCovers2", PACK_BOOK1)};
+    SMesh pages = Named("BallBooksPages", PACK_BOOK_PAGES);
+    double z = DESK_TOP;
+    for (size_t i = 0; i < 2; ++i) {
+        const SLyingBook& b = BALL_BOOKS[i];
+        SMesh c, p;
+        AddStandingBook(c, p, b.thickness, b.depth, b.length, true);
+        for (SMesh* m : {&c, &p}) {
+            m->Place(0, {-b.length / 2, 0, 0});
+            m->Place(b.turn, BALL_BOOKS_AT + b.shift + SP3{0, 0, z});
+        }
+        covers[i].Append(c);
+        pages.Append(p);
+        z += b.thickness;
+    }
+    objects.push_back(covers[0]);
+    objects.push_back(covers[1]);
+    objects.push_back(pages);
+}
+
+// A crystal ball on a turned bronze stand, at the back behind the cauldron on
+// the folios: from either side of the camera's sway it shows beside the pot.
+const SP3 CRYSTAL_AT{BALL_BOOKS_AT.x + 0.1, BALL_BOOKS_AT.y + 0.05, BALL_BOOKS_HEIGHT};
 const double CRYSTAL_RADIUS = 1.3, CRYSTAL_STAND = 1.25;  // the ball's radius, the stand's height
 
 void CrystalBall(std::vector<SMesh>& objects) {
@@ -1025,7 +1081,7 @@ void CrystalBall(std::vector<SMesh>& objects) {
 }
 
 // Glass at the back, right of the middle: a round-bellied flask with a long neck and a
-// tall square-shouldered bottle, both stoppered.
+// tall square-shouldered bottle, both stoppered. Nine sides: they stand far from the eye.
 struct SBottle {
     const char* name;
     const char* glass;
@@ -1035,11 +1091,11 @@ struct SBottle {
 };
 const SBottle* Bottles(size_t& count) {
     static const SBottle bottles[] = {
-        {"FlaskBlue", PACK_BLUE_GEM, {4.6, 12.2, 0},
+        {"FlaskBlue", PACK_BLUE_GEM, {4.95, 12.2, 0},
          {{0.0, 0.0}, {0.75, 0.0}, {1.12, 0.3}, {1.28, 0.9}, {1.1, 1.55}, {0.55, 1.95}, {0.3, 2.2}, {0.28, 3.3},
           {0.38, 3.38}, {0.3, 3.46}, {0.0, 3.46}},
          3.46, 0.26},
-        {"BottleRed", PACK_RED_GEM, {6.7, 12.9, 0},
+        {"BottleRed", PACK_RED_GEM, {7.15, 12.9, 0},
          {{0.0, 0.0}, {0.7, 0.0}, {0.78, 0.12}, {0.78, 2.9}, {0.62, 3.35}, {0.26, 3.6}, {0.24, 4.2}, {0.32, 4.28},
           {0.26, 4.36}, {0.0, 4.36}},
          4.36, 0.22},
@@ -1057,11 +1113,12 @@ void BottlesAtTheBack(std::vector<SMesh>& objects) {
         SMesh m = Named(b.name, b.glass);
         std::vector<SProfilePoint> p = b.profile;
         for (SProfilePoint& q : p) q.z += DESK_TOP;
-        AddLathe(m, p, 12, b.at, 1.0, 0.5);
+        AddLathe(m, p, 9, b.at, 1.0, 0.5);
         objects.push_back(m);
+        // Its foot sits inside the neck, so only the part over the lip is made.
         const double z0 = DESK_TOP + b.neckTop - 0.2, r = b.neckRadius;
-        std::vector<SProfilePoint> cork = {{0.0, z0}, {r, z0}, {r * 1.15, z0 + 0.5}, {r * 0.9, z0 + 0.58}, {0.0, z0 + 0.58}};
-        AddLathe(corks, cork, 8, b.at, 1.0, 0.5);
+        std::vector<SProfilePoint> cork = {{r, z0}, {r * 1.15, z0 + 0.5}, {r * 0.9, z0 + 0.58}, {0.0, z0 + 0.58}};
+        AddLathe(corks, cork, 6, b.at, 1.0, 0.5);
     }
     objects.push_back(corks);
 }
@@ -1303,6 +1360,7 @@ std::vector<SMesh> BuildDeskScene() {
     for (const SGemPlace& g : GEMS) objects.push_back(Gem(g.name, g.texture, g.at, g.size, g.turn));
     ShelfBooks(objects);
     Candlestick(objects);
+    BallBooks(objects);
     CrystalBall(objects);
     BottlesAtTheBack(objects);
     objects.push_back(Scrolls());
@@ -1364,7 +1422,10 @@ const std::vector<SDeskShadow>& DeskShadows() {
             list.back().soft = 0.6;
         }
         disc(CANDLESTICK_AT, 1.15, 0.4, 1.2, 0.5, 0.9);
-        disc(CRYSTAL_AT, 1.05, 0.4, 1.2, 0.5, 0.9);
+        for (const SLyingBook& b : BALL_BOOKS) {
+            book(BALL_BOOKS_AT + b.shift, b.turn, b.length + 0.1, b.depth + 0.2, 0.3, 0.9);
+            list.back().soft = 0.9;
+        }
         size_t bottles = 0;
         const SBottle* b = Bottles(bottles);
         for (size_t i = 0; i < bottles; ++i) disc(b[i].at, b[i].profile[1].r + 0.05, 0.4, 1.2, 0.5, 0.9);

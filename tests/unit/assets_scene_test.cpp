@@ -412,7 +412,7 @@ TEST_F(ShippedScene, WhatStandsOnTheDeskStandsApart) {
     };
     std::vector<SFoot> feet;
     for (const char* name : {"BowlFoot", "CandleHolder", "InkPot", "Skull", "BookCover1", "OpenBookCover", "GemBlue",
-                             "GemRed", "GemRed2", "GemClear", "Candlestick", "CrystalStand", "FlaskBlue", "BottleRed"}) {
+                             "GemRed", "GemRed2", "GemClear", "Candlestick", "BallBooksCovers1", "FlaskBlue", "BottleRed"}) {
         SFoot f;
         f.name = name;
         for (const SVertex& v : Object(name).object.vertices)
@@ -477,6 +477,24 @@ TEST_F(ShippedScene, TheDividersRestOnTheOpenPages) {
     for (const auto& a : contacts)
         for (const auto& b : contacts) spread = std::max(spread, std::hypot(a.first - b.first, a.second - b.second));
     EXPECT_GT(spread, 1.0) << "rests on one place only";
+}
+
+// The crystal ball's stand stands on the books under it: its whole foot on
+// the top book's upper board, neither sunk into it nor floating over it.
+TEST_F(ShippedScene, TheCrystalBallStandsOnItsBooks) {
+    const SObject& books = Object("BallBooksCovers2").object;
+    const std::vector<SVertex>& stand = Object("CrystalStand").object.vertices;
+    float foot = 1e9f;
+    for (const SVertex& v : stand) foot = std::min(foot, v.z);
+    int onBoard = 0;
+    for (const SVertex& v : stand) {
+        if (v.z > foot + 0.01f) continue;
+        double board = 0;
+        ASSERT_TRUE(SurfaceUnder(books, v.x, v.y, board)) << "off the books at " << v.x << ", " << v.y;
+        EXPECT_NEAR(v.z, board, 0.02) << "at " << v.x << ", " << v.y;
+        ++onBoard;
+    }
+    EXPECT_GT(onBoard, 3);
 }
 
 }  // namespace
