@@ -895,15 +895,17 @@ void AddStandingBook(SMesh& cover, SMesh& pages, double thickness, double depth,
 struct SStandingBook {
     double thickness, depth, height;
 };
-// Rows of tall volumes standing at the back, spines to the front, the last
-// of each leaning on its row; from low down they rise into the dark band
-// between the desk and the trees, from high up they close the desk's corners.
+// Rows of tall volumes standing at the back, spines to the front, and along
+// the far half of each side, spines to the middle, the last of some leaning on
+// its row; from low down they rise into the dark band between the desk and
+// the trees, from high up they close the desk's corners. Their heights differ
+// from row to row, so the trees show over the lower ones from low down.
 struct SShelfRow {
     const char* name;
-    SP3 at;       // the row's left end, on the desk
+    SP3 at;       // where the row starts: its first book's outer board, midway from spine to fore edge
     double turn;  // the row turned a little towards the front's middle
     std::vector<SStandingBook> books;
-    double lean;  // the last book's lean on its neighbour
+    double lean;  // the last book's lean on its neighbour, 0 for none
 };
 const SShelfRow SHELF_ROWS[] = {
     {"BackBooksLeft", {-13.6, 12.0, 0}, 0.22, {{0.95, 3.3, 5.3}, {0.75, 3.0, 4.8}, {1.1, 3.4, 5.7}, {0.8, 3.1, 4.5}, {0.9, 3.2, 5.0}}, 0.32},
