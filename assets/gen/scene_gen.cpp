@@ -6,6 +6,7 @@
 
 #include "assets/gen/noise.h"
 #include "assets/gen/rng.h"
+#include "assets/gen/skull_chart.h"
 #include "base/scene_facts.h"
 
 namespace {
@@ -414,7 +415,7 @@ double SMax(double a, double b, double k) { return -SMin(-a, -b, k); }
 double SkullCavities(SP3 q) {
     // Sockets: rounded, a little wider than high, tipped outwards and down at
     // the outer corner, running deep back into the head.
-    SP3 s{q.x - 0.43, q.y + 0.9, q.z - 1.52};
+    SP3 s{q.x - 0.43, q.y + 0.9, q.z - 1.5};
     SP3 t{0.96 * s.x + 0.28 * s.z, s.y, -0.28 * s.x + 0.96 * s.z};
     double sockets = Ellipsoid({t.x, t.y, t.z}, {0, -0.2, 0}, {0.25, 0.6, 0.235});
     // Nasal opening: an upturned pear, broad at the bottom and pointed at the top.
@@ -427,18 +428,20 @@ double SkullCavities(SP3 q) {
 
 // The bone before the cavities are carved into it.
 double SkullBone(SP3 q) {
-    // Brain case: long and round, widest behind the ears; the forehead rises
-    // steeply over the brow; the base goes down to the desk at the back.
-    double d = Ellipsoid(q, {0, 0.25, 1.88}, {0.93, 1.16, 0.95});
-    d = SMin(d, Ellipsoid(q, {0, -0.45, 1.92}, {0.78, 0.62, 0.8}), 0.2);        // forehead
-    d = SMin(d, Ellipsoid(q, {0, 0.5, 1.0}, {0.6, 0.8, 1.0}), 0.3);             // base and the back of the head
+    // Brain case: long and round, widest behind the ears over the parietal
+    // bosses, its top a little flattened; the forehead rises steeply over the
+    // brow; the base goes down to the desk at the back.
+    double d = Ellipsoid(q, {0, 0.25, 1.86}, {0.95, 1.16, 0.95});
+    d = SMin(d, Ellipsoid(q, {0, -0.45, 1.9}, {0.76, 0.62, 0.8}), 0.2);            // forehead
+    d = SMin(d, Ellipsoid(q, {0, 0.5, 1.0}, {0.6, 0.8, 1.0}), 0.3);                 // base and the back of the head
+    d = SMax(d, q.z - 2.66, 0.3);                                                   // the flatter top
     // Face: the middle of it, brow ridge, cheekbones and their arches back to the ears.
     d = SMin(d, Ellipsoid(q, {0, -0.7, 1.2}, {0.58, 0.42, 0.56}), 0.18);
-    d = SMin(d, Capsule(q, {0.08, -1.02, 1.82}, {0.6, -0.94, 1.8}, 0.13), 0.1);  // brow ridge
-    d = SMin(d, Ellipsoid(q, {0.6, -0.8, 1.22}, {0.22, 0.21, 0.17}), 0.08);       // cheekbones
-    d = SMin(d, Capsule(q, {0.62, -0.74, 1.2}, {0.8, -0.1, 1.16}, 0.095), 0.16);  // arches
+    d = SMin(d, Capsule(q, {0.1, -1.05, 1.8}, {0.62, -0.96, 1.78}, 0.14), 0.1);    // brow ridge
+    d = SMin(d, Ellipsoid(q, {0.62, -0.8, 1.22}, {0.22, 0.21, 0.17}), 0.08);       // cheekbones
+    d = SMin(d, Capsule(q, {0.66, -0.74, 1.2}, {0.86, -0.1, 1.16}, 0.095), 0.14);  // arches, standing out from the temples
     d = SMin(d, Ellipsoid(q, {0.5, -0.5, 0.8}, {0.2, 0.32, 0.34}), 0.14);          // the upper jaw's back, behind the cheeks
-    d = SMin(d, Ellipsoid(q, {0, -0.84, 0.86}, {0.42, 0.24, 0.17}), 0.1);        // upper jaw over the teeth
+    d = SMin(d, Ellipsoid(q, {0, -0.84, 0.86}, {0.42, 0.24, 0.17}), 0.1);          // upper jaw over the teeth
     // Lower jaw: a plate from the chin round to the angles, its lower edge
     // thicker, then the rami up under the arches to the joints.
     double jaw = Capsule(q, {0.0, -0.95, 0.12}, {0.4, -0.77, 0.12}, 0.12);
@@ -452,7 +455,7 @@ double SkullBone(SP3 q) {
     ramus = SMin(ramus, Ellipsoid(q, {0.64, -0.18, 0.52}, {0.09, 0.18, 0.42}), 0.12);
     jaw = SMin(jaw, ramus, 0.12);
     d = SMin(d, jaw, 0.05);
-    return SMax(d, -Ellipsoid(q, {1.24, -0.3, 1.45}, {0.3, 0.42, 0.4}), 0.2);  // temples
+    return SMax(d, -Ellipsoid(q, {1.2, -0.32, 1.42}, {0.34, 0.48, 0.42}), 0.2);  // temples
 }
 
 double SkullField(SP3 p) {
@@ -461,16 +464,17 @@ double SkullField(SP3 p) {
     return SMax(d, -p.z, 0.03);  // rests flat
 }
 
-// Bone picture layout: the bone itself across u 0.05 .. 0.8, darkening to near
-// black towards u = 1 for the cavity walls.
+// Bone picture layout (skull_chart.h): the chart of the brain case on the
+// left, plain bone, then darkening to a deep warm brown towards u = 1 for the
+// cavity walls; the teeth's white in the top right corner.
 const double SKULL_DARK_U = 0.97;
-const double SKULL_TOP = 3.0;  // v runs up the skull to here
+const double SKULL_TOOTH_UV[2] = {0.95, 0.97};
 
 std::array<double, 2> SkullUv(SP3 p) {
     SP3 q{std::fabs(p.x), p.y, p.z};
-    // About as many stains per unit across, along and up the head, so they
-    // do not run in streaks; mirrored about the middle.
-    double u = 0.1 + 0.2 * q.x + 0.16 * (q.y + 1.3);
+    std::array<double, 2> chart =
+        SkullChart(q.x - SKULL_CHART_CENTRE[0], q.y - SKULL_CHART_CENTRE[1], q.z - SKULL_CHART_CENTRE[2]);
+    double u = chart[0];
     // Down a cavity's wall the bone darkens from the rim inwards.
     double dark = 0;
     if (SkullCavities(q) < 0.04) {
@@ -487,21 +491,21 @@ std::array<double, 2> SkullUv(SP3 p) {
         dark = std::max(dark, 0.8 * std::max(0.0, std::min(1.0, (hollow - 0.3) / 0.4)));
     }
     u += (SKULL_DARK_U - u) * dark;
-    return {u, 0.5 * p.z / SKULL_TOP};
+    return {u, 1 - chart[1]};  // the mesh's v counts from the picture's bottom row
 }
 
-// A tooth: a rounded column of half sizes `half` (x across, y front to back,
-// z up) at `at`, turned by `angle` about z, its biting edge blunt and its root
-// end (`root` = +1 up, -1 down) set into the jaw.
+// A tooth: a column of half sizes `half` (x across, y front to back, z up)
+// at `at`, turned by `angle` about z, full width just above its biting edge
+// and tapering to its root end (`root` = +1 up, -1 down) set into the jaw.
 void SkullTooth(SMesh& m, SP3 at, SP3 half, double angle, double root) {
     // Four sides with corners front and back: as small as they are, they read
     // as square teeth with gaps between them.
     const int around = 4;
     // (ring radius, height) from the biting edge to the root.
-    const double ring[4][2] = {{0.0, -1.0}, {0.8, -0.82}, {1.0, 0.35}, {0.0, 1.0}};
+    const double ring[3][2] = {{0.0, -1.0}, {1.0, -0.72}, {0.0, 1.0}};
     SMesh tooth;
-    AddSurface(tooth, around, 3, [&](double a, double b) {
-        const double* r = ring[std::lround(b * 3)];
+    AddSurface(tooth, around, 2, [&](double a, double b) {
+        const double* r = ring[std::lround(b * 2)];
         double ang = ((a < 1 ? a : 0) + 0.125) * 2 * PI;
         double c = std::cos(ang), s = std::sin(ang);
         // Squarer than round, so the front reads flat.
@@ -513,8 +517,8 @@ void SkullTooth(SMesh& m, SP3 at, SP3 half, double angle, double root) {
         for (auto& t : tooth.triangles) std::swap(t[1], t[2]);
     tooth.Place(angle, at);
     for (SMeshVertex& v : tooth.vertices) {
-        v.u = 0.95f;
-        v.v = 0.75f;
+        v.u = float(SKULL_TOOTH_UV[0]);
+        v.v = float(SKULL_TOOTH_UV[1]);
     }
     m.Append(tooth);
 }
@@ -523,9 +527,9 @@ SMesh Skull() {
     SMesh m = Named("Skull", PACK_BONE);
     // Fine cells over the face, the sockets and the jaws; coarse ones over the
     // smooth back and crown.
-    auto xs = GradedAxis(-1.2, 1.2, [](double x) { return std::fabs(x) < 0.9 ? 0.14 : 0.24; });
-    auto ys = GradedAxis(-1.3, 1.7, [](double y) { return y < -0.5 ? 0.13 : (y < 0.1 ? 0.26 : 0.42); });
-    auto zs = GradedAxis(-0.2, SKULL_TOP + 0.15, [](double z) { return z < 1.95 ? 0.13 : 0.4; });
+    auto xs = GradedAxis(-1.2, 1.2, [](double x) { return std::fabs(x) < 0.9 ? 0.15 : 0.26; });
+    auto ys = GradedAxis(-1.4, 1.7, [](double y) { return y < -0.5 ? 0.135 : (y < 0.1 ? 0.27 : 0.44); });
+    auto zs = GradedAxis(-0.2, 2.95, [](double z) { return z < 1.95 ? 0.135 : 0.42; });
     // Towards the back the cells widen across and up: the back of the head is plain.
     AddImplicitGrid(m, SkullField, xs, ys, zs, SkullUv, [](SP3 g) {
         double t = std::max(0.0, std::min(1.0, g.y / 1.2));

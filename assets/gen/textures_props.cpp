@@ -9,6 +9,7 @@
 
 #include "assets/gen/noise.h"
 #include "assets/gen/rng.h"
+#include "assets/gen/skull_chart.h"
 #include "assets/gen/texture_paint.h"
 
 // ---- environment maps ------------------------------------------------------
@@ -239,10 +240,10 @@ double PolylineDistance(const std::vector<std::array<double, 2>>& pts, double u,
 }
 
 // A suture between skull plates: a line through `through` that meanders in
-// small, uneven zigzags either side of it.
-std::vector<std::array<double, 2>> Suture(const std::vector<std::array<double, 2>>& through, double amp, CGenRandom& rng) {
+// small, uneven zigzags either side of it, about `step` apart.
+std::vector<std::array<double, 2>> Suture(const std::vector<std::array<double, 2>>& through, double amp, double step,
+                                          CGenRandom& rng) {
     std::vector<std::array<double, 2>> out;
-    const double step = 0.0045;
     double phase = 0;
     for (size_t i = 0; i + 1 < through.size(); ++i) {
         double dx = through[i + 1][0] - through[i][0], dy = through[i + 1][1] - through[i][1];
@@ -261,22 +262,37 @@ std::vector<std::array<double, 2>> Suture(const std::vector<std::array<double, 2
 
 }  // namespace
 
-// Old bone. The skull's u runs from its face (0.1) round its sides to the
-// back (about 0.6), v from its crown (0.5) down to the desk (1). Ivory with
-// a grain, fine dark pores, yellow-brown stains that gather low on the head
-// and round the cavities, and the sutures between the plates: the coronal
-// across the crown behind the brow, the sagittal along the top, the
-// lambdoid round the back and the squamous arc over the ear, as dark
-// wavering lines that show from across the desk. The right edge darkens to a deep brown for
-// the sockets, nose and mouth (their walls sit at u = 0.97): dark enough to
-// read as hollows, not so black that the sockets read as goggles.
+// Old bone, laid out as the skull's mesh reads it (skull_chart.h): the
+// chart of the brain case in the left columns, plain bone right of it, then
+// the dark of the cavity walls towards the right edge, and the teeth's white
+// in the top right corner. Ivory with a grain, fine pores and yellow-brown
+// stains that gather low on the head, where it has lain. On the chart, the
+// sutures between the plates are thin, wavering and faint, as on a real
+// crown: the coronal across it behind the brow, the sagittal along the top,
+// the lambdoid round the back and the squamous arc over the ear; the
+// temporal lines, paler, curve from the brow's outer ends back over the
+// temples. The cavity end is a warm deep brown, dark enough to read as
+// hollows, not so black that the sockets read as goggles.
 SImage Bone() {
     CGenRandom rng(113);
+    // A direction from the chart's centre, as a place on the picture.
+    auto at = [](double x, double y, double z) { return SkullChart(x, y, z); };
+    // zigzags a texel or so either side, a few texels apart, so they show as a wavering line
+    const double sutureWave = 0.009, sutureStep = 0.011;
+    auto suture = [&](const std::vector<std::array<double, 2>>& through, double wave) {
+        return Suture(through, wave, sutureStep, rng);
+    };
     std::vector<std::vector<std::array<double, 2>>> sutures = {
-        Suture({{0.322, 0.522}, {0.328, 0.6}, {0.345, 0.69}}, 0.0055, rng),                  // coronal
-        Suture({{0.322, 0.524}, {0.4, 0.529}, {0.472, 0.535}}, 0.005, rng),                  // sagittal
-        Suture({{0.472, 0.533}, {0.48, 0.62}, {0.52, 0.745}}, 0.0065, rng),                  // lambdoid
-        Suture({{0.352, 0.715}, {0.42, 0.698}, {0.49, 0.712}, {0.515, 0.74}}, 0.003, rng)};  // squamous
+        // coronal: from the midline a little ahead of the crown down the side to the temple
+        suture({at(0, -0.42, 0.9), at(0.4, -0.45, 0.8), at(0.7, -0.5, 0.45), at(0.85, -0.55, 0.05)}, sutureWave),
+        // sagittal: along the midline to the top of the back
+        suture({at(0, -0.42, 0.9), at(0, 0.0, 1), at(0, 0.45, 0.9), at(0, 0.8, 0.6)}, sutureWave),
+        // lambdoid: from there down the back and out towards the ears
+        suture({at(0, 0.8, 0.6), at(0.35, 0.85, 0.35), at(0.6, 0.75, 0.0), at(0.72, 0.62, -0.35)}, sutureWave * 1.2),
+        // squamous: a low arc over the ear
+        suture({at(0.85, -0.55, 0.05), at(0.95, -0.2, 0.2), at(0.95, 0.2, 0.15), at(0.8, 0.55, -0.2)}, sutureWave * 0.5)};
+    const std::vector<std::array<double, 2>> temporal = {at(0.72, -0.7, 0.1), at(0.78, -0.4, 0.5), at(0.72, 0.05, 0.68),
+                                                        at(0.66, 0.5, 0.52), at(0.62, 0.78, 0.1)};
     const int size = 128, ss = 3;
     SImage img(size, size, 3);
     for (int y = 0; y < size; ++y)
@@ -287,27 +303,37 @@ SImage Bone() {
                     double u = (x + (sx + 0.5) / ss) / size, v = (y + (sy + 0.5) / ss) / size;
                     double n = TileFbm(u, v, 8, 4, 111);
                     double fine = TileFbm(u, v, 32, 2, 112);
-                    SColour bone{0.93f, 0.88f, 0.72f}, stain{0.7f, 0.58f, 0.38f}, grime{0.36f, 0.27f, 0.17f};
-                    SColour c = Mix(bone, stain, 0.55 * SmoothStep(0.45, 0.75, n));
+                    SColour bone{0.93f, 0.88f, 0.72f}, stain{0.72f, 0.6f, 0.4f}, grime{0.4f, 0.28f, 0.16f};
+                    SColour c = Mix(bone, stain, 0.45 * SmoothStep(0.45, 0.75, n));
                     c = Scale(c, 0.96 + 0.08 * fine);
                     // pores: tiny dark pits scattered over the bone
                     double pore = SmoothStep(0.74, 0.82, TileNoise(u, v, 96, 114)) * SmoothStep(0.5, 0.65, TileNoise(u, v, 12, 115));
-                    c = Scale(c, 1 - 0.12 * pore);
-                    // stains gather low on the head, where it has lain, and at
-                    // the rims of the cavities
-                    double low = SmoothStep(0.8, 0.98, v) * (0.6 + 0.4 * n);
-                    double rims = SmoothStep(0.72, 0.84, u) * (0.5 + 0.5 * n);
-                    c = Mix(c, grime, Clamp01(0.55 * low + 0.6 * rims));
-                    // the sutures: dark wavering lines with a little grime
-                    // either side, plain enough from across the desk to
-                    // break the dome into its plates
-                    double d = 1e9;
-                    for (const auto& s : sutures) d = std::min(d, PolylineDistance(s, u, v));
-                    c = Mix(c, grime, SmoothStep(0.013, 0.004, d) * 0.16);
-                    c = Mix(c, grime, SmoothStep(0.0055, 0.0015, d) * (0.38 + 0.12 * fine));
-                    double dark = SmoothStep(0.84, 0.93, u);
-                    c = Mix(c, SColour{0.13f, 0.09f, 0.06f}, dark);
-                    if (u > 0.9 && v < 0.5) c = Scale(SColour{0.97f, 0.94f, 0.82f}, 0.97 + 0.06 * fine);  // teeth
+                    c = Scale(c, 1 - 0.1 * pore);
+                    // how low on the head: the chart's own angle from the crown,
+                    // and as low as the chart's rim beyond it
+                    double polar = SKULL_CHART_REACH;
+                    if (u < SKULL_CHART_U1)
+                        polar = std::min(SKULL_CHART_REACH, std::hypot((u - SKULL_CHART_U0) / SKULL_CHART_SCALE,
+                                                                      (v - 0.5) / SKULL_CHART_SCALE));
+                    double low = SmoothStep(1.7, 2.5, polar) * (0.5 + 0.5 * n);
+                    c = Mix(c, grime, 0.4 * low);
+                    if (u < SKULL_CHART_U1 + 0.02) {
+                        // left of the midline's column is the other half's mirror
+                        double um = u < SKULL_CHART_U0 ? 2 * SKULL_CHART_U0 - u : u;
+                        double d = 1e9;
+                        for (const auto& s : sutures)
+                            d = std::min(d, std::min(PolylineDistance(s, um, v), PolylineDistance(s, 2 * SKULL_CHART_U0 - um, v)));
+                        c = Mix(c, grime, SmoothStep(0.009, 0.003, d) * 0.08);
+                        c = Mix(c, grime, SmoothStep(0.0045, 0.001, d) * (0.22 + 0.1 * fine));
+                        // the temporal lines: a pale ridge with a faint shade under it
+                        double t = PolylineDistance(temporal, um, v);
+                        c = Mix(c, SColour{0.97f, 0.94f, 0.83f}, 0.3 * SmoothStep(0.007, 0.002, t));
+                        c = Mix(c, stain, 0.25 * SmoothStep(0.02, 0.008, t) * SmoothStep(0.002, 0.01, t));
+                    }
+                    // the cavity walls: grime, then a deep warm brown
+                    c = Mix(c, grime, Clamp01(0.7 * SmoothStep(0.72, 0.84, u) * (0.6 + 0.4 * n)));
+                    c = Mix(c, SColour{0.2f, 0.12f, 0.07f}, SmoothStep(0.84, 0.93, u));
+                    if (u > 0.88 && v < 0.065) c = Scale(SColour{0.97f, 0.94f, 0.82f}, 0.97 + 0.06 * fine);  // teeth
                     acc[0] += c.r;
                     acc[1] += c.g;
                     acc[2] += c.b;
