@@ -1244,17 +1244,17 @@ const SP3 BOOK_SHIFTS[] = {{-0.2, 0.0, 0}, {0.3, 0.2, 0}, {-0.1, -0.3, 0}};
 // dividers lying on them: lying flat it hides nothing behind it.
 const SP3 OPEN_BOOK_AT{6.2, -3.3, 0};
 const double OPEN_BOOK_TURN = 0.06;
-// Front left, well in front of the book stack, so from the front its crown
-// stands against the wood below the books rather than on their spines, and
-// a little in front of the ink bottle and far left of it, so from the high
-// right of the sway the quill does not rise across its crown. Seen from the
-// skull the eye's sway runs from the left side, close by, to the right, far
-// off; it looks nearly straight down the desk, a little to the left, so the
-// close left end of the sway sees its face three quarters on and the far
-// right end its profile, never the bare back of its head. A full-sized head:
-// well taller than the ink bottle, about as long as the books are deep.
-const SP3 SKULL_AT{-7.5, -4.7, 0};
-const double SKULL_TURN = -0.15, SKULL_SCALE = 1.12;
+// At the left, in front of the book stack and far out from the bowl: from
+// the left end of the camera's sway, where the eye looks past it at the
+// cauldron, it stands beside the pot against the books, never in front of
+// it; from the right end, far off, it stands left of the ink bottle with the
+// quill leaning away from it, never across it. Turned towards the middle of
+// the sway, so the eye sees its face three quarters on from the left and
+// nearly in profile from the right, never the bare back of its head. A
+// full-sized head: well taller than the ink bottle, about as long as the
+// books are deep.
+const SP3 SKULL_AT{-11.8, -3.4, 0};
+const double SKULL_TURN = 0.4, SKULL_SCALE = 1.12;
 // the cranium a little lower than it is long, so the head reads round, not tall
 const double SKULL_HEIGHT = 0.92;
 // The dividers lie open on the open book's right-hand page, as if put down
@@ -1402,8 +1402,10 @@ const std::vector<SDeskShadow>& DeskShadows() {
         }
         disc(CANDLE_AXIS, CANDLE_DISH - 0.05, 0.5, 1.4, 0, 0.9);
         list.push_back({INK_POT.x, INK_POT.y, INK_FACE, 0.75 * INK_SCALE, 0.75 * INK_SCALE, 0.2, 0.45, 1.5, 1.2, 0.9});
-        // The skull rests on its jaw and the back of its skull: a long oval.
-        disc(SKULL_AT + SP3{0, 0.35 * SKULL_SCALE, 0}, 1.0 * SKULL_SCALE, 0.5, 1.9, 1.3, 0.9);
+        // The skull rests on its jaw and the back of its skull: a long oval
+        // along the way it faces, its middle a little behind the skull's own.
+        const double back = 0.35 * SKULL_SCALE;
+        disc(SKULL_AT + SP3{-back * std::sin(SKULL_TURN), back * std::cos(SKULL_TURN), 0}, 1.0 * SKULL_SCALE, 0.5, 1.9, 1.3, 0.9);
         list.back().halfLong = 0.75 * SKULL_SCALE;
         list.back().turn = SKULL_TURN + PI / 2;
         // the bottom book of the stack, its rounded spine standing out past the boards
