@@ -458,8 +458,25 @@ double SkullBone(SP3 q) {
     return SMax(d, -Ellipsoid(q, {1.2, -0.32, 1.42}, {0.34, 0.48, 0.42}), 0.2);  // temples
 }
 
+// The head lies tipped back a little, its face turned up, as a skull left
+// on its jaw and the back of its base does: so the views from above see the
+// brow ridge and into the sockets, not only the crown. The shapes above are
+// drawn upright; the tilt turns them about a line under the chin.
+const double SKULL_TILT = 0.14;
+const double SKULL_PIVOT_Y = -1.0;
+// From the skull as it lies to its own upright frame, and back.
+SP3 SkullUpright(SP3 p) {
+    const double c = std::cos(SKULL_TILT), s = std::sin(SKULL_TILT), y = p.y - SKULL_PIVOT_Y;
+    return {p.x, SKULL_PIVOT_Y + y * c - p.z * s, y * s + p.z * c};
+}
+SP3 SkullLying(SP3 q) {
+    const double c = std::cos(SKULL_TILT), s = std::sin(SKULL_TILT), y = q.y - SKULL_PIVOT_Y;
+    return {q.x, SKULL_PIVOT_Y + y * c + q.z * s, -y * s + q.z * c};
+}
+
 double SkullField(SP3 p) {
-    SP3 q{std::fabs(p.x), p.y, p.z};
+    SP3 u = SkullUpright(p);
+    SP3 q{std::fabs(u.x), u.y, u.z};
     double d = SMax(SkullBone(q), -SkullCavities(q), 0.11);
     return SMax(d, -p.z, 0.03);  // rests flat
 }
@@ -471,7 +488,8 @@ const double SKULL_DARK_U = 0.97;
 const double SKULL_TOOTH_UV[2] = {0.95, 0.97};
 
 std::array<double, 2> SkullUv(SP3 p) {
-    SP3 q{std::fabs(p.x), p.y, p.z};
+    SP3 up = SkullUpright(p);
+    SP3 q{std::fabs(up.x), up.y, up.z};
     std::array<double, 2> chart =
         SkullChart(q.x - SKULL_CHART_CENTRE[0], q.y - SKULL_CHART_CENTRE[1], q.z - SKULL_CHART_CENTRE[2]);
     double u = chart[0];
@@ -539,6 +557,7 @@ SMesh Skull() {
     // Teeth along the arc of the jaws, eight above and eight below, meeting in
     // the middle of the slot with narrow gaps between them.
     const double arcY = -0.46, arcR = 0.5, bite = 0.55, step = 0.22;
+    SMesh teeth;
     for (int row = 0; row < 2; ++row) {
         const int half = 4;
         for (int i = -half; i < half; ++i) {
@@ -547,9 +566,16 @@ SMesh Skull() {
             double w = row ? 0.04 : 0.045, hh = (row ? 0.1 : 0.125) - 0.01 * side;
             double z = row ? bite - hh - 0.015 : bite + hh + 0.015;
             SP3 c{arcR * std::sin(a), arcY - arcR * std::cos(a), z};
-            SkullTooth(m, c, {w, 0.05, hh}, a, row ? -1 : 1);
+            SkullTooth(teeth, c, {w, 0.05, hh}, a, row ? -1 : 1);
         }
     }
+    for (SMeshVertex& v : teeth.vertices) {
+        SP3 p = SkullLying({v.x, v.y, v.z});
+        v.x = float(p.x);
+        v.y = float(p.y);
+        v.z = float(p.z);
+    }
+    m.Append(teeth);
     return m;
 }
 
@@ -1253,8 +1279,8 @@ const double OPEN_BOOK_TURN = 0.06;
 // nearly in profile from the right, never the bare back of its head. A
 // full-sized head: well taller than the ink bottle, about as long as the
 // books are deep.
-const SP3 SKULL_AT{-11.8, -3.4, 0};
-const double SKULL_TURN = 0.4, SKULL_SCALE = 1.12;
+const SP3 SKULL_AT{-12.0, -3.5, 0};
+const double SKULL_TURN = 0.5, SKULL_SCALE = 1.12;
 // the cranium a little lower than it is long, so the head reads round, not tall
 const double SKULL_HEIGHT = 0.92;
 // The dividers lie open on the open book's right-hand page, as if put down
