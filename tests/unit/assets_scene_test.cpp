@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "base/scene_facts.h"
 #include "base/trail.h"
+#include "render/camera_path.h"
 #include "tests/unit/assets_shipped.h"
 #include "resources/image_decode.h"
 #include "resources/pack.h"
@@ -495,6 +497,112 @@ TEST_F(ShippedScene, TheCrystalBallStandsOnItsBooks) {
         ++onBoard;
     }
     EXPECT_GT(onBoard, 3);
+}
+
+// An outline in the frame: convex, counter-clockwise, in units of the
+// frame's half height.
+using SOutline = std::vector<std::array<double, 2>>;
+
+double Turn(const std::array<double, 2>& o, const std::array<double, 2>& a, const std::array<double, 2>& b) {
+    return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+}
+
+SOutline Hull(SOutline p) {
+    std::sort(p.begin(), p.end());
+    if (p.size() < 3) return p;
+    SOutline h(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && Turn(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && Turn(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+        h[k++] = p[i - 1];
+    }
+    h.resize(k - 1);
+    return h;
+}
+
+// The part of `subject` inside the convex `by`.
+SOutline ClipTo(SOutline subject, const SOutline& by) {
+    for (size_t i = 0; i < by.size() && !subject.empty(); ++i) {
+        const auto &a = by[i], &b = by[(i + 1) % by.size()];
+        SOutline kept;
+        for (size_t j = 0; j < subject.size(); ++j) {
+            const auto &p = subject[j], &q = subject[(j + 1) % subject.size()];
+            double tp = Turn(a, b, p), tq = Turn(a, b, q);
+            if (tp >= 0) kept.push_back(p);
+            if ((tp >= 0) != (tq >= 0)) {
+                double f = tp / (tp - tq);
+                kept.push_back({p[0] + (q[0] - p[0]) * f, p[1] + (q[1] - p[1]) * f});
+            }
+        }
+        subject = kept;
+    }
+    return subject;
+}
+
+double AreaOf(const SOutline& h) {
+    double a = 0;
+    for (size_t i = 0; i < h.size(); ++i) a += h[i][0] * h[(i + 1) % h.size()][1] - h[(i + 1) % h.size()][0] * h[i][1];
+    return std::fabs(a) / 2;
+}
+
+// Some objects seen from the camera at one moment of its path: each one's
+// outline and its mean distance along the view.
+struct SSeen {
+    SOutline outline;
+    double depth = 0;
+};
+SSeen SeenFrom(double t, const std::vector<const SObject*>& parts) {
+    const SCameraPose pose = CameraPoseAt(t);
+    const SVector3 eye = CameraEye(pose.azimuth, pose.elevation, pose.distance);
+    const double e[3] = {eye.x, eye.y, eye.z}, len = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+    const double f[3] = {-e[0] / len, -e[1] / len, -e[2] / len};
+    const double sl = std::hypot(f[0], f[1]), s[3] = {f[1] / sl, -f[0] / sl, 0};
+    const double u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2], s[0] * f[1] - s[1] * f[0]};
+    const double tanHalf = std::tan(CAMERA_FOV_Y_DEGREES / 2 * 3.14159265358979323846 / 180.0);
+    SSeen seen;
+    SOutline points;
+    int n = 0;
+    for (const SObject* o : parts)
+        for (const SVertex& v : o->vertices) {
+            const double d[3] = {v.x - e[0], v.y - e[1], v.z - e[2]};
+            double z = d[0] * f[0] + d[1] * f[1] + d[2] * f[2];
+            seen.depth += z;
+            ++n;
+            if (z < CAMERA_NEAR) continue;
+            points.push_back({(d[0] * s[0] + d[1] * s[1] + d[2] * s[2]) / (z * tanHalf),
+                              (d[0] * u[0] + d[1] * u[1] + d[2] * u[2]) / (z * tanHalf)});
+        }
+    seen.depth /= std::max(1, n);
+    seen.outline = Hull(points);
+    return seen;
+}
+
+// The cauldron is what the picture is about: over the camera's whole sway,
+// in a 4:3 and a 16:9 frame, the skull never stands in front of it (their
+// outlines never share a point in the frame while the skull is the nearer),
+// and the quill rising from the ink bottle never crosses the skull, from in
+// front or behind, where it would seem to pierce it.
+TEST_F(ShippedScene, TheSkullNeverStandsBeforeTheCauldronAndTheQuillNeverCrossesIt) {
+    const std::vector<const SObject*> skull = {&Object("Skull").object};
+    const std::vector<const SObject*> cauldron = {&Object("Bowl").object, &Object("BowlFoot").object};
+    const std::vector<const SObject*> quill = {&Object("Quill").object};
+    for (double aspect : {4.0 / 3.0, 16.0 / 9.0}) {
+        const SOutline frame = {{-aspect, -1}, {aspect, -1}, {aspect, 1}, {-aspect, 1}};
+        for (double t = 0; t < CAMERA_CYCLE; t += 0.25) {
+            SCOPED_TRACE(testing::Message() << "t " << t << ", aspect " << aspect);
+            const SSeen s = SeenFrom(t, skull), c = SeenFrom(t, cauldron), q = SeenFrom(t, quill);
+            const SOutline inFrame = ClipTo(s.outline, frame);
+            if (inFrame.size() < 3) continue;
+            if (s.depth < c.depth) {
+                ASSERT_LT(AreaOf(ClipTo(inFrame, c.outline)), 1e-9) << "in front of the cauldron";
+            }
+            ASSERT_LT(AreaOf(ClipTo(inFrame, q.outline)), 1e-9) << "the quill crosses it";
+        }
+    }
 }
 
 }  // namespace
