@@ -478,4 +478,29 @@ TEST_F(ShippedPack, DeskWoodDimsToItsEdgesWithNoLitLine) {
     }
 }
 
+// The skull's picture ends on its right in the colour of the cavity walls:
+// the sockets, the nose and the mouth are a warm deep brown, dark enough to
+// read as hollows but not black, which reads as goggles; the teeth's white
+// sits alone in the top right corner.
+TEST_F(ShippedPack, SkullCavitiesAreWarmDeepBrownAndTheTeethWhite) {
+    CSmartPtr<CDIB32> img;
+    ASSERT_TRUE(JPGResource2DIB32("skull.jpg", img));
+    const int n = img->GetWidth();
+    const uint8_t* px = reinterpret_cast<const uint8_t*>(img->GetBits());
+    auto at = [&](int x, int fromTop) { return px + ((n - 1 - fromTop) * n + x) * 4; };
+    const int wall = int(0.97 * n);
+    for (int y = n / 8; y < n; ++y) {
+        SCOPED_TRACE(testing::Message() << "row " << y << " from the top");
+        const uint8_t* p = at(wall, y);
+        EXPECT_GT(p[0], p[1]) << "warm";
+        EXPECT_GT(p[1], p[2]) << "brown, not grey or purple";
+        EXPECT_GE(p[0], 42) << "near black";
+        EXPECT_LE(p[0], 90) << "too pale for a hollow";
+    }
+    for (int y = 1; y < int(0.05 * n); ++y) {
+        const uint8_t* p = at(int(0.95 * n), y);
+        EXPECT_GT(std::min({p[0], p[1], p[2]}), 190) << "the teeth, row " << y;
+    }
+}
+
 }  // namespace

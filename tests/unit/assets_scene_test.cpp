@@ -605,4 +605,19 @@ TEST_F(ShippedScene, TheSkullNeverStandsBeforeTheCauldronAndTheQuillNeverCrosses
     }
 }
 
+// The skull's picture keeps the teeth's white in its top right corner
+// (u over 0.88, within 0.07 of the top row) and the bone everywhere else:
+// only the teeth's own points are placed there, so no patch of bone turns
+// white.
+TEST_F(ShippedScene, OnlyTheSkullsTeethTakeTheirWhite) {
+    int teeth = 0;
+    for (const SVertex& v : Object("Skull").object.vertices) {
+        bool white = v.u > 0.88f && 1 - v.v < 0.07f;
+        bool tooth = std::fabs(v.u - 0.95f) < 1e-4f && std::fabs(v.v - 0.97f) < 1e-4f;
+        EXPECT_EQ(white, tooth) << "at " << v.x << ", " << v.y << ", " << v.z << ": u " << v.u << ", v " << v.v;
+        teeth += tooth;
+    }
+    EXPECT_GT(teeth, 0) << "the skull has teeth";
+}
+
 }  // namespace
