@@ -133,7 +133,7 @@ SImage Moon() {
 namespace {
 
 const int FOREST_SIZE = 256;
-enum EKind { SPRUCE, ROUND, BUSH, TUFT };
+enum EKind { SPRUCE, ROUND, BUSH };
 struct SThing {
     EKind kind;
     double cx, base, height, width;  // width: half the widest part, in picture widths
@@ -212,15 +212,6 @@ std::vector<SThing> PlantForest() {
         things.push_back({SPRUCE, rng.Range(0, 1), rng.Range(0.26, 0.34), h, h * rng.Range(0.05, 0.07), rng.Range(0.1, 0.2),
                           int(rng.Range(8, 12)), 0.1 + 0.02 * rng.Range(-1, 1), 0.3, needles, 0, 0.25});
     }
-    // low tussocks and a few bushes standing in the mist of the open ground,
-    // larger the nearer (lower) they stand
-    for (int t = 0; t < 36; ++t) {
-        double base = 0.34 * std::pow(rng.Unit(), 0.7), near = 1 + (0.34 - base) * 5;
-        bool bush = rng.Unit() < 0.25;
-        double h = (bush ? rng.Range(0.018, 0.03) : rng.Range(0.01, 0.02)) * near;
-        things.push_back({bush ? BUSH : TUFT, rng.Range(0, 1), base, h, h * (bush ? rng.Range(0.25, 0.4) : rng.Range(0.15, 0.3)),
-                          0, 0, (bush ? 0.1 : 0.11) + 0.03 * rng.Range(-1, 1), 0.25, bush ? leaves : grey, rng.Unit(), 0.2});
-    }
     std::stable_sort(things.begin(), things.end(), [](const SThing& a, const SThing& b) { return a.base < b.base; });
     return things;
 }
@@ -290,14 +281,6 @@ bool Hit(const SThing& t, double u, double up, double& k, bool& trunk) {
             double top = std::sqrt(1 - ex * ex) * (0.75 + 0.5 * TileNoise(u, t.phase, 160, 49));
             if (q >= top) return false;
             k = t.tone * (0.6 + 0.6 * q) + lit(ex) * q * q * 2;
-            return true;
-        }
-        case TUFT: {
-            double ex = dx / t.width;
-            if (std::fabs(ex) >= 1) return false;
-            double blades = std::fabs(std::sin((ex * 2.5 + t.phase) * PI));
-            if (q >= (1 - std::fabs(ex)) * (0.35 + 0.65 * blades)) return false;
-            k = t.tone * (0.5 + 1.2 * q * q) + lit(ex) * q;
             return true;
         }
     }
