@@ -26,18 +26,46 @@ SImage Sparkle() {
 
 // A bubble, and the liquid's surface as a sphere map: the rippling surface
 // looks this picture up by its normals, the rising bubbles show it whole.
-// Lying still and seen from the eye's usual heights, the surface reflects the
-// top of the picture at 0.83 (eye high) to 0.98 (eye low) of its radius, so
-// the first frame's calm liquid is the colour found there; rippled, its
-// samples spread over the outer part, and where a wave is seen edge-on the
-// samples of neighbouring points fall far apart and the triangle between
-// them sweeps across the middle. So the whole picture glows teal: a broad
-// bright band with its peak just inside the edge and a middle only somewhat
-// dimmer, so the ripples move smooth brighter and dimmer bands over a surface
-// that always shines. A bubble shows the band as its bright rim round the
-// dimmer middle, with a small catch-light; a faint violet tint on one side.
-// Bubbles are added to the frame, so the picture is black outside the circle
-// that fits its square and a bubble is round, not a small bright square.
+// Rippled, the surface's samples spread over the outer part, and where a wave
+// is seen edge-on the samples of neighbouring points fall far apart and the
+// triangle between them sweeps across the middle. So the whole picture glows
+// teal: a broad bright band with its peak just inside the edge and a middle
+// only somewhat dimmer, so the ripples move smooth brighter and dimmer bands
+// over a surface that always shines. A bubble shows the band as its bright rim
+// round the dimmer middle, with a small catch-light; a faint violet tint on
+// one side. Bubbles are added to the frame, so the picture is black outside
+// the circle that fits its square and a bubble is round, not a small bright
+// square.
+//
+// Lying still, the surface reflects only a thin strip along the picture's top
+// edge: from an eye at elevation e the disc's middle finds the top at cos e of the
+// radius (0.98 for the first frame's eye, 0.83 for the highest), and its left
+// and right ends find x -0.31 and 0.32, a texel or two lower. Every point of
+// one column of the disc, from its far edge to its near one, finds nearly the
+// same texel, so whatever this strip holds shows on the still liquid as
+// streaks running towards the eye, as reflections do on water. The strip
+// holds the first frame's liquid: deep, dark teal at the two sides where the
+// bowl's wall is, a broad glossy sheen rising towards the candle's side, a
+// cool glint of the moon left of the middle and the candle's warm glint right
+// of it. There alone the colour reaches on to the circle; it fades out beyond
+// the disc's ends.
+namespace {
+
+SColour StillLiquid(double x) {
+    const SColour deep = {0.04f, 0.26f, 0.3f}, sheen = {0.3f, 0.95f, 0.86f};
+    double gloss = std::exp(-std::pow((x - 0.08) / 0.2, 2));
+    // the wall's side of the liquid stays deep, more so on the side away from the light
+    double side = SmoothStep(0.17, 0.32, x < 0 ? -x * 1.1 : x);
+    SColour c = Mix(deep, sheen, gloss * (1 - 0.8 * side));
+    double moon = std::exp(-std::pow((x + 0.14) / 0.032, 2));
+    double candle = std::exp(-std::pow((x - 0.2) / 0.05, 2));
+    c = Add(c, Scale(SColour{0.75f, 0.88f, 1.0f}, 0.55 * moon));
+    c = Mix(c, SColour{1.0f, 0.86f, 0.55f}, candle);
+    return c;
+}
+
+}  // namespace
+
 SImage Bubble() {
     return Paint(64, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r = std::sqrt(x * x + y * y);
@@ -45,33 +73,20 @@ SImage Bubble() {
         // a dimmer trough inside the band gives the waves seen from above their depth
         double trough = Bump(r, 0.62, 0.12);
         double light = (0.72 + 0.28 * SmoothStep(0.15, 0.7, r)) * (0.78 + 0.22 * peak) * (1 - 0.4 * trough);
-        // The calm surface: from the usual eye the disc's left edge reflects the
-        // picture near x 0.06 and its right edge near x 0.46, just under its top,
-        // some 13 texels across. Over that strip the sheen deepens towards the
-        // left and brightens towards the candle's side, two soft bands cross it,
-        // and the candle's glint lies right of the middle, long along the radius
-        // so the eye's height only slides it along the disc.
         double a = std::atan2(y, x);
-        double calm = SmoothStep(0.6, 0.8, r) * SmoothStep(0.0, -0.6, y);
-        light *= 1 + calm * (0.4 * SmoothStep(0.0, 0.5, x) - 0.15);
-        light *= 1 + calm * 0.06 * std::cos(28 * a);
-        double gx = (x - 0.23) / 0.065, gr = (r - 0.9) / 0.14;
-        double calmGlint = calm * (std::exp(-gx * gx - gr * gr) + 0.3 * std::exp(-(gx * gx + gr * gr) / 6));
-        // gentle slow swells across the band, so still liquid is not one flat colour
+        // gentle slow swells across the band
         light *= 0.92 + 0.08 * std::cos(3 * a + 4 * r);
         double hx = x + 0.32, hy = y + 0.34;
         double highlight = std::exp(-(hx * hx + hy * hy) * 40.0) * 0.7;
-        // A bubble shows the whole picture, so it falls to black inside the
-        // circle; only over the calm strip near the top does the colour reach
-        // on to the circle, where the still surface of the first frames and of
-        // low eyes finds it.
-        double keep = SmoothStep(-0.45, -0.75, y) * SmoothStep(-0.3, -0.05, x) * SmoothStep(0.75, 0.55, x);
-        double edge = std::max(SmoothStep(0.99, 0.92, r), keep * SmoothStep(1.045, 1.0, r));
         SColour tint = Mix(SColour{0.12f, 0.68f, 0.72f}, SColour{0.22f, 0.95f, 0.78f}, SmoothStep(0.3, 0.85, r));
         tint = Mix(tint, SColour{0.6f, 0.55f, 0.95f}, 0.25 * SmoothStep(0.5, 1.1, x - y));
         SColour glint = Scale(SColour{0.55f, 1.0f, 0.95f}, 0.3 * peak);
         SColour c = Add(Add(Scale(tint, light), glint), Grey(highlight));
-        c = Scale(Add(c, Scale(SColour{0.8f, 1.0f, 0.92f}, 0.8 * calmGlint)), edge);
+        // the still liquid's strip along the top, blended in over the band
+        double calm = SmoothStep(-0.8, -0.9, y) * SmoothStep(0.44, 0.36, std::fabs(x));
+        c = Mix(c, StillLiquid(x), calm);
+        double edge = std::max(SmoothStep(0.99, 0.92, r), calm * SmoothStep(1.07, 1.045, r));
+        c = Scale(c, edge);
         return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
 }

@@ -221,6 +221,51 @@ TEST_F(ShippedPack, EffectSpritesFallToBlackInsideTheirSquare) {
     }
 }
 
+// The still liquid of the first frames is the bubble picture as a sphere map
+// seen by a flat surface: from the eye's heights the disc finds only the
+// picture's top rows, its middle at cos(elevation) of the radius up, its left
+// and right ends about 0.31 of the radius to either side. Each column of the
+// disc shows one texel from its far edge to its near one, so that strip is
+// the whole first-frame liquid: painted one colour, it is a flat painted lid.
+// Across the strip the liquid is deep at its two sides, glossy between, and
+// the candle's glint shows near white.
+TEST_F(ShippedPack, StillLiquidStripHasDeepSidesASheenAndAGlint) {
+    CSmartPtr<CDIB32> img;
+    ASSERT_TRUE(JPGResource2DIB32("BUBBLE.JPG", img));
+    const int n = img->GetWidth();
+    const uint8_t* px = reinterpret_cast<const uint8_t*>(img->GetBits());
+    // rows of the picture from its top, as the first frame's eye (elevation 0.2) finds them
+    auto texel = [&](double x, double y) {
+        int column = std::clamp(int((x + 1) / 2 * n), 0, n - 1), row = std::clamp(int((y + 1) / 2 * n), 0, n - 1);
+        return px + ((n - 1 - row) * n + column) * 4;
+    };
+    const double y = -std::cos(0.2);
+    auto lowest = [&](double x) {
+        const uint8_t* p = texel(x, y);
+        return int(std::min({p[0], p[1], p[2]}));
+    };
+    int middle = 0, glint = 0;
+    double glintAt = 0;
+    for (double x = -0.3; x <= 0.3; x += 1.0 / n) {
+        middle = std::max(middle, int(texel(x, y)[1]));
+        if (lowest(x) > glint) glint = lowest(x), glintAt = x;
+    }
+    EXPECT_GE(middle, 200) << "no sheen";
+    for (double x : {-0.3, 0.3}) {
+        const uint8_t* p = texel(x, y);
+        EXPECT_LE(int(p[1]) * 2, middle) << "the liquid's side is not deeper than its sheen at x " << x;
+        EXPECT_GE(int(p[1]), 32) << "the liquid's side is black, a hole, at x " << x;
+    }
+    for (double x : {-0.3, 0.0, 0.3}) {
+        const uint8_t* p = texel(x, y);
+        EXPECT_GT(p[1], p[0]) << "not the liquid's teal at x " << x;
+    }
+    // a glint, not a pale wash: near white, and the liquid on both sides of it is not
+    EXPECT_GE(glint, 120) << "no near-white glint";
+    EXPECT_LT(lowest(glintAt - 0.12) * 2, glint) << "the glint does not stand out";
+    EXPECT_LT(lowest(glintAt + 0.12) * 2, glint) << "the glint does not stand out";
+}
+
 // The stones, the glass and the steel stand far from the one light, which
 // lights them only dimly, and their sphere maps are what they show: painted
 // dark, the gems read as lumps and the crystal ball as a black ball. Over the
