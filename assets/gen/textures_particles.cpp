@@ -92,40 +92,42 @@ SImage Bubble() {
 }
 
 // The glow over the candle's flame, centred on the flame point just over the
-// wick's tip. It is added to the frame at a fixed size on the screen, and on
-// the first frame, before any of the flame's particles has risen, it is the
-// whole flame: so it carries a flame of its own, a solid teardrop of light
-// about the size the particles' flame has seen from the usual distance, its
-// round foot on the wick and its tip a third of the picture's height up,
-// over a soft halo of candle light that fades to nothing well inside the
-// square. Once the particles burn, their flame covers the teardrop and runs
-// to full by itself, so the glow's flame adds nothing there but its halo.
-// All of it is one hue, the warm yellow of candle light, and no channel ever reaches
-// full: the glow is added to the frame faintly, and a core that turned white
-// or a ring that turned yellow where its red ran full would show there as
-// grey-blue and olive-green rings round the flame. The light sums softly
-// towards full instead of being cut off.
+// wick's tip. It is added to the frame faintly, at a fixed size on the screen,
+// and on the first frame, before any of the flame's particles has risen, it
+// is the whole flame, seen against the lit books behind the candle: so it
+// carries a flame of its own, a crisp teardrop at full strength, about the
+// size the particles' flame has from the usual distance, its round foot on
+// the wick and its tip a third of the picture's height up, with a near-white
+// heart low in it and a warm edge and tip. Round it only a little halo, just
+// enough to light the candle's top, fading to nothing well inside the square,
+// so the teardrop stands out from the books instead of dissolving in a haze.
+// Once the particles burn, their flame covers the teardrop, which only
+// whitens its heart; the teardrop stops below where their flame fades, so
+// there is neither a second flame nor a bright cap above theirs.
+// The colour follows the brightness alone, white where brightest and warmer
+// as it dims, and no channel reaches full, so no ring round the flame shifts
+// its hue where a channel was cut off.
 SImage Flare() {
     return Paint(128, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (v - 0.5) * 2, r2 = x * x + y * y, r = std::sqrt(r2);
         // up is -y in the picture
         double up = -y;
         // the teardrop: round at its foot a little under the flame point,
-        // widest just above it, drawn out to a point
-        const double foot = -0.05, tip = 0.36, widest = 0.062;
-        double body = 0;
+        // widest low down, drawn out to a point; its edge about two texels soft
+        const double foot = -0.06, tip = 0.33, widest = 0.078;
+        double body = 0, heart = 0;
         double along = (up - foot) / (tip - foot);  // 0 at its foot, 1 at its tip
         if (along > 0 && along < 1) {
-            double half = widest * std::pow(std::sin(PI * std::sqrt(along)), 0.75) + 0.03;
-            body = SmoothStep(1.25, 0.2, std::fabs(x) / half) * SmoothStep(1.0, 0.45, along);
+            double half = widest * std::pow(std::sin(PI * std::sqrt(along)), 0.8);
+            body = SmoothStep(0.016, -0.014, std::fabs(x) - half);
+            double inner = std::fabs(x) / std::max(half, 1e-3);
+            heart = SmoothStep(0.75, 0.3, inner) * SmoothStep(0.02, 0.15, along) * SmoothStep(0.7, 0.35, along);
         }
-        // the bright air round the flame, taller than wide
-        double fx = x / 0.11, fy = (up - 0.1) / 0.24;
-        double aura = std::exp(-(fx * fx + fy * fy));
-        double halo = 0.3 * std::exp(-r2 * 10.0) + 0.24 * std::exp(-r2 * 3.0);
-        double light = 2.2 * body + 0.35 * aura + halo;
-        double glow = 0.985 * (1 - std::exp(-2.6 * light)) * SmoothStep(0.95, 0.25, r);
-        return Scale(SColour{0.99f, 0.77f, 0.44f}, glow);
+        double flame = body * (0.78 - 0.3 * SmoothStep(0.45, 1.0, along) + 0.22 * heart);
+        double halo = 0.2 * std::exp(-r2 * 16.0) + 0.07 * std::exp(-r2 * 5.0);
+        double light = std::max(flame, halo) * SmoothStep(0.95, 0.35, r);
+        SColour hue = Mix(SColour{0.98f, 0.56f, 0.12f}, SColour{0.98f, 0.93f, 0.52f}, SmoothStep(0.5, 0.98, light));
+        return Scale(hue, 0.985 * light);
     });
 }
 

@@ -305,32 +305,57 @@ TEST_F(ShippedPack, StoneGlassAndSteelMapsAreLightWithGlintsAndDeepColour) {
     }
 }
 
-// The flame's glow is added to the frame faintly, so wherever its hue shifts
-// (a core run to white, a ring run to yellow where red reached full) the
-// frame shows grey-blue and olive-green rings round the flame. The glow keeps
-// one warm hue from its core to its edge and no channel reaches full.
-TEST_F(ShippedPack, FlareIsOneWarmHueWithoutFringes) {
+// The flame's glow is added to the frame faintly. Where its hue shifts
+// against its brightness (a core run to white, a ring run to yellow where red
+// reached full) the frame shows grey-blue and olive-green rings round the
+// flame. So no channel reaches full, the glow is warm throughout, and its hue
+// follows its brightness: the brighter, the whiter, from a warm edge to a
+// near-white heart, the hottest part of a flame, and the pixels of one
+// brightness keep near one hue.
+TEST_F(ShippedPack, FlareHueFollowsItsBrightnessFromWarmEdgeToWhiteHeart) {
     CSmartPtr<CDIB32> img;
     ASSERT_TRUE(JPGResource2DIB32("flare.jpg", img));
     const uint8_t* px = reinterpret_cast<const uint8_t*>(img->GetBits());
     const int n = img->GetWidth() * img->GetHeight();
-    double lowGreen = 1, highGreen = 0, lowBlue = 1, highBlue = 0;
+    // Brightness classes by red, 16 levels wide, from 64 up (below it, on the
+    // faint rim, JPEG rounding moves the ratios most).
+    const int BANDS = 12;
+    std::vector<double> green[BANDS], blue[BANDS];
     int top = 0;
     for (int i = 0; i < n; ++i) {
         const uint8_t* p = px + i * 4;
         top = std::max({top, int(p[0]), int(p[1]), int(p[2])});
-        if (p[0] < 64) continue;  // the faint rim, where JPEG rounding moves the ratios most
-        double green = double(p[1]) / p[0], blue = double(p[2]) / p[0];
-        lowGreen = std::min(lowGreen, green);
-        highGreen = std::max(highGreen, green);
-        lowBlue = std::min(lowBlue, blue);
-        highBlue = std::max(highBlue, blue);
+        if (p[0] < 64) continue;
+        int k = std::min(BANDS - 1, (p[0] - 64) / 16);
+        green[k].push_back(double(p[1]) / p[0]);
+        blue[k].push_back(double(p[2]) / p[0]);
     }
     EXPECT_LT(top, 255) << "a channel runs full and the hue shifts there";
-    EXPECT_LT(highGreen - lowGreen, 0.15) << "green drifts against red across the glow";
-    EXPECT_LT(highBlue - lowBlue, 0.15) << "blue drifts against red across the glow";
-    EXPECT_GT(lowGreen, 0.5) << "not a warm white";
+    auto at = [](const std::vector<double>& v, double share) { return v[size_t(share * (v.size() - 1))]; };
+    double lowGreen = 1, highGreen = 0, highBlue = 0, lastGreen = 0, lastBlue = 0;
+    for (int k = 0; k < BANDS; ++k) {
+        if (green[k].size() < 10) continue;
+        SCOPED_TRACE("red from " + std::to_string(64 + 16 * k));
+        std::sort(green[k].begin(), green[k].end());
+        std::sort(blue[k].begin(), blue[k].end());
+        // JPEG keeps colour at half the resolution, so along the flame's crisp
+        // outline a pixel takes some of its neighbours' hue: a class's spread
+        // allows for that, not for a ring of a hue of its own
+        EXPECT_LT(at(green[k], 0.95) - at(green[k], 0.05), 0.3) << "green drifts against red at one brightness";
+        EXPECT_LT(at(blue[k], 0.95) - at(blue[k], 0.05), 0.3) << "blue drifts against red at one brightness";
+        double g = at(green[k], 0.5), b = at(blue[k], 0.5);
+        EXPECT_GE(g, lastGreen - 0.03) << "a brighter part is less white";
+        EXPECT_GE(b, lastBlue - 0.03) << "a brighter part is less white";
+        lastGreen = g;
+        lastBlue = b;
+        lowGreen = std::min(lowGreen, at(green[k], 0.05));
+        highGreen = std::max(highGreen, g);
+        highBlue = std::max(highBlue, at(blue[k], 0.95));
+    }
+    EXPECT_GT(lowGreen, 0.45) << "the edge is not candle light but red";
     EXPECT_LT(highBlue, 0.8) << "not warm";
+    EXPECT_GT(highGreen, 0.85) << "no near-white heart";
+    EXPECT_GE(green[BANDS - 1].size(), 20u) << "the heart is not at full strength";
 }
 
 // The sky's clouds are drawn twice, the second layer added over the first,
