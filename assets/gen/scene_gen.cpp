@@ -111,11 +111,13 @@ SMesh Desk() {
 // ---- bowl ----------------------------------------------------------------
 
 SMesh Bowl() {
-    // A cast cauldron: a round belly widest a little below its middle, drawn
-    // in to a short neck under a heavy rolled lip whose top at 0.4 is the
-    // highest point of the desk. The light hangs over the mouth, so the
-    // belly's upper half takes it and its lower half falls into shadow, and
-    // the pot reads round. Sphere-mapped metal, so it mirrors the room.
+    // A cast cauldron: a round belly widest at its middle, its shoulder
+    // curving in to a short upright neck under a heavy rolled lip whose top
+    // at 0.4 is the highest point of the desk. The light hangs over the
+    // mouth, inside the rim, so only a shoulder that turns well up to it
+    // takes its light: the long round shoulder catches it on the light's
+    // side and the belly below falls into shadow, and the pot reads round.
+    // Sphere-mapped metal, so it mirrors the room.
     // The lip curls in over the liquid: the drawn liquid is a staircase of
     // grid cells that covers every point up to 2.97 from the axis and reaches
     // out to 3.18, and its waves rise to about 0.33, so the mouth stays within
@@ -124,8 +126,8 @@ SMesh Bowl() {
     // Under the liquid the inside is a plain round hollow, since nothing shows it.
     SMesh m = Named("Bowl", PACK_CAULDRON_IRON);
     std::vector<SProfilePoint> p = {
-        {0.0, -4.8},  {1.4, -4.7},   {2.5, -4.36}, {3.35, -3.76}, {3.96, -2.98}, {4.28, -2.2}, {4.32, -1.58},
-        {4.16, -0.95}, {3.86, -0.5}, {3.56, -0.2},  {3.5, -0.04}, {3.64, 0.06}, {3.72, 0.2},   {3.62, 0.34},
+        {0.0, -4.8},  {1.67, -4.61}, {2.89, -4.16}, {3.78, -3.51}, {4.21, -2.86}, {4.32, -2.3}, {4.19, -1.55},
+        {3.85, -0.95}, {3.47, -0.57}, {3.42, -0.3},  {3.5, -0.04}, {3.64, 0.06}, {3.72, 0.2},   {3.62, 0.34},
         {3.36, 0.4},  {3.02, 0.4},   {2.88, 0.34},  {2.83, 0.16}, {2.87, -0.12}, {3.6, -1.5},  {3.0, -3.25},
         {0.0, -3.9}};
     AddLathe(m, p, 28, {0, 0, 0}, 1.0, 0.25);

@@ -64,48 +64,56 @@ SImage BlueGemMap() { return GemMap({0.02f, 0.05f, 0.32f}, {0.3f, 0.55f, 1.0f});
 SImage RedGemMap() { return GemMap({0.3f, 0.02f, 0.03f}, {1.0f, 0.22f, 0.18f}); }
 
 // Cast iron as a sphere map, for the cauldron. A point of the map stands for a
-// normal in eye space (x right, y up). The lighting multiplies it, and most of
-// the belly is lit only by the room's dim ambient light, so the map is painted
-// a good deal lighter than iron looks. Iron reads as iron by a dark body with
-// a dull sheen that mirrors the room softly, bright only where it mirrors a
-// light; the pot reads round by how that sheen changes across it: a broad
-// cool sheen of the night sky up and to the left, the candle's warm reflection
-// up and to the right with a hot spot in it, the lit desk's warmth on the
-// lower belly, a faint glow of the liquid's teal from above, and a rim light
-// where the surface turns away from the eye, warm on the candle's side, which
-// draws the pot's outline against the dark and the wood. Its cast skin is
-// rough: a fine mottle dulls every reflection a little and rust shows in
-// small patches.
+// normal in eye space (x right, y up), and the lighting multiplies it. The
+// light hangs over the pot's mouth, inside its rim, so the belly's outside
+// never faces it: the whole belly shows the map at the room's ambient level
+// only, a fifth of its value. So the map spends its whole range: a near-black
+// body and highlights run to full, which the ambient light turns into the dim
+// sheen of iron at night. The pot reads round by how the sheen grows from its
+// dark middle, where it mirrors the unlit room, out to its outline, where
+// grazing light makes every metal a mirror: a crisp pale rim all round, cool
+// where it mirrors the night sky, warm on the candle's side. Over the upper
+// half a soft cool sheen of the sky, with the moon's soft catch-light up and
+// to the left; on the candle's side a broad warm highlight with a hot spot,
+// long across the map so that from every point of the camera's sway it
+// falls on the belly's right. Below the middle the pot mirrors the desk in
+// its own shadow: dark, with no brown in it. A faint dappled mottle breaks
+// every reflection up a little, as a cast and hammered skin does.
 SImage IronMap() {
     return Paint(128, 3, [](double u, double v) {
         double x = (u - 0.5) * 2, y = (0.5 - v) * 2;
         double r = std::min(1.0, std::sqrt(x * x + y * y));
-        double mottle = TileFbm(u, v, 10, 4, 201);
-        double fine = TileFbm(u, v, 40, 2, 202);
-        auto blob = [&](double cx, double cy, double w) { return std::exp(-((x - cx) * (x - cx) + (y - cy) * (y - cy)) / w); };
-        // the dim room, lighter above
-        SColour c = Mix(SColour{0.2f, 0.2f, 0.21f}, SColour{0.36f, 0.35f, 0.35f}, SmoothStep(-0.7, 0.8, y));
-        // the night sky's broad cool sheen, up and to the left
-        c = Add(c, Scale(SColour{0.4f, 0.47f, 0.6f}, 0.9 * blob(-0.4, 0.42, 0.14)));
-        // the night's band, low across the middle
-        c = Add(c, Scale(SColour{0.26f, 0.3f, 0.38f}, 0.5 * Bump(y, -0.18, 0.14) * (0.6 + 0.4 * Bump(x, -0.2, 0.7))));
-        // the candle-lit desk below, warm
-        c = Add(c, Scale(SColour{0.75f, 0.42f, 0.2f}, 0.9 * SmoothStep(-0.3, -0.85, y)));
-        // the liquid's glow from over the mouth
-        c = Add(c, Scale(SColour{0.1f, 0.32f, 0.3f}, 0.5 * SmoothStep(0.5, 0.95, y)));
-        // the rim: grazing reflections of the whole room, warmer towards the candle
-        double rim = std::pow(SmoothStep(0.68, 1.0, r), 1.5);
-        c = Add(c, Scale(SColour{0.7f, 0.68f, 0.68f}, 1.0 * rim));
-        c = Add(c, Scale(SColour{1.0f, 0.6f, 0.28f}, 0.9 * rim * SmoothStep(-0.2, 0.7, x)));
-        // the candle: a broad warm lobe and a hot spot in it
-        c = Add(c, Scale(SColour{1.0f, 0.62f, 0.3f}, 0.85 * blob(0.42, 0.36, 0.07)));
-        c = Add(c, Scale(SColour{1.0f, 0.9f, 0.74f}, 1.3 * blob(0.42, 0.36, 0.006)));
-        // a second, cooler catch-light of the window on the left
-        double wx = x + 0.5, wy = y - 0.2;
-        c = Add(c, Scale(SColour{0.6f, 0.68f, 0.8f}, 0.5 * std::exp(-(wx * wx / 0.004 + wy * wy / 0.05))));
-        c = Scale(c, 0.8 + 0.35 * mottle + 0.1 * (fine - 0.5));
-        double rust = SmoothStep(0.62, 0.72, TileFbm(u, v, 6, 4, 203)) * (0.5 + 0.5 * fine);
-        c = Mix(c, SColour{0.24f, 0.11f, 0.05f}, 0.45 * rust);
+        auto lobe = [&](double cx, double cy, double wx, double wy) {
+            return std::exp(-((x - cx) * (x - cx) / wx + (y - cy) * (y - cy) / wy));
+        };
+        // the unlit room: near black, a shade cooler and lighter above
+        SColour c = Mix(SColour{0.08f, 0.08f, 0.09f}, SColour{0.13f, 0.14f, 0.17f}, SmoothStep(-0.6, 0.6, y));
+        // the sheen growing towards the outline, less where the dark desk is mirrored
+        double sheen = std::pow(SmoothStep(0.35, 0.9, r), 2) * (0.45 + 0.55 * SmoothStep(-0.75, 0.2, y));
+        c = Add(c, Scale(SColour{0.24f, 0.27f, 0.34f}, sheen));
+        // the room's dim sheen over the middle, which the upper belly shows
+        // when the eye looks down on it in the light
+        c = Add(c, Scale(SColour{0.2f, 0.22f, 0.27f}, SmoothStep(-0.45, 0.3, y)));
+        // up where the shoulder turns to the light, which lights it: the night
+        // sky on the left with the moon's soft catch-light in it, and on the
+        // candle's side a broad warm highlight with a hot spot, which reaches
+        // down the right for the eye that looks down on the candle's side
+        double band = SmoothStep(0.3, 0.55, y);
+        double right = SmoothStep(-0.3, 0.3, x);
+        c = Add(c, Scale(SColour{0.5f, 0.6f, 0.82f}, 0.8 * band * (1 - right)));
+        c = Add(c, Scale(SColour{0.85f, 0.9f, 1.0f}, 0.8 * lobe(-0.42, 0.6, 0.01, 0.008)));
+        c = Add(c, Scale(SColour{1.0f, 0.64f, 0.34f}, 1.0 * lobe(0.45, 0.64, 0.14, 0.05)));
+        c = Add(c, Scale(SColour{1.0f, 0.64f, 0.34f}, 0.45 * lobe(0.5, 0.1, 0.1, 0.12)));
+        c = Add(c, Scale(SColour{0.5f, 0.32f, 0.17f}, 0.6 * band * right));
+        c = Add(c, Scale(SColour{1.0f, 0.92f, 0.76f}, 1.0 * lobe(0.4, 0.66, 0.008, 0.005)));
+        // the rim: grazing reflections, crisp, pale and cool, warm towards the candle
+        double rim = SmoothStep(0.88, 0.95, r);
+        SColour rimColour = Mix(SColour{0.8f, 0.86f, 0.98f}, SColour{1.0f, 0.8f, 0.56f}, right * Bump(y, 0.45, 0.4));
+        c = Mix(c, rimColour, rim);
+        // the cast, hammered skin: a faint dapple over every reflection
+        double dapple = TileFbm(u, v, 12, 3, 201) - 0.5;
+        double grain = TileFbm(u, v, 40, 2, 202) - 0.5;
+        c = Scale(c, 1 + 0.3 * dapple + 0.08 * grain);
         return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
 }
