@@ -1157,17 +1157,19 @@ void BottlesAtTheBack(std::vector<SMesh>& objects) {
     objects.push_back(corks);
 }
 
-// Two rolled parchments lying along the desk's right side, right of the open
-// book and in front of the candle, where the wood is otherwise bare from the
-// left of the camera's sway; lying across that view. The right of the sway
-// passes close by them, low and to one side of where it looks, so there
-// they stay out of the picture's foreground.
+// Two rolled parchments lying on the desk's right, in front of the candle
+// and right of the open book, turned across the camera's view: from the
+// front of the sway they show their length and their rolled ends beside the
+// candle, which never stands before them, nor does the cauldron. Clear of
+// the candle's dish and of the book's cover. The right of the sway comes
+// close by them, low and to one side of where it looks, so there they pass
+// out of the picture's foot rather than fill its foreground.
 struct SScroll {
     SP3 at;  // the middle of its axis, on the desk
     double turn, length, radius;
     double flap;  // how far its outer sheet lies unrolled on the desk; +1 .. towards its front, -1 .. its back
 };
-const SScroll SCROLLS[] = {{{12.0, 2.2, 0}, -1.1, 3.0, 0.32, 1.0}, {{12.7, 3.0, 0}, -1.2, 2.6, 0.27, -0.8}};
+const SScroll SCROLLS[] = {{{10.6, -2.4, 0}, -0.6, 3.0, 0.36, 0.6}, {{11.7, -2.1, 0}, -0.85, 2.4, 0.3, -0.8}};
 
 // Each scroll is rolled up: its cross-section is one turn of a spiral, so
 // the outer sheet's edge steps down onto the desk along its length and
