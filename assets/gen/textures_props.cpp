@@ -102,10 +102,12 @@ SImage IronMap() {
         double right = SmoothStep(-0.3, 0.3, x);
         c = Add(c, Scale(SColour{0.5f, 0.6f, 0.82f}, 0.8 * band * (1 - right)));
         c = Add(c, Scale(SColour{0.85f, 0.9f, 1.0f}, 0.8 * lobe(-0.42, 0.6, 0.01, 0.008)));
-        c = Add(c, Scale(SColour{1.0f, 0.64f, 0.34f}, 1.0 * lobe(0.45, 0.64, 0.14, 0.05)));
-        c = Add(c, Scale(SColour{1.0f, 0.64f, 0.34f}, 0.45 * lobe(0.5, 0.1, 0.1, 0.12)));
-        c = Add(c, Scale(SColour{0.5f, 0.32f, 0.17f}, 0.6 * band * right));
-        c = Add(c, Scale(SColour{1.0f, 0.92f, 0.76f}, 1.0 * lobe(0.4, 0.66, 0.008, 0.005)));
+        // (mixed in, not added: over the sheen an added orange runs to white)
+        const SColour candle{1.0f, 0.6f, 0.3f};
+        c = Mix(c, Scale(candle, 0.55), 0.8 * band * right);
+        c = Mix(c, candle, lobe(0.45, 0.64, 0.14, 0.05));
+        c = Mix(c, Scale(candle, 0.5), 0.7 * lobe(0.5, 0.1, 0.1, 0.12));
+        c = Add(c, Scale(SColour{1.0f, 0.85f, 0.6f}, 0.5 * lobe(0.4, 0.66, 0.008, 0.005)));
         // the rim: grazing reflections, crisp, pale and cool, warm towards the candle
         double rim = SmoothStep(0.88, 0.95, r);
         SColour rimColour = Mix(SColour{0.8f, 0.86f, 0.98f}, SColour{1.0f, 0.8f, 0.56f}, right * Bump(y, 0.45, 0.4));

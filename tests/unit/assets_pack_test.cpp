@@ -305,6 +305,48 @@ TEST_F(ShippedPack, StoneGlassAndSteelMapsAreLightWithGlintsAndDeepColour) {
     }
 }
 
+// The cauldron's belly never faces the light, which hangs over its mouth,
+// so it shows its sphere map at the room's dim ambient level: a map painted
+// light with the lit desk's warmth and rust below reads as a muddy brown
+// blob. Iron at night is a near-black, neutral body whose sheen runs out to
+// a crisp pale rim, with the candle's warm highlight on the right of the
+// band the shoulder mirrors where it turns to the light, and the cool sky
+// on the left of it.
+TEST_F(ShippedPack, CauldronIronIsDarkWithAPaleRimAndTheCandleWarmOnItsSide) {
+    CSmartPtr<CDIB32> img;
+    ASSERT_TRUE(JPGResource2DIB32("yell_e.jpg", img));
+    const int n = img->GetWidth();
+    const uint8_t* px = reinterpret_cast<const uint8_t*>(img->GetBits());
+    struct SRegion {
+        std::vector<int> bright;
+        double sum[3] = {0, 0, 0};
+        void Add(const uint8_t* p) {
+            bright.push_back(std::max({p[0], p[1], p[2]}));
+            for (int c = 0; c < 3; ++c) sum[c] += p[c];
+        }
+        int Median() {
+            std::sort(bright.begin(), bright.end());
+            return bright.empty() ? -1 : bright[bright.size() / 2];
+        }
+    };
+    SRegion body, rim, warmSide, coolSide;
+    for (int row = 0; row < n; ++row)
+        for (int col = 0; col < n; ++col) {
+            // x right, y up over the map's disc; memory rows run bottom-up
+            const double x = (col + 0.5) / n * 2 - 1, y = (row + 0.5) / n * 2 - 1, r = std::sqrt(x * x + y * y);
+            const uint8_t* p = px + (row * n + col) * 4;
+            if (r < 0.6 && y < 0.2) body.Add(p);
+            if (r > 0.92 && r < 0.98) rim.Add(p);
+            if (y > 0.5 && y < 0.75 && std::fabs(x) > 0.25 && std::fabs(x) < 0.6) (x > 0 ? warmSide : coolSide).Add(p);
+        }
+    EXPECT_LE(body.Median(), 70) << "the body is not dark iron";
+    EXPECT_LT(body.sum[0], 1.15 * body.sum[2]) << "the body is brown";
+    EXPECT_GE(rim.Median(), 190) << "no crisp pale rim round the outline";
+    EXPECT_GT(warmSide.sum[0], 1.4 * warmSide.sum[2]) << "the candle's side is not warm";
+    EXPECT_GT(coolSide.sum[2], coolSide.sum[0]) << "the sky's side is not cool";
+    EXPECT_GE(warmSide.Median(), 2 * body.Median()) << "no highlight on the candle's side";
+}
+
 // The flame's glow is added to the frame faintly. Where its hue shifts
 // against its brightness (a core run to white, a ring run to yellow where red
 // reached full) the frame shows grey-blue and olive-green rings round the
