@@ -145,7 +145,7 @@ struct SThing {
     double mist;                     // how thickly the mist along its row veils its foot
 };
 const SColour needles{0.45f, 0.78f, 0.66f}, leaves{0.62f, 0.8f, 0.55f}, haze{0.55f, 0.7f, 0.85f},
-    grey{0.5f, 0.66f, 0.74f}, bark{0.7f, 0.66f, 0.62f}, mistTint{0.72f, 0.8f, 0.9f},
+    grey{0.5f, 0.66f, 0.74f}, bark{0.7f, 0.66f, 0.62f}, mistTint{0.74f, 0.77f, 0.8f},
     horizonGlow{0.92f, 0.88f, 0.94f};
 
 double Ridge(double u) {
@@ -224,8 +224,12 @@ std::vector<SThing> PlantForest() {
 double MistAt(double u, double up) {
     double h = Ridge(u) - up;
     double depth = 0.12 / (std::max(h, 0.0) + 0.02);
-    double drift = TileFbm(u, depth * 0.12, 4, 3, 53);
-    return (0.18 + 1.0 * SmoothStep(0.0, 0.45, h)) * (0.85 + 0.3 * drift);
+    // banks of mist lying along the ground, long across and thin up and
+    // down, thinner and closer together towards the wood as ground
+    // recedes, with darker lanes between them where the ground shows
+    double bank = TileFbm(u, depth * 0.12, 4, 3, 53), wisp = TileFbm(u, depth * 0.45, 8, 3, 58);
+    double lanes = 0.45 + 0.75 * SmoothStep(0.3, 0.7, bank) + 0.3 * (wisp - 0.5);
+    return (0.18 + 1.0 * SmoothStep(0.0, 0.45, h)) * lanes;
 }
 
 // Distance across u, wrapped, in picture widths.
