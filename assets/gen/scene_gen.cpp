@@ -545,11 +545,12 @@ void SkullTooth(SMesh& m, SP3 at, SP3 half, double angle, double root) {
 
 SMesh Skull() {
     SMesh m = Named("Skull", PACK_BONE);
-    // Fine cells over the face, the sockets and the jaws; coarse ones over the
-    // smooth back and crown.
-    auto xs = GradedAxis(-1.2, 1.2, [](double x) { return std::fabs(x) < 0.9 ? 0.15 : 0.26; });
-    auto ys = GradedAxis(-1.4, 1.7, [](double y) { return y < -0.5 ? 0.135 : (y < 0.1 ? 0.27 : 0.44); });
-    auto zs = GradedAxis(-0.2, 2.95, [](double z) { return z < 1.95 ? 0.135 : 0.42; });
+    // Fine cells over the face, the sockets and the jaws, fine enough that the
+    // brow, the sockets' rims, the cheekbones and the jaw line keep their edges
+    // from above and from the side; coarse ones over the smooth back and crown.
+    auto xs = GradedAxis(-1.2, 1.2, [](double x) { return std::fabs(x) < 0.9 ? 0.13 : 0.26; });
+    auto ys = GradedAxis(-1.4, 1.7, [](double y) { return y < -0.5 ? 0.125 : (y < 0.1 ? 0.27 : 0.44); });
+    auto zs = GradedAxis(-0.2, 2.95, [](double z) { return z < 1.95 ? 0.12 : 0.42; });
     // Towards the back the cells widen across and up: the back of the head is plain.
     AddImplicitGrid(m, SkullField, xs, ys, zs, SkullUv, [](SP3 g) {
         double t = std::max(0.0, std::min(1.0, g.y / 1.2));
