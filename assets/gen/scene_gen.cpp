@@ -479,7 +479,7 @@ SP3 SkullLying(SP3 q) {
 double SkullField(SP3 p) {
     SP3 u = SkullUpright(p);
     SP3 q{std::fabs(u.x), u.y, u.z};
-    double d = SMax(SkullBone(q), -SkullCavities(q), 0.11);
+    double d = SMax(SkullBone(q), -SkullCavities(q), 0.06);
     return SMax(d, -p.z, 0.03);  // rests flat
 }
 
@@ -550,7 +550,7 @@ SMesh Skull() {
     // from above and from the side; coarse ones over the smooth back and crown.
     auto xs = GradedAxis(-1.2, 1.2, [](double x) { return std::fabs(x) < 0.9 ? 0.13 : 0.26; });
     auto ys = GradedAxis(-1.4, 1.7, [](double y) { return y < -0.5 ? 0.125 : (y < 0.1 ? 0.27 : 0.44); });
-    auto zs = GradedAxis(-0.2, 2.95, [](double z) { return z < 1.95 ? 0.12 : 0.42; });
+    auto zs = GradedAxis(-0.2, 2.95, [](double z) { return z < 1.95 ? 0.123 : 0.42; });
     // Towards the back the cells widen across and up: the back of the head is plain.
     AddImplicitGrid(m, SkullField, xs, ys, zs, SkullUv, [](SP3 g) {
         double t = std::max(0.0, std::min(1.0, g.y / 1.2));
