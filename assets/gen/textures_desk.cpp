@@ -28,6 +28,19 @@ public:
         if (pts.size() == 1) Segment(pts[0], pts[0], width, density);
     }
 
+    // A stroke of a broad pen held at a fixed angle: full width where the pen
+    // moves across its edge (the down strokes), `thin` of it where it moves
+    // along it (the hairlines that join the letters).
+    void NibStroke(const std::vector<std::array<double, 2>>& pts, double width, double thin, double density) {
+        const double nib = -0.6;  // the pen's edge, from the picture's x axis
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            double dx = pts[i + 1][0] - pts[i][0], dy = pts[i + 1][1] - pts[i][1];
+            double across = std::fabs(std::sin(std::atan2(dy, dx) - nib));
+            Segment(pts[i], pts[i + 1], width * (thin + (1 - thin) * across), density);
+        }
+        if (pts.size() == 1) Segment(pts[0], pts[0], width, density);
+    }
+
     double Coverage(int x, int y) const {
         if (x < 0 || y < 0 || x >= w || y >= h) return 0;
         double acc = 0;
@@ -118,7 +131,7 @@ const std::vector<SLetterShape>& LetterShapes() {
 // How often each letter comes: rounded letters and minims most, tall and
 // long letters now and then, as in a written hand.
 int PickLetter(CGenRandom& rng) {
-    static const int weights[] = {10, 6, 9, 9, 11, 5, 4, 3, 3, 6, 5, 6, 5, 4, 4};
+    static const int weights[] = {10, 6, 9, 9, 11, 7, 5, 4, 4, 6, 6, 6, 5, 4, 5};
     int total = 0;
     for (int w : weights) total += w;
     int pick = rng.Int(total);
@@ -134,6 +147,9 @@ struct SHand {
     CInkSheet& sheet;
     CGenRandom& rng;
     double slant = 0.28, pen = 0.62;
+    double thin = 0.45;  // the hairlines' share of the pen's full width
+    double wave = 0;     // the baseline's rise and fall along a line, in x-heights
+    double phase = 0;
 
     // Writes one word at (x, baseline), `height` pixels to the x-height and
     // letters `stretch` times as wide as usual; returns where the word ends.
@@ -142,7 +158,8 @@ struct SHand {
         std::vector<std::vector<std::array<double, 2>>> marks;
         auto put = [&](double lx, double ly) {
             ly += rng.Range(-0.05, 0.05);
-            return std::array<double, 2>{x + (lx + slant * ly) * height * stretch, baseline - ly * height};
+            double px = x + (lx + slant * ly) * height * stretch;
+            return std::array<double, 2>{px, baseline - (ly + wave * std::sin(px * 0.045 + phase)) * height};
         };
         double at = 0;
         pts.push_back(put(at - 0.15, 0.05));
@@ -158,8 +175,8 @@ struct SHand {
             }
             at += s.advance * wide;
         }
-        sheet.Stroke(Smooth(pts), pen, density);
-        for (const auto& m : marks) sheet.Stroke(m, pen * (m.size() > 1 ? 0.9 : 1.4), density);
+        sheet.NibStroke(Smooth(pts, 8), pen, thin, density);
+        for (const auto& m : marks) sheet.Stroke(m, pen * (m.size() > 1 ? 0.7 : 1.1), density);
         return x + at * height * stretch;
     }
 
@@ -168,12 +185,15 @@ struct SHand {
     void Line(double left, double right, double baseline, double height, double stretch, bool last) {
         double x = left + rng.Range(0.0, 0.6);
         double end = last ? left + (right - left) * rng.Range(0.3, 0.7) : right;
+        phase = rng.Range(0.0, 2 * PI);
         while (true) {
             int letters = 1 + rng.Int(3) + rng.Int(4) + (rng.Unit() < 0.3 ? rng.Int(4) : 0);
-            double guess = letters * 0.85 * height * stretch;
-            if (x + guess > end + height) break;
-            x = Word(x, baseline, height, stretch, letters, rng.Range(0.78, 1.0));
-            x += height * stretch * rng.Range(0.9, 1.4);
+            // a word no wider than the room left, and none of a single letter
+            const int fit = int((end - x) / (0.95 * height * stretch));
+            if (fit < 2) break;
+            letters = std::min(letters, fit);
+            x = Word(x, baseline, height, stretch, letters, rng.Range(0.8, 1.0));
+            x += height * stretch * rng.Range(0.8, 1.2);
         }
     }
 
@@ -364,47 +384,55 @@ SImage BookPages() {
     hand.sheet.Stroke({{frameL + 1.6, frameT + 1.5}, {frameR - 1.6, frameT + 1.5}, {frameR - 1.6, frameB - 1.5},
                        {frameL + 1.6, frameB - 1.5}, {frameL + 1.6, frameT + 1.5}},
                       0.4, 0.7);
-    hand.pen = 0.8;
+    hand.pen = 1.0;
     double x = hand.Word(31, 25, 3.0, 1.9, 5, 1.0);
     hand.Word(x + 5, 25, 3.0, 1.9, 3, 1.0);
-    hand.pen = 0.6;
+    hand.pen = 0.75;
     hand.Line(27, 95, 31.8, 2.0, 1.7, false);
-    // a red initial three lines tall, then the text beside and below it
-    rubric.pen = 1.3;
-    rubric.sheet.Stroke(Smooth({{22, 43}, {17, 41}, {15, 45}, {19, 49}, {23, 53}, {21, 58}, {15, 57}}), 1.5, 0.95);
-    rubric.pen = 0.5;
-    rubric.sheet.Stroke({{12.5, 39}, {26, 39}, {26, 59}, {12.5, 59}, {12.5, 39}}, 0.5, 0.8);
-    rubric.Ring(19.2, 49.5, 2.0, 0.4, 0.6);
-    hand.pen = 0.8;
-    for (int i = 0; i < 7; ++i) {
-        double base = 46 + 10.8 * i;
-        hand.Line(i < 2 ? 29 : 13, 114, base, 3.0, 1.1, i == 3 || i == 6);
+    // A large hand, with a broad pen, on a line that wanders a little: letters
+    // that still show their tall strokes and word gaps when the page is seen
+    // far off and at a slant, where the picture is drawn from its smaller copies.
+    const double xh = 4.4, lead = 13.0;
+    hand.wave = 0.12;
+    // a red initial two lines tall, then the text beside and below it
+    rubric.pen = 2.0;
+    rubric.thin = 0.35;
+    rubric.sheet.NibStroke(Smooth({{25, 43}, {19, 40.5}, {15, 44}, {18.5, 50}, {24, 56}, {21.5, 62.5}, {14.5, 60.5}}, 10), 2.4, 0.35, 1.0);
+    rubric.sheet.Stroke({{12, 38.5}, {28, 38.5}, {28, 65.5}, {12, 65.5}, {12, 38.5}}, 0.6, 0.85);
+    rubric.Ring(19.8, 51.5, 2.2, 0.5, 0.7);
+    hand.pen = 1.25;
+    for (int i = 0; i < 6; ++i) {
+        double base = 48 + lead * i;
+        hand.Line(i < 2 ? 31 : 13, 114, base, xh, 1.1, i == 2 || i == 5);
     }
-    // the right page: a heading, a paragraph, and a ringed figure with signs
-    // between its rings, the text running on beside it
-    hand.pen = 0.95;
-    x = hand.Word(156, 21, 3.6, 1.3, 5, 1.0);
-    hand.Word(x + 5, 21, 3.6, 1.3, 4, 1.0);
-    hand.pen = 0.8;
-    for (int i = 0; i < 4; ++i) hand.Line(142, 242, 35 + 10.8 * i, 3.0, 1.1, i == 3);
-    const double cx = 169, cy = 96, r = 17;
-    rubric.Ring(cx, cy, r, 0.65, 0.95);
-    rubric.Ring(cx, cy, r - 4, 0.5, 0.9);
+    // the right page: a red heading, a paragraph, and a ringed figure with
+    // signs between its rings, the text running on beside it
+    rubric.pen = 1.5;
+    rubric.wave = 0.08;
+    x = rubric.Word(152, 21, 4.6, 1.2, 4, 1.0);
+    rubric.Word(x + 6, 21, 4.6, 1.2, 4, 1.0);
+    hand.pen = 1.25;
+    for (int i = 0; i < 3; ++i) hand.Line(142, 240, 38 + lead * i, xh, 1.1, i == 2);
+    const double cx = 166, cy = 97, r = 18;
+    rubric.Ring(cx, cy, r, 0.9, 0.95);
+    rubric.Ring(cx, cy, r - 4.5, 0.7, 0.9);
     std::vector<std::array<double, 2>> star;
     for (int i = 0; i <= 5; ++i) {
         double a = -PI / 2 + i * 4 * PI / 5;
-        star.push_back({cx + (r - 4) * std::cos(a), cy + (r - 4) * std::sin(a)});
+        star.push_back({cx + (r - 4.5) * std::cos(a), cy + (r - 4.5) * std::sin(a)});
     }
-    hand.sheet.Stroke(star, 0.5, 0.9);
+    hand.sheet.Stroke(star, 0.7, 0.9);
     for (int i = 0; i < 7; ++i) {
         double a = -PI / 2 + i * 2 * PI / 7 + 0.3;
-        double sx = cx + (r - 2) * std::cos(a), sy = cy + (r - 2) * std::sin(a);
-        hand.pen = 0.45;
-        hand.Word(sx - 1.2, sy + 0.9, 1.4, 1.0, 1, 0.9);
+        double sx = cx + (r - 2.2) * std::cos(a), sy = cy + (r - 2.2) * std::sin(a);
+        hand.pen = 0.6;
+        hand.wave = 0;
+        hand.Word(sx - 1.3, sy + 1.0, 1.6, 1.0, 1, 0.9);
     }
-    hand.Ring(cx, cy, 1.0, 0.5, 0.9);
-    hand.pen = 0.8;
-    for (int i = 0; i < 4; ++i) hand.Line(192, 242, 84 + 10.4 * i, 3.0, 1.1, i == 3);
+    hand.Ring(cx, cy, 1.1, 0.7, 0.9);
+    hand.pen = 1.25;
+    hand.wave = 0.12;
+    for (int i = 0; i < 3; ++i) hand.Line(190, 240, 87 + lead * i, xh, 1.1, i == 2);
     return Paint(size, 3, [&](double u, double v) {
         SColour paper{0.86f, 0.8f, 0.64f};
         double age = TileFbm(u, v, 4, 4, 91);

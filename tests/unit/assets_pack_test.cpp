@@ -590,6 +590,34 @@ TEST_F(ShippedPack, DeskWoodDimsToItsEdgesWithNoLitLine) {
     }
 }
 
+// The page picture's top half is the open book's two written pages; its
+// bottom half is the page edges of every closed book, and the strip along the
+// right page's outer margin is the rolled scrolls' plain outside. The writing
+// keeps to its pages: no ink on the page edges or that strip, while each page
+// holds plenty of it.
+TEST_F(ShippedPack, PageWritingStaysOffThePageEdgesAndTheScrollsOutside) {
+    int n = 0;
+    std::vector<int> b = Brightness("book_i.jpg", n);
+    ASSERT_EQ(n, 256);
+    const int ink = 90;  // the brown-black ink is well under this, paper and edges well over
+    auto darkest = [&](int x0, int x1, int y0, int y1) {
+        int m = 255;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) m = std::min(m, b[size_t(y * n + x)]);
+        return m;
+    };
+    auto inked = [&](int x0, int x1, int y0, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) count += b[size_t(y * n + x)] < ink;
+        return double(count) / ((x1 - x0) * (y1 - y0));
+    };
+    EXPECT_GT(darkest(0, n, n / 2 + 2, n), ink + 10) << "ink on the page edges";
+    EXPECT_GT(darkest(int(0.965 * n), int(0.995 * n), int(0.05 * n), int(0.45 * n)), ink + 10) << "ink on the scrolls' outside";
+    EXPECT_GT(inked(8, n / 2 - 8, 8, n / 2 - 8), 0.04) << "the left page is nearly blank";
+    EXPECT_GT(inked(n / 2 + 8, n - 8, 8, n / 2 - 8), 0.03) << "the right page is nearly blank";
+}
+
 // The skull's picture ends on its right in the colour of the cavity walls:
 // the sockets, the nose and the mouth are a warm deep brown, dark enough to
 // read as hollows but not black, which reads as goggles; the teeth's white
