@@ -193,7 +193,7 @@ struct SHand {
             if (fit < 2) break;
             letters = std::min(letters, fit);
             x = Word(x, baseline, height, stretch, letters, rng.Range(0.8, 1.0));
-            x += height * stretch * rng.Range(0.8, 1.2);
+            x += height * stretch * rng.Range(0.55, 0.85);
         }
     }
 
