@@ -594,9 +594,9 @@ struct SDividers {
     SP3 Axis() const { return Unit(rest - foot); }
     SP3 Head() const;
 };
-const double DIVIDER_SPREAD = 0.77;  // from the points' midpoint to each point
-const double DIVIDER_REACH = 1.95;   // from the points' midpoint to the hinge
-const double DIVIDER_HANDLE = 1.05;  // from the hinge to the knob's tip
+const double DIVIDER_SPREAD = 0.95;  // from the points' midpoint to each point
+const double DIVIDER_REACH = 2.1;    // from the points' midpoint to the hinge
+const double DIVIDER_HANDLE = 0.9;   // from the hinge to the knob's tip
 const double DIVIDER_PIN = 0.11;     // how far the hinge pin's ends stand out of the legs' plane
 // Laid down, the round legs rest on their bellies and the pin: the needle
 // points stay this far off the surface.
@@ -604,7 +604,9 @@ const double DIVIDER_POINT_LIFT = 0.05;
 SP3 SDividers::Head() const { return rest - Axis() * DIVIDER_HANDLE; }
 
 SMesh CaliperLegs(const SDividers& dv) {
-    SMesh m = Named("Calipers", PACK_STEEL);
+    // Dark polished steel: the iron map's near-black body with its crisp pale
+    // rim, so each leg shows as a dark rod edged with light on the cream page.
+    SMesh m = Named("Calipers", PACK_CAULDRON_IRON);
     const SP3 head = dv.Head();
     const SP3 normal = Unit(CrossP(dv.across, dv.Axis()));
     for (int side = 0; side < 2; ++side) {
@@ -618,7 +620,7 @@ SMesh CaliperLegs(const SDividers& dv) {
         // near the desk each steps down to a slim needle that runs to a sharp
         // point, as a drafting instrument's points do. Closed at both ends.
         static const double rowAt[] = {0.0, 0.05, 0.25, 0.5, 0.72, 0.76, 0.88, 1.0};
-        static const double widthAt[] = {0.0, 0.11, 0.1, 0.088, 0.074, 0.042, 0.028, 0.0};
+        static const double widthAt[] = {0.0, 0.125, 0.115, 0.1, 0.085, 0.045, 0.028, 0.0};
         AddSurface(m, 6, 7, [&](double a, double b) {
             int k = int(std::lround(b * 7));
             double ang = (a < 1 ? a : 0) * 2 * PI;
@@ -647,7 +649,7 @@ SMesh CaliperPivot(const SDividers& dv) {
     const SP3 normal = Unit(CrossP(dv.across, dv.Axis()));
     AddTube(
         m, [&](double s) { return head + normal * (-0.085 + 0.17 * s); },
-        [](double s) { return 0.3 - 0.04 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
+        [](double s) { return 0.38 - 0.05 * std::pow(2 * s - 1, 4); }, 14, 3, 1, 1);
     return m;
 }
 
@@ -1293,7 +1295,7 @@ const double SKULL_HEIGHT = 0.92;
 // paper, the needle points just off it, the legs open across the page and the handle points up
 // the page towards the gutter's top. From above they read as a V with its
 // head; from low down they lie a little proud of the white page.
-const double DIVIDERS_ON_PAGE[2] = {1.4, -1.3};  // the points' midpoint, in the open book's own frame
+const double DIVIDERS_ON_PAGE[2] = {1.4, -1.25};  // the points' midpoint, in the open book's own frame
 const double DIVIDERS_PAGE_TURN = 0.35;            // the handle turned from straight up the page towards the gutter
 
 // A point on the open book's pages, in the book's own frame, lifted off the paper.

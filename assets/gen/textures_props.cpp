@@ -230,7 +230,13 @@ SImage Brass() {
         SColour base{0.62f, 0.42f, 0.12f}, hi{1.0f, 0.84f, 0.42f};
         SColour c = Mix(base, hi, Clamp01(0.2 + 0.5 * n + 0.25 * brush + scratch * 0.5));
         c = Scale(c, 0.8 + 0.2 * (1 - SmoothStep(0.65, 0.85, TileFbm(u, v, 8, 2, 104))));
-        return c;
+        // The head's round faces take the picture's disc: a bright bevel round
+        // a dark turned groove near the edge, so the head reads as a round
+        // hinge and not as a blob where the legs meet.
+        double r = 2 * std::sqrt((u - 0.5) * (u - 0.5) + (v - 0.5) * (v - 0.5));
+        c = Scale(c, 1 - 0.75 * Bump(r, 0.78, 0.06));
+        c = Mix(c, SColour{1.0f, 0.92f, 0.62f}, 0.6 * Bump(r, 0.92, 0.05));
+        return SColour{float(Clamp01(c.r)), float(Clamp01(c.g)), float(Clamp01(c.b))};
     });
 }
 
