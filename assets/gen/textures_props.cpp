@@ -383,8 +383,9 @@ SImage Feather() {
 
 // Cast iron, matt, for the cauldron's legs and handles, and the candles'
 // wicks. The legs stand in the belly's shade, lit mostly by the room's dim
-// ambient light, so the iron is painted a dark grey rather than black, or
-// the legs read as black chunks: a coarse cast mottle, a fine grit, the odd
+// ambient light: a dark grey there reads as a pale ghost against the dark
+// wood, so the iron is near black, with a worn bright ridge down each side of
+// a leg that draws its edges; a coarse cast mottle, a fine grit, the odd
 // rusty pit, and a dull sheen round the outside of each leg (u 0 looks
 // away from the pot), darker on the side under the belly. The legs and the
 // handles take the picture's lower half, the wicks its upper half: charred,
@@ -397,9 +398,13 @@ SImage Black() {
         double grit = TileFbm(u, v, 24, 2, 122);
         double pits = SmoothStep(0.68, 0.76, TileFbm(u, v, 12, 3, 123));
         double around = std::cos(u * 2 * PI);  // 1 away from the pot, -1 under the belly
-        double k = 0.16 + 0.05 * around + 0.07 * (mottle - 0.5) + 0.04 * (grit - 0.5);
-        SColour c{float(k * 1.08), float(k), float(k * 0.9)};
-        c = Mix(c, SColour{0.26f, 0.14f, 0.08f}, 0.55 * pits);
+        double k = 0.07 + 0.025 * around + 0.04 * (mottle - 0.5) + 0.03 * (grit - 0.5);
+        SColour c{float(k * 1.05), float(k), float(k * 0.95)};
+        c = Mix(c, SColour{0.2f, 0.11f, 0.06f}, 0.5 * pits);
+        // the cast ridges down each side of a leg, worn bright: in the shade
+        // under the belly they draw its edges, from high up they stay thin lines
+        double ridge = std::max(Bump(u, 0.25, 0.022), Bump(u, 0.75, 0.022));
+        c = Mix(c, SColour{0.78f, 0.8f, 0.84f}, 0.85 * ridge + 0.25 * Bump(std::fabs(u - 0.5), 0.5, 0.02));
         if (v < 0.5) {
             // the wick: charred, then the ember at its tip
             double ember = SmoothStep(0.15, 0.02, v);
