@@ -931,8 +931,10 @@ struct SStandingBook {
     double thickness, depth, height;
 };
 // Rows of tall volumes standing at the back, spines to the front, and along
-// the far half of each side, spines to the middle, the last of some leaning on
-// its row; from low down they rise into the dark band between the desk and
+// the far half of each side, spines to the middle, the last of some at the
+// back leaning on its row (the side rows stand upright: seen from high up, a
+// leaning book near the desk's front corner looks as if it hung off the
+// edge); from low down they rise into the dark band between the desk and
 // the trees, from high up they close the desk's corners. Their heights differ
 // from row to row, so the trees show over the lower ones from low down.
 struct SShelfRow {
@@ -947,7 +949,7 @@ const SShelfRow SHELF_ROWS[] = {
     {"BackBooksRight", {9.0, 11.9, 0}, -0.25, {{1.0, 3.7, 5.5}, {0.8, 3.2, 4.7}, {0.9, 3.5, 5.1}}, 0.36},
     {"BackBooksMiddle", {-4.65, 13.0, 0}, 0.1, {{0.9, 3.0, 5.4}, {0.8, 2.9, 4.9}, {1.0, 3.1, 5.7}}, 0.0},
     {"SideBooksLeft", {-13.2, 7.0, 0}, PI / 2 - 0.08, {{1.0, 3.3, 4.9}, {0.85, 3.1, 5.4}, {0.9, 3.2, 4.6}}, 0.0},
-    {"SideBooksRight", {13.1, 8.75, 0}, -PI / 2 + 0.06, {{0.9, 3.3, 5.2}, {1.0, 3.4, 5.4}, {0.85, 3.1, 4.8}}, 0.18},
+    {"SideBooksRight", {13.1, 8.75, 0}, -PI / 2 + 0.06, {{1.1, 3.3, 5.2}, {1.25, 3.4, 5.4}, {1.15, 3.1, 4.8}}, 0.0},
 };
 
 void ShelfBooks(std::vector<SMesh>& objects) {
