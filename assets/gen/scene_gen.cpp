@@ -464,7 +464,7 @@ double SkullBone(SP3 q) {
 // on its jaw and the back of its base does: so the views from above see the
 // brow ridge and into the sockets, not only the crown. The shapes above are
 // drawn upright; the tilt turns them about a line under the chin.
-const double SKULL_TILT = 0.14;
+const double SKULL_TILT = 0.3;
 const double SKULL_PIVOT_Y = -1.0;
 // From the skull as it lies to its own upright frame, and back.
 SP3 SkullUpright(SP3 p) {
@@ -946,7 +946,7 @@ struct SShelfRow {
 };
 const SShelfRow SHELF_ROWS[] = {
     {"BackBooksLeft", {-13.6, 12.0, 0}, 0.22, {{0.95, 3.3, 5.3}, {0.75, 3.0, 4.8}, {1.1, 3.4, 5.7}, {0.8, 3.1, 4.5}, {0.9, 3.2, 5.0}}, 0.32},
-    {"BackBooksRight", {9.0, 11.9, 0}, -0.25, {{1.0, 3.7, 5.5}, {0.8, 3.2, 4.7}, {0.9, 3.5, 5.1}}, 0.36},
+    {"BackBooksRight", {9.9, 11.7, 0}, -0.25, {{1.0, 3.7, 5.5}, {0.8, 3.2, 4.7}, {0.9, 3.5, 5.1}}, 0.36},
     {"BackBooksMiddle", {-4.65, 13.0, 0}, 0.1, {{0.9, 3.0, 5.4}, {0.8, 2.9, 4.9}, {1.0, 3.1, 5.7}}, 0.0},
     {"SideBooksLeft", {-13.2, 7.0, 0}, PI / 2 - 0.08, {{1.0, 3.3, 4.9}, {0.85, 3.1, 5.4}, {0.9, 3.2, 4.6}}, 0.0},
     {"SideBooksRight", {13.1, 8.75, 0}, -PI / 2 + 0.06, {{1.1, 3.3, 5.2}, {1.25, 3.4, 5.4}, {1.15, 3.1, 4.8}}, 0.0},
@@ -1134,7 +1134,7 @@ const SBottle* Bottles(size_t& count) {
          {{0.0, 0.0}, {0.75, 0.0}, {1.12, 0.3}, {1.28, 0.9}, {1.1, 1.55}, {0.55, 1.95}, {0.3, 2.2}, {0.28, 3.3},
           {0.38, 3.38}, {0.3, 3.46}, {0.0, 3.46}},
          3.46, 0.26},
-        {"BottleRed", PACK_RED_GEM, {7.15, 12.9, 0},
+        {"BottleRed", PACK_RED_GEM, {8.1, 12.7, 0},
          {{0.0, 0.0}, {0.7, 0.0}, {0.78, 0.12}, {0.78, 2.9}, {0.62, 3.35}, {0.26, 3.6}, {0.24, 4.2}, {0.32, 4.28},
           {0.26, 4.36}, {0.0, 4.36}},
          4.36, 0.22},
