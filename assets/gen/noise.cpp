@@ -4,6 +4,18 @@
 
 namespace {
 
+const double PI = 3.14159265358979323846;
+
+// Scrambles the bits of a 32-bit value so that nearby inputs land far apart.
+uint32_t Mix32(uint32_t h) {
+    h ^= h >> 16;
+    h *= 0x7feb352dU;
+    h ^= h >> 15;
+    h *= 0x846ca68bU;
+    h ^= h >> 16;
+    return h;
+}
+
 uint32_t Hash(int32_t x, int32_t y, int32_t z, uint32_t seed) {
     uint32_t h = seed * 0x27d4eb2dU;
     h ^= static_cast<uint32_t>(x) * 0x85ebca6bU;
@@ -11,12 +23,7 @@ uint32_t Hash(int32_t x, int32_t y, int32_t z, uint32_t seed) {
     h ^= static_cast<uint32_t>(y) * 0xc2b2ae35U;
     h = (h << 11) | (h >> 21);
     h ^= static_cast<uint32_t>(z) * 0x165667b1U;
-    h ^= h >> 16;
-    h *= 0x7feb352dU;
-    h ^= h >> 15;
-    h *= 0x846ca68bU;
-    h ^= h >> 16;
-    return h;
+    return Mix32(h);
 }
 
 double Lattice(int32_t x, int32_t y, int32_t z, uint32_t seed) {
@@ -78,6 +85,33 @@ double Fbm3(double x, double y, double z, int octaves, uint32_t seed) {
         norm += amp;
         amp *= 0.5;
         f *= 2;
+    }
+    return sum / norm;
+}
+
+double TileGradient(double x, double y, int period, uint32_t seed) {
+    double fx = x * period, fy = y * period;
+    double ix = std::floor(fx), iy = std::floor(fy);
+    double tx = fx - ix, ty = fy - iy;
+    auto wrap = [period](double i) { return uint32_t(Wrap(int(i), period)); };
+    auto corner = [&](double cx, double cy, double dx, double dy) {
+        uint32_t h = Mix32(seed * 0x9e3779b9U ^ Mix32(wrap(cx) * 0x85ebca6bU ^ Mix32(wrap(cy) + 0x27d4eb2dU)));
+        double a = (h & 0xffff) * (2 * PI / 65536.0);
+        return std::cos(a) * dx + std::sin(a) * dy;
+    };
+    double n00 = corner(ix, iy, tx, ty), n10 = corner(ix + 1, iy, tx - 1, ty);
+    double n01 = corner(ix, iy + 1, tx, ty - 1), n11 = corner(ix + 1, iy + 1, tx - 1, ty - 1);
+    double sx = Fade(tx), sy = Fade(ty);
+    double top = n00 + (n10 - n00) * sx, bottom = n01 + (n11 - n01) * sx;
+    return 1.41 * (top + (bottom - top) * sy);
+}
+
+double TileGradientFbm(double x, double y, int period, int octaves, uint32_t seed, double gain) {
+    double sum = 0, amp = 1, norm = 0;
+    for (int o = 0; o < octaves; ++o) {
+        sum += amp * TileGradient(x + 0.377 * o, y + 0.619 * o, period << o, seed + 7919u * uint32_t(o));
+        norm += amp;
+        amp *= gain;
     }
     return sum / norm;
 }

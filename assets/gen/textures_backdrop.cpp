@@ -11,52 +11,6 @@
 
 namespace {
 
-uint32_t Mix32(uint32_t h) {
-    h ^= h >> 16;
-    h *= 0x7feb352dU;
-    h ^= h >> 15;
-    h *= 0x846ca68bU;
-    h ^= h >> 16;
-    return h;
-}
-
-// Gradient noise on a lattice of `period` cells per unit, wrapping every
-// `period` cells, about -1 .. 1. Unlike value noise its hills do not sit on the
-// lattice's squares, so magnified on the sky it shows no grid.
-double TileGradient(double x, double y, int period, uint32_t seed) {
-    double fx = x * period, fy = y * period;
-    double ix = std::floor(fx), iy = std::floor(fy);
-    double tx = fx - ix, ty = fy - iy;
-    auto wrap = [period](double i) {
-        int m = int(i) % period;
-        return uint32_t(m < 0 ? m + period : m);
-    };
-    auto corner = [&](double cx, double cy, double dx, double dy) {
-        uint32_t h = Mix32(seed * 0x9e3779b9U ^ Mix32(wrap(cx) * 0x85ebca6bU ^ Mix32(wrap(cy) + 0x27d4eb2dU)));
-        double a = (h & 0xffff) * (2 * PI / 65536.0);
-        return std::cos(a) * dx + std::sin(a) * dy;
-    };
-    auto fade = [](double t) { return t * t * t * (t * (t * 6 - 15) + 10); };
-    double n00 = corner(ix, iy, tx, ty), n10 = corner(ix + 1, iy, tx - 1, ty);
-    double n01 = corner(ix, iy + 1, tx, ty - 1), n11 = corner(ix + 1, iy + 1, tx - 1, ty - 1);
-    double sx = fade(tx), sy = fade(ty);
-    double top = n00 + (n10 - n00) * sx, bottom = n01 + (n11 - n01) * sx;
-    return 1.41 * (top + (bottom - top) * sy);
-}
-
-// Octaves of it, each at twice the period, about -1 .. 1. Each octave is moved
-// by an odd fraction of the picture (which keeps it tiling), so the octaves'
-// lattice lines do not fall on one another and add up to a visible grid.
-double TileGradientFbm(double x, double y, int period, int octaves, uint32_t seed, double gain = 0.5) {
-    double sum = 0, amp = 1, norm = 0;
-    for (int o = 0; o < octaves; ++o) {
-        sum += amp * TileGradient(x + 0.377 * o, y + 0.619 * o, period << o, seed + 7919u * uint32_t(o));
-        norm += amp;
-        amp *= gain;
-    }
-    return sum / norm;
-}
-
 // The clouds' density at (u, v): a few large banks, their shapes torn and
 // curled by a slow warp, with structure down to a few texels.
 double CloudDensity(double u, double v) {
